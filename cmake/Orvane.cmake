@@ -1,0 +1,37 @@
+# Helpers shared by every folder of the project.
+
+# Sets OUT to TRUE when FOLDER is part of this build (see ORVANE_COMPONENTS).
+function(orvane_folder_enabled folder out)
+  if(ORVANE_COMPONENTS STREQUAL "" OR folder IN_LIST ORVANE_COMPONENTS)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A library made of every .cpp file of the calling folder (sub-folders included).
+# Headers are included by their path from the repository root: "geometry/niPoint3.h".
+function(orvane_library name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+#   orvane_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [GUI])
+# GUI tests link the wx test main (a real wxApp, log to stderr, watchdog) and are
+# listed when CTest runs, so that listing needs no display at build time.
+function(orvane_test)
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  if(T_GUI)
+    target_link_libraries(${T_NAME} PRIVATE orvane_wx_test_main GTest::gtest)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVANE_RUNTIME_DIR=${ORVANE_RUNTIME_DIR}")
+endfunction()
