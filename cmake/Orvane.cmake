@@ -35,3 +35,26 @@ function(orvane_test)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVANE_RUNTIME_DIR=${ORVANE_RUNTIME_DIR}")
 endfunction()
+
+# Interface targets for the toolkits, created once by whichever folder asks first:
+#   orvane_wx  - wxWidgets 3.2 (GTK 3) with gl, aui, html, adv, xml, qa
+#   orvane_gl  - OpenGL and GLU
+macro(orvane_use_wx)
+  if(NOT TARGET orvane_wx)
+    find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl aui html adv xml qa core base)
+    add_library(orvane_wx INTERFACE IMPORTED GLOBAL)
+    target_include_directories(orvane_wx INTERFACE ${wxWidgets_INCLUDE_DIRS})
+    target_compile_definitions(orvane_wx INTERFACE ${wxWidgets_DEFINITIONS})
+    target_compile_options(orvane_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+    target_link_libraries(orvane_wx INTERFACE ${wxWidgets_LIBRARIES})
+  endif()
+endmacro()
+
+macro(orvane_use_gl)
+  if(NOT TARGET orvane_gl)
+    set(OpenGL_GL_PREFERENCE GLVND)
+    find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+    add_library(orvane_gl INTERFACE IMPORTED GLOBAL)
+    target_link_libraries(orvane_gl INTERFACE OpenGL::GL OpenGL::GLU OpenGL::GLX)
+  endif()
+endmacro()
