@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark; each prints its figures beside a peer's, as ratios.
+# Generated meshes and pictures are cached in ${ORVANE_BENCH_CACHE:-$HOME/.cache/orvane-bench}.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+
+build="$root/build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build"
+
+export ORVANE_BENCH_CACHE="${ORVANE_BENCH_CACHE:-$HOME/.cache/orvane-bench}"
+mkdir -p "$ORVANE_BENCH_CACHE"
+for bench in "$build"/bench/bench_*; do
+    [ -x "$bench" ] || continue
+    echo "== $(basename "$bench")"
+    "$bench" "$@"
+done
