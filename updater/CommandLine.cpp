@@ -1,0 +1,50 @@
+#include "updater/CommandLine.h"
+
+#include "updater/UpdateConstants.h"
+
+#include <QCoreApplication>
+
+namespace Zantor::Update {
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    CommandLine result;
+    result.menu = arguments.contains("-menu");
+    result.self = arguments.contains("-self");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == "-version") {
+            result.request = CommandLine::Request::Version;
+            break;
+        }
+        if (argument == "-help") {
+            result.request = CommandLine::Request::Help;
+            break;
+        }
+        if (argument == "-name" && i + 1 < arguments.size()) {
+            const QString& value = arguments[i + 1];
+            if (knownNames.contains(value))
+                result.name = QString(value).replace('_', ' ');
+            break;
+        }
+    }
+    if (result.self) {
+        result.name = application;
+        result.menu = false;
+    }
+    return result;
+}
+
+QString versionText()
+{
+    return QCoreApplication::translate("CommandLine", "Current version of ") + organisation + " " +
+           application + ": " + ownVersion;
+}
+
+QString usageText(const QString& program)
+{
+    return "Usage:\n" + program + " -name <AppName> [-menu]\n" + program + " -self\n" + program +
+           " -version\n" + program + " -help";
+}
+
+} // namespace Zantor::Update

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressDialog;
+
+namespace Zantor::Update {
+
+// Downloads an installer with a modal progress dialog into a private folder, then fetches
+// its detached signature (the installer's address + ".sig") and checks it. Only a file whose
+// signature matches is kept and made executable; anything else is a failed download.
+class Downloader : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // The download may not grow beyond sizeLimit bytes.
+    Downloader(QNetworkAccessManager& manager, const QByteArray& publicKey, qint64 sizeLimit,
+               QWidget* parent = nullptr);
+    ~Downloader() override;
+
+    void startDownload(const QUrl& url);
+    // Where the verified installer lies.
+    QString filePath() const;
+    // Leaves the downloaded file in place when the downloader goes.
+    void keepFile();
+
+  signals:
+    void downloadComplete();
+    void downloadCancel();
+    void downloadFailed();
+
+  public slots:
+    void cancelDownload();
+    void httpFinished();
+    void httpReadyRead();
+    void updateDataReadProgress(qint64 bytesRead, qint64 totalBytes);
+
+  private slots:
+    void signatureFinished();
+
+  private:
+    void fail();
+    void abortAsFailure();
+    void discardFile();
+
+    QNetworkAccessManager& manager_;
+    QByteArray publicKey_;
+    qint64 sizeLimit_;
+    QUrl url_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    QFile file_;
+    qint64 written_ = 0;
+    QPointer<QNetworkReply> reply_;
+    QProgressDialog* progress_ = nullptr;
+    bool cancelled_ = false;
+    bool failed_ = false;
+};
+
+} // namespace Zantor::Update

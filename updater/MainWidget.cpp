@@ -1,0 +1,287 @@
+#include "updater/MainWidget.h"
+
+#include "platform/qt/QtProcessStart.h"
+#include "platform/qt/QtSystemInfo.h"
+#include "updater/Downloader.h"
+#include "updater/ScreenCentre.h"
+#include "updater/UpdateConstants.h"
+#include "updater/UpdateSettings.h"
+#include "updater/WaitWidget.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace Zantor::Update {
+
+namespace {
+
+constexpr int checkTimeoutMs = 30000;
+constexpr int selfUpdateTimeoutMs = 600000;
+constexpr qint64 bytesPerMB = 1048576;
+constexpr qint64 maxVersionFileBytes = 4096;
+constexpr qint64 maxRelnotesBytes = 1048576;
+
+// The server's version becomes part of an address and a file name: only plain version
+// texts are taken.
+bool plausibleVersion(const QString& version)
+{
+    static const QRegularExpression pattern("^[0-9A-Za-z][0-9A-Za-z._+-]{0,63}$");
+    return pattern.match(version).hasMatch();
+}
+
+// The announced size, or -1 when the header is absent, malformed or beyond belief.
+qint64 announcedBytes(const QNetworkReply& reply)
+{
+    bool ok = false;
+    const qint64 bytes = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && bytes >= 0 && bytes <= maxInstallerBytes ? bytes : -1;
+}
+
+QLabel* boldLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* result = new QPushButton(text, parent);
+    result->setObjectName(name);
+    return result;
+}
+
+} // namespace
+
+MainWidget::MainWidget(const CommandLine& commandLine, QWidget* parent)
+    : QWidget(parent), appName_(commandLine.name), menuMode_(commandLine.menu), selfMode_(commandLine.self),
+      appNames_(knownNames)
+{
+    setObjectName("MainWidget");
+    setWindowTitle(windowTitle());
+    createForm();
+    waitWidget_ = new WaitWidget(this);
+}
+
+void MainWidget::createForm()
+{
+    messageLabel_ = boldLabel("messageLabel", this);
+    versionLabel_ = new QLabel(this);
+    versionLabel_->setObjectName("versionLabel");
+    versionLabel_->setTextFormat(Qt::PlainText);
+    versionLabel_->setWordWrap(true);
+    QLabel* relnotesLabel = boldLabel("relnotesLabel", this);
+    relnotesLabel->setText(tr("Release Notes:"));
+    relnotesField_ = new QPlainTextEdit(this);
+    relnotesField_->setObjectName("relnotesField");
+    relnotesField_->setReadOnly(true);
+    skipButton_ = button("skipButton", tr("Skip This Version"), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(skipButton_);
+    buttons->addStretch();
+    buttons->addWidget(button("remindButton", tr("Remind Me Later"), this));
+    buttons->addWidget(button("installButton", tr("Install Update"), this));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(messageLabel_);
+    layout->addWidget(versionLabel_);
+    layout->addWidget(relnotesLabel);
+    layout->addWidget(relnotesField_);
+    layout->addLayout(buttons);
+
+    QMetaObject::connectSlotsByName(this);
+    resize(590, 402);
+    centreOnPrimaryScreen(*this);
+}
+
+void MainWidget::start()
+{
+    if (appName_.isEmpty()) {
+        finishWithMessage(tr("This is internal") + " " + organisation + " " + application + " " +
+                          tr("utility. Don't launch it directly, please."));
+        return;
+    }
+    if (menuMode_) {
+        waitWidget_->show();
+        waitWidget_->raise();
+    }
+    request(appName_ + ".current", &MainWidget::cvFinished);
+}
+
+QString MainWidget::url(const QString& path) const
+{
+    return UpdateSettings::baseUrl() + "/" + path;
+}
+
+QString MainWidget::installerUrl() const
+{
+    return url(appName_ + "/" + installerName_);
+}
+
+void MainWidget::request(const QString& path, void (MainWidget::*handler)(QNetworkReply*), bool head)
+{
+    QNetworkRequest request(QUrl(url(path)));
+    request.setTransferTimeout(checkTimeoutMs);
+    QNetworkReply* reply = head ? manager_.head(request) : manager_.get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, handler] {
+        reply->deleteLater();
+        (this->*handler)(reply);
+    });
+}
+
+void MainWidget::finishWithMessage(const QString& text, int exitCode)
+{
+    QMessageBox::information(this, windowTitle(), text);
+    emit finished(exitCode);
+}
+
+void MainWidget::cvFinished(QNetworkReply* reply)
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        if (menuMode_ && !selfMode_)
+            finishWithMessage(tr("Unable to download update information."));
+        else
+            emit finished(1);
+        return;
+    }
+    const QByteArray body = reply->read(maxVersionFileBytes);
+    latestVersion_ = QString::fromLatin1(body.left(body.indexOf('\n'))).trimmed();
+    if (!plausibleVersion(latestVersion_)) {
+        if (menuMode_)
+            finishWithMessage(tr("Getting update information error"));
+        else
+            emit finished(1);
+        return;
+    }
+
+    installedVersion_ = UpdateSettings::installedVersion(appName_);
+    if (installedVersion_.isEmpty())
+        installedVersion_ = "none";
+    if (installedVersion_ == latestVersion_) {
+        if (menuMode_)
+            finishWithMessage(tr("You are up to date!"), 0);
+        else
+            emit finished(0);
+        return;
+    }
+    if (!selfMode_ && !menuMode_ && UpdateSettings::skippedVersions(appName_).contains(latestVersion_)) {
+        emit finished(0);
+        return;
+    }
+
+    archSuffix_ = Platform::architectureSuffix();
+    request(appName_ + "/relnotes.txt", &MainWidget::hsFinished);
+}
+
+void MainWidget::hsFinished(QNetworkReply* reply)
+{
+    if (!selfMode_) {
+        if (reply->error() != QNetworkReply::NoError) {
+            relnotes_ = tr("Unable to get release notes from server");
+        } else {
+            const QByteArray body = reply->read(maxRelnotesBytes);
+            relnotes_ = QString::fromLatin1(body.left(body.indexOf('\0')));
+        }
+    }
+    installerName_ = Platform::executableName(organisation + " " + appName_ + archSuffix_ + "_" +
+                                              latestVersion_ + "_setup");
+    request(appName_ + "/" + installerName_, &MainWidget::szFinisded, true);
+}
+
+void MainWidget::szFinisded(QNetworkReply* reply)
+{
+    installerBytes_ = reply->error() == QNetworkReply::NoError ? announcedBytes(*reply) : -1;
+    if (selfMode_) {
+        on_installButton_clicked();
+        return;
+    }
+    const QString size = installerBytes_ < 0 ? QString("?") : QString::number(installerBytes_ / bytesPerMB);
+    messageLabel_->setText(tr("A new version of %1 is available!").arg(organisation + " " + appName_));
+    versionLabel_->setText(
+        tr("%1 is now available - you have %2. Would you like to download it now? (about %3 MB)")
+            .arg(latestVersion_, installedVersion_, size));
+    relnotesField_->setPlainText(relnotes_);
+    skipButton_->setVisible(!menuMode_);
+    waitWidget_->hide();
+    show();
+    raise();
+}
+
+void MainWidget::on_skipButton_clicked()
+{
+    UpdateSettings::skipVersion(appName_, latestVersion_);
+    emit finished(0);
+}
+
+void MainWidget::on_remindButton_clicked()
+{
+    emit finished(0);
+}
+
+void MainWidget::on_installButton_clicked()
+{
+    delete downloader_;
+    const qint64 sizeLimit = installerBytes_ < 0 ? maxInstallerBytes : installerBytes_;
+    downloader_ = new Downloader(manager_, UpdateSettings::publicKey(), sizeLimit, this);
+    connect(downloader_, &Downloader::downloadComplete, this, &MainWidget::downloadComplete);
+    connect(downloader_, &Downloader::downloadFailed, this, &MainWidget::downloadFailed);
+    downloader_->startDownload(QUrl(installerUrl()));
+}
+
+void MainWidget::downloadFailed()
+{
+    if (menuMode_)
+        finishWithMessage(tr("Failed to download update exe ") + installerName_);
+    else
+        emit finished(1);
+}
+
+void MainWidget::runInstalledUpdater()
+{
+    waitWidget_->show();
+    waitWidget_->raise();
+    QProcess updater;
+    updater.start(Platform::executablePath(UpdateSettings::installDir(), application), {"-self"});
+    updater.waitForFinished(selfUpdateTimeoutMs);
+    waitWidget_->hide();
+}
+
+void MainWidget::downloadComplete()
+{
+    const QString path = downloader_->filePath();
+    if (!QFileInfo::exists(path)) {
+        if (selfMode_)
+            emit finished(1);
+        else
+            finishWithMessage(tr("Could not find downloaded exe to launch."));
+        return;
+    }
+    if (!selfMode_) {
+        if (UpdateSettings::installDir().isEmpty()) {
+            finishWithMessage(tr("Can't get update install directory"));
+            return;
+        }
+        runInstalledUpdater();
+    }
+    if (!Platform::startElevated(path, selfMode_ ? QStringList{"/S"} : QStringList{})) {
+        emit finished(1);
+        return;
+    }
+    downloader_->keepFile();
+    emit finished(0);
+}
+
+} // namespace Zantor::Update

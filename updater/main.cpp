@@ -1,0 +1,33 @@
+#include "updater/CommandLine.h"
+#include "updater/MainWidget.h"
+#include "updater/UpdateConstants.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+using namespace Zantor::Update;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
+    QCoreApplication::setApplicationVersion(ownVersion);
+
+    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments().mid(1));
+    if (commandLine.request == CommandLine::Request::Version) {
+        QMessageBox::information(nullptr, windowTitle(), versionText());
+        return 1;
+    }
+    if (commandLine.request == CommandLine::Request::Help) {
+        QMessageBox::information(nullptr, windowTitle(),
+                                 usageText(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+        return 1;
+    }
+
+    MainWidget mainWidget(commandLine);
+    QObject::connect(&mainWidget, &MainWidget::finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+    mainWidget.start();
+    return app.exec();
+}
