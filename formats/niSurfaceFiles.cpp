@@ -1,0 +1,99 @@
+#include "formats/niSurfaceFiles.h"
+
+#include "formats/niPlyFile.h"
+#include "formats/niWorkingFolder.h"
+#include "geometry/niPolySurface.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+
+namespace niTypes {
+
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+void setReason(std::string* reason, const std::string& text)
+{
+    if (reason)
+        *reason = text;
+}
+
+bool loadByFormat(niSurfaceFormat format, niPolySurface& surface, const std::string& path,
+                  std::string* reason)
+{
+    switch (format) {
+    case niSurfaceFormat::PLY:
+        return loadPLY(surface, path, reason);
+    default:
+        setReason(reason, "unsupported file type");
+        return false;
+    }
+}
+
+bool saveByFormat(niSurfaceFormat format, const niPolySurface& surface, const std::string& path,
+                  std::string* reason)
+{
+    switch (format) {
+    case niSurfaceFormat::PLY:
+        return savePLY(surface, path, true, false, true, reason);
+    default:
+        setReason(reason, "unsupported file type");
+        return false;
+    }
+}
+
+} // namespace
+
+niSurfaceFormat surfaceFormatOf(const std::string& path)
+{
+    const std::string extension = std::filesystem::path(path).filename().extension().string();
+    const std::string name = lowerCase(extension.empty() ? extension : extension.substr(1));
+    if (name == "stl")
+        return niSurfaceFormat::STL;
+    if (name == "ply")
+        return niSurfaceFormat::PLY;
+    if (name == "obj")
+        return niSurfaceFormat::OBJ;
+    if (name == "wrl")
+        return niSurfaceFormat::VRML;
+    return niSurfaceFormat::Unknown;
+}
+
+bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason)
+{
+    const niSurfaceFormat format = surfaceFormatOf(path);
+    if (format == niSurfaceFormat::Unknown) {
+        setReason(reason, "unsupported file type");
+        return false;
+    }
+    try {
+        // The path stays valid after the working folder has moved to the file's folder.
+        const std::filesystem::path full = std::filesystem::absolute(path);
+        niWorkingFolder folder(full.parent_path());
+        if (loadByFormat(format, surface, full.string(), reason))
+            return true;
+    } catch (const std::exception& error) {
+        setReason(reason, error.what());
+    }
+    return false;
+}
+
+bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason)
+{
+    try {
+        return saveByFormat(surfaceFormatOf(path), surface, path, reason);
+    } catch (const std::exception& error) {
+        setReason(reason, error.what());
+        return false;
+    }
+}
+
+} // namespace niTypes

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace niTypes {
+
+class niPolySurface;
+
+// The surface file formats, named by the file extension.
+enum class niSurfaceFormat
+{
+    Unknown,
+    STL,
+    PLY,
+    OBJ,
+    VRML
+};
+
+// The text the open flow reports a failed load with, followed by the path.
+inline constexpr const char* kCantLoadSurface = "Can't load surface ";
+
+// The format of path by its extension ("stl", "ply", "obj", "wrl", any case).
+niSurfaceFormat surfaceFormatOf(const std::string& path);
+
+// Loads path into surface by its extension, with the working folder set to the file's folder
+// for the time of the load and restored afterwards. Never throws: any failure, an unknown
+// extension included, gives false and, when reason is given, the reason. A failed load leaves
+// the surface empty, or unchanged when reading never began.
+bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason = nullptr);
+
+// Saves surface to path by its extension with the save-as options: binary PLY with textures,
+// binary STL, OBJ without normals and textures, VRML. Never throws.
+bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason = nullptr);
+
+} // namespace niTypes

@@ -1,0 +1,157 @@
+#include "formats/plyEntry.h"
+
+namespace niTypes {
+
+bool plyEntry::readHeader(plyInput&)
+{
+    return true;
+}
+
+bool plyEntry::readOne(plyInput& in, plyType type, plyValue& value) const
+{
+    if (format_ == PLY_ASCII)
+        return in.readText(type, value);
+    return in.readBinary(type, format_ == PLY_BINARY_BIG_ENDIAN, value);
+}
+
+plyScalar::plyScalar(std::string name, int format, plyType type) : plyEntry(std::move(name), format)
+{
+    value.type = type;
+}
+
+void plyScalar::writeHeader(plyOutput& out) const
+{
+    out.text(std::string("property ") + plyTypeName(type()) + " " + name() + "\n");
+}
+
+bool plyScalar::readValue(plyInput& in)
+{
+    return readOne(in, type(), value);
+}
+
+void plyScalar::writeValue(plyOutput& out) const
+{
+    out.value(value);
+}
+
+plyList::plyList(std::string name, int format, plyType countType, plyType itemType)
+    : plyEntry(std::move(name), format), countType_(countType), itemType_(itemType)
+{
+}
+
+void plyList::writeHeader(plyOutput& out) const
+{
+    out.text(std::string("property list ") + plyTypeName(countType_) + " " + plyTypeName(itemType_) + " " +
+             name() + "\n");
+}
+
+bool plyList::readValue(plyInput& in)
+{
+    plyValue count;
+    if (!readOne(in, countType_, count) || count.asInt() < 0)
+        return false;
+    const std::int64_t n = count.asInt();
+    // Every item takes at least one byte: a count beyond the input's end is no list.
+    if (std::uint64_t(n) > in.remaining())
+        return false;
+    items.resize(std::size_t(n));
+    for (plyValue& item : items)
+        if (!readOne(in, itemType_, item))
+            return false;
+    return true;
+}
+
+void plyList::writeValue(plyOutput& out) const
+{
+    plyValue count;
+    count.type = countType_;
+    count.integer = std::int64_t(items.size());
+    out.value(count);
+    for (const plyValue& item : items)
+        out.value(item);
+}
+
+bool plyElement::readHeader(plyInput& in)
+{
+    while (in.readLine(line_)) {
+        const std::vector<std::string> words = plyWords(line_);
+        if (words.empty())
+            return false;
+        if (words[0] != "property")
+            return true;
+        if (words.size() >= 5 && words[1] == "list") {
+            const auto countType = plyTypeFromName(words[2]);
+            const auto itemType = plyTypeFromName(words[3]);
+            if (!countType || !itemType)
+                return false;
+            addProperty(std::make_shared<plyList>(words[4], format(), *countType, *itemType));
+        } else if (words.size() >= 3) {
+            const auto type = plyTypeFromName(words[1]);
+            if (!type)
+                return false;
+            addProperty(std::make_shared<plyScalar>(words[2], format(), *type));
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+void plyElement::writeHeader(plyOutput& out) const
+{
+    out.text("element " + name() + " " + std::to_string(count_) + "\n");
+    for (const auto& property : properties_)
+        property->writeHeader(out);
+}
+
+bool plyElement::readValue(plyInput& in)
+{
+    for (const auto& property : properties_)
+        if (!property->readValue(in))
+            return false;
+    return true;
+}
+
+void plyElement::writeValue(plyOutput& out) const
+{
+    for (const auto& property : properties_)
+        property->writeValue(out);
+    out.endInstance();
+}
+
+plyScalar* plyElement::scalar(const std::string& name) const
+{
+    for (const auto& property : properties_)
+        if (property->name() == name)
+            if (auto* s = dynamic_cast<plyScalar*>(property.get()))
+                return s;
+    return nullptr;
+}
+
+plyList* plyElement::list(const std::string& name) const
+{
+    for (const auto& property : properties_)
+        if (property->name() == name)
+            if (auto* l = dynamic_cast<plyList*>(property.get()))
+                return l;
+    return nullptr;
+}
+
+std::vector<std::string> plyWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        if (i > start)
+            words.emplace_back(line, start, i - start);
+    }
+    return words;
+}
+
+} // namespace niTypes

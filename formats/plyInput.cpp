@@ -1,0 +1,200 @@
+#include "formats/plyInput.h"
+
+#include "formats/niNumberText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace niTypes {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 20;
+
+bool isSpace(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool inRange(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+plyInput::plyInput(std::istream& stream) : stream_(stream), buffer_(kBufferSize)
+{
+    const std::istream::pos_type start = stream_.tellg();
+    stream_.seekg(0, std::ios::end);
+    const std::istream::pos_type end = stream_.tellg();
+    stream_.seekg(start);
+    size_ = (start != std::istream::pos_type(-1) && end != std::istream::pos_type(-1))
+                ? std::uint64_t(end - start)
+                : std::numeric_limits<std::uint64_t>::max();
+    stream_.clear();
+}
+
+bool plyInput::refill()
+{
+    if (position_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
+        end_ -= position_;
+        position_ = 0;
+    }
+    if (end_ == buffer_.size())
+        return false;
+    const std::streamsize got = stream_.rdbuf()->sgetn(reinterpret_cast<char*>(buffer_.data() + end_),
+                                                       std::streamsize(buffer_.size() - end_));
+    if (got <= 0)
+        return false;
+    end_ += std::size_t(got);
+    read_ += std::uint64_t(got);
+    return true;
+}
+
+bool plyInput::fill(std::size_t n)
+{
+    while (available() < n)
+        if (n > buffer_.size() || !refill())
+            return false;
+    return true;
+}
+
+bool plyInput::readLine(std::string& line)
+{
+    std::size_t scanned = 0;
+    while (true) {
+        const unsigned char* start = data();
+        const void* found = std::memchr(start + scanned, '\n', available() - scanned);
+        if (found) {
+            const std::size_t length = std::size_t(static_cast<const unsigned char*>(found) - start);
+            line.assign(reinterpret_cast<const char*>(start), length);
+            consume(length + 1);
+            return true;
+        }
+        scanned = available();
+        if (!refill())
+            break;
+    }
+    if (available() == 0 || available() == buffer_.size())
+        return false;
+    line.assign(reinterpret_cast<const char*>(data()), available());
+    consume(available());
+    return true;
+}
+
+bool plyInput::readBinary(plyType type, bool swap, plyValue& value)
+{
+    const int width = plyTypeWidth(type);
+    if (!fill(std::size_t(width)))
+        return false;
+    unsigned char bytes[8];
+    std::memcpy(bytes, data(), std::size_t(width));
+    if (swap)
+        std::reverse(bytes, bytes + width);
+    value.setFromBytes(type, bytes);
+    consume(std::size_t(width));
+    return true;
+}
+
+bool plyInput::token(const char*& first, const char*& last)
+{
+    while (true) {
+        const unsigned char* p = data();
+        const unsigned char* end = p + available();
+        while (p != end && isSpace(*p))
+            ++p;
+        consume(std::size_t(p - data()));
+        if (p != end)
+            break;
+        if (!refill())
+            return false;
+    }
+    std::size_t scanned = 0;
+    while (true) {
+        const unsigned char* p = data() + scanned;
+        const unsigned char* end = data() + available();
+        while (p != end && !isSpace(*p))
+            ++p;
+        const bool ended = p != end;
+        scanned = std::size_t(p - data());
+        if (ended || !refill())
+            break;
+    }
+    first = reinterpret_cast<const char*>(data());
+    last = first + scanned;
+    return true;
+}
+
+template <typename T> bool plyInput::readNumberText(T& value)
+{
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (!token(first, last))
+        return false;
+    const char* end = readNumber(first, last, value);
+    if (!end)
+        return false;
+    consume(std::size_t(end - first));
+    return true;
+}
+
+bool plyInput::readText(float& value)
+{
+    return readNumberText(value);
+}
+
+bool plyInput::readText(double& value)
+{
+    return readNumberText(value);
+}
+
+bool plyInput::readText(std::int64_t& value)
+{
+    return readNumberText(value);
+}
+
+bool plyInput::readText(std::uint64_t& value)
+{
+    return readNumberText(value);
+}
+
+bool plyInput::readText(plyType type, plyValue& value)
+{
+    value.type = type;
+    std::int64_t signedValue = 0;
+    std::uint64_t unsignedValue = 0;
+    switch (type) {
+    case plyType::Char:
+        return readText(signedValue) && inRange(value.integer = signedValue, -128, 127);
+    case plyType::Short:
+        return readText(signedValue) && inRange(value.integer = signedValue, -32768, 32767);
+    case plyType::Int:
+        return readText(signedValue) && inRange(value.integer = signedValue, INT32_MIN, INT32_MAX);
+    case plyType::UChar:
+    case plyType::UShort:
+    case plyType::UInt: {
+        const std::uint64_t limit = type == plyType::UChar    ? 0xFF
+                                    : type == plyType::UShort ? 0xFFFF
+                                                              : 0xFFFFFFFF;
+        if (!readText(unsignedValue) || unsignedValue > limit)
+            return false;
+        value.integer = std::int64_t(unsignedValue);
+        return true;
+    }
+    case plyType::Float: {
+        float f = 0;
+        if (!readText(f))
+            return false;
+        value.floating = f;
+        return true;
+    }
+    case plyType::Double:
+        return readText(value.floating);
+    }
+    return false;
+}
+
+} // namespace niTypes

@@ -1,0 +1,113 @@
+#include "formats/fixed_dot_separator_facet.h"
+#include "formats/niNumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
+
+using namespace niTypes;
+
+namespace {
+
+std::string written(double value)
+{
+    char text[kNumberTextCapacity];
+    return std::string(text, writeNumber(text, value));
+}
+
+// Switches the C and C++ global locales to one with ',' as decimal separator while it lives.
+class CommaLocale
+{
+  public:
+    CommaLocale() : previous_(std::locale())
+    {
+        for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8"}) {
+            try {
+                std::locale::global(std::locale(name));
+                std::setlocale(LC_ALL, name);
+                active_ = true;
+                return;
+            } catch (const std::runtime_error&) {
+            }
+        }
+    }
+    ~CommaLocale()
+    {
+        std::locale::global(previous_);
+        std::setlocale(LC_ALL, "C");
+    }
+    bool active() const { return active_; }
+
+  private:
+    std::locale previous_;
+    bool active_ = false;
+};
+
+} // namespace
+
+TEST(niNumberText, WritesAsTheClassicStream)
+{
+    for (double value : {0.0, -0.0, 2.5, 1e-5, 0.1, 100000.0, 1e6, 123456789.0, -3.25e-12, double(0.1f),
+                         double(1.0f / 3.0f), 65535.0}) {
+        std::ostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream << value;
+        EXPECT_EQ(written(value), stream.str()) << value;
+    }
+}
+
+TEST(niNumberText, ReadsNumbersAsAStream)
+{
+    const char* text = "+1.5 -2e3 .25 inf 1e999 1e-50 12abc";
+    const char* end = text + std::strlen(text);
+    float f = 0;
+    const char* next = readNumber(text, end, f);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(f, 1.5f);
+    next = readNumber(next + 1, end, f);
+    EXPECT_EQ(f, -2000.0f);
+    next = readNumber(next + 1, end, f);
+    EXPECT_EQ(f, 0.25f);
+    EXPECT_EQ(readNumber(next + 1, end, f), nullptr);
+    EXPECT_EQ(readNumber(next + 5, end, f), nullptr);
+    next = readNumber(next + 11, end, f);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(f, 0.0f);
+    std::int64_t i = 0;
+    next = readNumber(next + 1, end, i);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(i, 12);
+    EXPECT_EQ(*next, 'a');
+    std::uint64_t u = 0;
+    EXPECT_EQ(readNumber(text + 5, end, u), nullptr);
+}
+
+TEST(niNumberText, IgnoresACommaLocale)
+{
+    CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    std::ostringstream plain;
+    plain << 2.5;
+    ASSERT_EQ(plain.str(), "2,5");
+
+    EXPECT_EQ(written(2.5), "2.5");
+    float f = 0;
+    const char* text = "1.75";
+    ASSERT_NE(readNumber(text, text + 4, f), nullptr);
+    EXPECT_EQ(f, 1.75f);
+
+    std::ostringstream dotted;
+    dotted.imbue(dotDecimalLocale());
+    dotted << 2.5;
+    EXPECT_EQ(dotted.str(), "2.5");
+    std::istringstream in("0.5");
+    in.imbue(dotDecimalLocale());
+    double d = 0;
+    in >> d;
+    EXPECT_EQ(d, 0.5);
+}
