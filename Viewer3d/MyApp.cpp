@@ -1,0 +1,127 @@
+#include "Viewer3d/MyApp.h"
+
+#include "Viewer3d/Gui/EmbeddedBitmap.h"
+#include "Viewer3d/Gui/wiScannerArtProvider.h"
+#include "Viewer3d/MainFrame.h"
+#include "Viewer3d/Utils/CatalogueLoader.h"
+#include "Viewer3d/Utils/LanguageNumbers.h"
+#include "Viewer3d/Utils/Settings/SettingsRecord.h"
+#include "platform/wx/ProcessStart.h"
+#include "platform/wx/UpdaterLocation.h"
+
+#include <wx/filename.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include <clocale>
+
+namespace Zantor::Viewer3d {
+
+namespace {
+
+const char* const appName = "Orvane";
+const wchar_t* const instanceEventName = L"Zantor Orvane Unique Event";
+const char* const mainFrameTitle = "Orvane beta for Windows";
+const char* const catalogues[] = {"Orvane", "wx", "engine"};
+
+} // namespace
+
+MyApp::MyApp() : m_mainFrame(nullptr) {}
+
+MyApp::~MyApp() = default;
+
+bool MyApp::OnInit()
+{
+    wxHandleFatalExceptions(true);
+    markRunningInstance();
+    if (!setUpLanguage(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath()))
+        return false;
+    registerArt();
+    createMainFrame();
+    wxArrayString arguments = argv.GetArguments();
+    if (!arguments.empty())
+        arguments.RemoveAt(0);
+    collectCommandLineFiles(arguments);
+    startUpdater();
+    return true;
+}
+
+void MyApp::markRunningInstance()
+{
+    m_instanceEvent.reset();
+    m_instanceEvent = std::make_unique<Utils::niUniqueEvent>(instanceEventName);
+}
+
+bool MyApp::setUpLanguage(const wxString& programFolder)
+{
+    const int stored = Utils::Settings::SettingsRecord::readLocale(appName);
+    m_catalogueFolder = "Resources/Locale";
+    m_locale = std::make_unique<wxLocale>();
+    if (stored >= 0) {
+        const int language = Utils::toolkitLanguage(stored);
+        bool initialised = false;
+        if (language != wxLANGUAGE_UNKNOWN) {
+            wxLogNull quiet;
+            initialised = m_locale->Init(language, wxLOCALE_DONT_LOAD_DEFAULT);
+        }
+        if (!initialised) {
+            wxLogError(_("This language is not supported by the system."));
+            return false;
+        }
+        if (m_locale->GetCanonicalName() == wxLocale::GetLanguageInfo(wxLANGUAGE_RUSSIAN)->CanonicalName)
+            m_catalogueFolder += "/ru";
+    }
+
+    m_systemLocaleName = wxString::FromUTF8(std::setlocale(LC_ALL, nullptr));
+    m_languageShortName = m_locale->GetCanonicalName();
+    m_languageNumberText = wxString::Format("%d", stored);
+
+    if (wxTranslations* translations = wxTranslations::Get())
+        translations->SetLoader(new Utils::CatalogueLoader(programFolder + "/" + m_catalogueFolder));
+    for (const char* catalogue : catalogues)
+        m_locale->AddCatalog(catalogue);
+    return true;
+}
+
+void MyApp::registerArt()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxArtProvider::Push(new Gui::wiScannerArtProvider);
+}
+
+void MyApp::createMainFrame()
+{
+    m_mainFrame = new MainFrame(nullptr, mainFrameTitle, wxDefaultPosition, wxSize(700, 600));
+    wxIcon icon;
+    icon.CopyFromBitmap(Gui::embeddedBitmap("application_icon"));
+    m_mainFrame->SetIcon(icon);
+    m_mainFrame->Show(true);
+    SetTopWindow(m_mainFrame);
+}
+
+void MyApp::collectCommandLineFiles(const wxArrayString& arguments)
+{
+    for (const wxString& argument : arguments) {
+        wxFileName name(argument);
+        if (!name.FileExists())
+            continue;
+        name.MakeAbsolute();
+        m_commandLineFiles.Add(name.GetFullPath());
+    }
+}
+
+void MyApp::startUpdater()
+{
+    const wxString program = Platform::updaterProgram();
+    if (program.empty())
+        return;
+    wxArrayString arguments;
+    arguments.Add("-name");
+    arguments.Add(appName);
+    Platform::startProgram(program, arguments);
+}
+
+} // namespace Zantor::Viewer3d

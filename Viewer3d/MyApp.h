@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Viewer3d/Utils/niUniqueEvent.h"
+
+#include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/intl.h>
+
+#include <memory>
+
+namespace Zantor::Viewer3d {
+
+class MainFrame;
+
+// The viewer program. Its start routine runs the steps below in this order, all
+// before the event loop; each step is a method of its own.
+class MyApp : public wxApp
+{
+  public:
+    MyApp();
+    ~MyApp() override;
+
+    bool OnInit() override;
+
+    // Marks the running instance with the named event "Zantor Orvane Unique Event",
+    // held until the program ends. A second instance runs normally.
+    void markRunningInstance();
+
+    // Sets the user-interface language from the "Locale" setting and loads the
+    // catalogues "Orvane", "wx" and "engine" from "Resources/Locale" (its "ru"
+    // sub-folder for Russian) in the program folder. False, with the error logged,
+    // when the system cannot set that language.
+    bool setUpLanguage(const wxString& programFolder);
+
+    // Makes the built-in pictures available by art id.
+    void registerArt();
+
+    // Creates and shows the main frame and makes it the top window.
+    void createMainFrame();
+
+    // Keeps the arguments that name existing files (not folders), in order, as
+    // absolute names; the others are skipped silently.
+    void collectCommandLineFiles(const wxArrayString& arguments);
+
+    // Starts the installed updater with "-name Orvane", without waiting; nothing
+    // happens when no updater is installed.
+    void startUpdater();
+
+    MainFrame* mainFrame() const { return m_mainFrame; }
+    const wxArrayString& commandLineFiles() const { return m_commandLineFiles; }
+    const wxString& catalogueFolder() const { return m_catalogueFolder; }
+    const wxString& languageNumberText() const { return m_languageNumberText; }
+    const wxString& languageShortName() const { return m_languageShortName; }
+    const wxString& systemLocaleName() const { return m_systemLocaleName; }
+
+  private:
+    MainFrame* m_mainFrame;
+    std::unique_ptr<wxLocale> m_locale;
+    wxString m_catalogueFolder;
+    wxString m_languageNumberText;
+    wxString m_languageShortName;
+    wxString m_systemLocaleName;
+    wxArrayString m_commandLineFiles;
+    std::unique_ptr<Utils::niUniqueEvent> m_instanceEvent;
+};
+
+} // namespace Zantor::Viewer3d

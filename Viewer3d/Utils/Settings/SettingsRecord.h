@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Viewer3d/Utils/Settings/wiRegConfig.h"
+
+#include <any>
+#include <array>
+#include <memory>
+
+namespace Zantor::Viewer3d::Utils::Settings {
+
+// The keys of the settings record, in the order they are loaded and saved.
+enum class SettingKey
+{
+    SurfClrR,
+    SurfClrG,
+    SurfClrB,
+    AopSizeX,
+    AopSizeY,
+    AopEdgeQuality,
+    Locale,
+    NumSimpleRenderVerts,
+    PanesPerspective,
+    LanguageChange,
+    OpenFileInExistInstance,
+    UseRotationCenter,
+    MoveToOrigin,
+    AopInterpolateHoles,
+    AopCutEdges,
+    RenderSurfacesInUniqueColors,
+    Count
+};
+
+// The viewer's user settings: 16 named values with defaults, kept in the group
+// "Settings" of the settings store. All are integers except PanesPerspective, a text.
+class SettingsRecord
+{
+  public:
+    static constexpr size_t keyCount = static_cast<size_t>(SettingKey::Count);
+
+    // Every value at its default.
+    SettingsRecord();
+
+    // Replaces the values with those found in the store; missing ones keep their
+    // current values. Throws std::runtime_error when the store cannot be read or
+    // holds a value of the wrong kind; the record is then unchanged.
+    void load(const wxString& appName);
+
+    // Writes all 16 values. Throws std::runtime_error when they cannot be written;
+    // the stored settings are then unchanged.
+    void save(const wxString& appName);
+
+    int number(SettingKey key) const;
+    void setNumber(SettingKey key, int value);
+    wxString text(SettingKey key) const;
+    void setText(SettingKey key, const wxString& value);
+
+    static const char* keyName(SettingKey key);
+
+    // The stored "Locale" without a record; 0 when missing or unreadable.
+    static int readLocale(const wxString& appName);
+
+  private:
+    std::array<std::any, keyCount> m_values;
+    std::shared_ptr<wiRegConfig> m_config;
+};
+
+} // namespace Zantor::Viewer3d::Utils::Settings

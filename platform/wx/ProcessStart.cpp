@@ -1,0 +1,19 @@
+#include "platform/wx/ProcessStart.h"
+
+#include <wx/utils.h>
+
+#include <vector>
+
+namespace Zantor::Platform {
+
+bool startProgram(const wxString& program, const wxArrayString& arguments)
+{
+    std::vector<const wchar_t*> argv;
+    argv.push_back(program.wc_str());
+    for (const wxString& argument : arguments)
+        argv.push_back(argument.wc_str());
+    argv.push_back(nullptr);
+    return wxExecute(argv.data(), wxEXEC_ASYNC) > 0;
+}
+
+} // namespace Zantor::Platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+namespace Zantor::Platform {
+
+// Starts a program with the given arguments, each handed over as it is (no shell,
+// no splitting at blanks), and does not wait for it. False when it could not start.
+bool startProgram(const wxString& program, const wxArrayString& arguments);
+
+} // namespace Zantor::Platform

@@ -1,0 +1,66 @@
+#include "platform/wx/VendorConfig.h"
+
+#include "platform/wx/AtomicFile.h"
+#include "platform/wx/ConfigFolders.h"
+#include "platform/wx/IniFileCheck.h"
+
+#include <wx/mstream.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace Zantor::Platform {
+
+namespace Detail {
+
+VendorFiles::VendorFiles(const wxString& appName, const wxString& vendorName)
+{
+    const wxString relativeName = vendorName + "/" + appName + ".conf";
+    userFile = userConfigFolder() + "/" + relativeName;
+    machineFile = findMachineConfigFile(relativeName);
+    userProblem = iniFileProblem(userFile);
+    if (!machineFile.empty())
+        machineProblem = iniFileProblem(machineFile);
+}
+
+} // namespace Detail
+
+namespace {
+
+// The toolkit reads every file it is given, so a skipped file is not named at all.
+wxString readableFile(const wxString& path, const wxString& problem)
+{
+    return problem.empty() ? path : wxString();
+}
+
+} // namespace
+
+VendorConfig::VendorConfig(const wxString& appName, const wxString& vendorName)
+    : Detail::VendorFiles(appName, vendorName),
+      wxFileConfig(appName, vendorName, readableFile(userFile, userProblem),
+                   readableFile(machineFile, machineProblem), 0, wxConvUTF8)
+{
+    DisableAutoSave();
+    SetExpandEnvVars(false);
+}
+
+wxString VendorConfig::loadProblem() const
+{
+    if (userProblem.empty())
+        return machineProblem;
+    if (machineProblem.empty())
+        return userProblem;
+    return userProblem + "; " + machineProblem;
+}
+
+void VendorConfig::save()
+{
+    wxMemoryOutputStream stream;
+    if (!Save(stream, wxConvUTF8))
+        throw std::runtime_error("cannot format the settings of " + std::string(userFile.utf8_str()));
+    std::string bytes(stream.GetLength(), '\0');
+    stream.CopyTo(bytes.data(), bytes.size());
+    replaceFileContents(userFile, bytes);
+}
+
+} // namespace Zantor::Platform
