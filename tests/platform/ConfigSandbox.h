@@ -1,0 +1,81 @@
+#pragma once
+
+// A private home for one test: HOME, XDG_CONFIG_HOME, two machine-wide folders in
+// XDG_CONFIG_DIRS and XDG_RUNTIME_DIR all point into a fresh temporary folder,
+// which goes away with the sandbox together with the old variables coming back.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace OrvaneTests {
+
+class ConfigSandbox
+{
+  public:
+    ConfigSandbox()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
+        m_root = mkdtemp(pattern.data());
+        std::filesystem::create_directories(m_root / "home/.config");
+        std::filesystem::create_directories(m_root / "etc1");
+        std::filesystem::create_directories(m_root / "etc2");
+        std::filesystem::create_directories(m_root / "run");
+        chmod((m_root / "run").c_str(), 0700);
+        setVariable("HOME", (m_root / "home").string());
+        setVariable("XDG_CONFIG_HOME", userFolder().string());
+        setVariable("XDG_CONFIG_DIRS", machineFolder(0).string() + ":" + machineFolder(1).string());
+        setVariable("XDG_RUNTIME_DIR", (m_root / "run").string());
+    }
+
+    ~ConfigSandbox()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second.first)
+                setenv(it->first.c_str(), it->second.second.c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    ConfigSandbox(const ConfigSandbox&) = delete;
+    ConfigSandbox& operator=(const ConfigSandbox&) = delete;
+
+    const std::filesystem::path& root() const { return m_root; }
+    std::filesystem::path userFolder() const { return m_root / "home/.config"; }
+    std::filesystem::path machineFolder(int index) const
+    {
+        return m_root / ("etc" + std::to_string(index + 1));
+    }
+
+    static void writeFile(const std::filesystem::path& path, const std::string& text)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    static std::string readFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+  private:
+    void setVariable(const std::string& name, const std::string& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        m_saved.emplace_back(name, std::make_pair(old != nullptr, std::string(old ? old : "")));
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    std::filesystem::path m_root;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+};
+
+} // namespace OrvaneTests
