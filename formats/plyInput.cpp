@@ -54,11 +54,23 @@ bool plyInput::refill()
     return true;
 }
 
-bool plyInput::fill(std::size_t n)
+bool plyInput::fillSlow(std::size_t n)
 {
     while (available() < n)
         if (n > buffer_.size() || !refill())
             return false;
+    return true;
+}
+
+bool plyInput::skip(std::uint64_t n)
+{
+    while (n > available()) {
+        n -= available();
+        consume(available());
+        if (!refill())
+            return false;
+    }
+    consume(std::size_t(n));
     return true;
 }
 

@@ -26,10 +26,12 @@ class plyInput
 
     // Makes at least n bytes (at most the buffer's capacity) available at data(); false when
     // the input ends first.
-    bool fill(std::size_t n);
+    bool fill(std::size_t n) { return available() >= n || fillSlow(n); }
     const unsigned char* data() const { return buffer_.data() + position_; }
     std::size_t available() const { return end_ - position_; }
     void consume(std::size_t n) { position_ += n; }
+    // Passes over n bytes; false when the input ends first.
+    bool skip(std::uint64_t n);
 
     // The next binary value of the type, its byte order reversed when swap is set.
     bool readBinary(plyType type, bool swap, plyValue& value);
@@ -44,6 +46,7 @@ class plyInput
 
   private:
     std::uint64_t consumed() const { return read_ - (end_ - position_); }
+    bool fillSlow(std::size_t n);
     // Moves the unread bytes to the front and reads more behind them; false when none came.
     bool refill();
     // Skips white space and finds the end of the token that follows; false at the end.

@@ -1,0 +1,435 @@
+#include "formats/niPlyFile.h"
+
+#include "formats/niPlyTextureImages.h"
+#include "formats/plyHeader.h"
+#include "formats/plyInput.h"
+#include "geometry/niPolySurface.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+
+namespace niTypes {
+
+namespace {
+
+bool fail(std::string* reason, const std::string& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+// An index read from a file; values outside the int range become -1, which no array holds.
+int toIndex(std::int64_t value)
+{
+    return value < INT_MIN || value > INT_MAX ? -1 : int(value);
+}
+
+bool allScalars(const plyElement& element)
+{
+    return std::all_of(element.properties().begin(), element.properties().end(),
+                       [](const auto& property) { return dynamic_cast<const plyScalar*>(property.get()); });
+}
+
+// One value of a binary record, in the file's byte order.
+plyValue decode(const unsigned char* bytes, plyType type, bool swap)
+{
+    plyValue value;
+    if (!swap) {
+        value.setFromBytes(type, bytes);
+        return value;
+    }
+    unsigned char reversed[8];
+    const int width = plyTypeWidth(type);
+    std::reverse_copy(bytes, bytes + width, reversed);
+    value.setFromBytes(type, reversed);
+    return value;
+}
+
+float decodeFloat(const unsigned char* bytes, plyType type, bool swap)
+{
+    if (type == plyType::Float && !swap) {
+        float f;
+        std::memcpy(&f, bytes, sizeof f);
+        return f;
+    }
+    return decode(bytes, type, swap).asFloat();
+}
+
+std::int64_t decodeInt(const unsigned char* bytes, plyType type, bool swap)
+{
+    if (type == plyType::Int && !swap) {
+        std::int32_t i;
+        std::memcpy(&i, bytes, sizeof i);
+        return i;
+    }
+    return decode(bytes, type, swap).asInt();
+}
+
+// Fills a surface from the body of a PLY file, element by element in header order. Every
+// failure leaves its reason in error().
+class plyBodyReader
+{
+  public:
+    plyBodyReader(niPolySurface& surface, plyInput& in, int format)
+        : surface_(surface), in_(in), ascii_(format == PLY_ASCII), swap_(format == PLY_BINARY_BIG_ENDIAN)
+    {
+    }
+
+    bool read(plyElement& element);
+    // Checks every index against the array it points into, then builds the texture tables.
+    bool finish();
+    const std::string& error() const { return error_; }
+
+  private:
+    bool readVertices(plyElement& element);
+    bool readVertexRecords(plyElement& element, plyScalar* const fields[5]);
+    bool readFaces(plyElement& element);
+    bool readFaceLists(const plyList& list, int count);
+    bool readTextureVertices(plyElement& element);
+    bool readTextureFaces(plyElement& element);
+    bool readProjections(plyElement& element);
+    bool skip(plyElement& element);
+
+    bool readInstance(plyElement& element);
+    bool readInt(plyType type, std::int64_t& value);
+    void appendFace(const std::int64_t* items, std::size_t count);
+    bool invalid(const std::string& text);
+
+    niPolySurface& surface_;
+    plyInput& in_;
+    bool ascii_;
+    bool swap_;
+    std::string error_;
+};
+
+bool plyBodyReader::invalid(const std::string& text)
+{
+    error_ = text;
+    return false;
+}
+
+bool plyBodyReader::readInstance(plyElement& element)
+{
+    return element.readValue(in_) || invalid("invalid or missing data in element \"" + element.name() + "\"");
+}
+
+bool plyBodyReader::read(plyElement& element)
+{
+    const std::string& name = element.name();
+    if (name == "vertex")
+        return readVertices(element);
+    if (name == "face")
+        return readFaces(element);
+    if (name == "multi_texture_vertex")
+        return readTextureVertices(element);
+    if (name == "multi_texture_face")
+        return readTextureFaces(element);
+    if (name == "projection_matrix")
+        return readProjections(element);
+    return skip(element);
+}
+
+bool plyBodyReader::readVertices(plyElement& element)
+{
+    plyScalar* const fields[5] = {element.scalar("x"), element.scalar("y"), element.scalar("z"),
+                                  element.scalar("u"), element.scalar("v")};
+    const std::size_t count = std::size_t(element.count());
+    std::vector<niPoint3<float>>& vertices = surface_.vertices();
+    vertices.resize(count);
+    std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
+    if (fields[3] || fields[4])
+        coordinates.resize(count);
+    if (!ascii_ && allScalars(element))
+        return readVertexRecords(element, fields);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!readInstance(element))
+            return false;
+        for (int axis = 0; axis < 3; ++axis)
+            if (fields[axis])
+                vertices[i][axis] = fields[axis]->value.asFloat();
+        if (fields[3])
+            coordinates[i].x = fields[3]->value.asFloat();
+        if (fields[4])
+            coordinates[i].y = fields[4]->value.asFloat();
+    }
+    return true;
+}
+
+// Binary vertices without lists are records of one size: the fields are decoded in place.
+bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fields[5])
+{
+    int offsets[5] = {-1, -1, -1, -1, -1};
+    std::size_t stride = 0;
+    for (const auto& property : element.properties()) {
+        for (int f = 0; f < 5; ++f)
+            if (property.get() == fields[f])
+                offsets[f] = int(stride);
+        stride += std::size_t(plyTypeWidth(static_cast<const plyScalar&>(*property).type()));
+    }
+    std::vector<niPoint3<float>>& vertices = surface_.vertices();
+    std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
+    const std::size_t count = std::size_t(element.count());
+    const bool packedXYZ = offsets[1] == offsets[0] + 4 && offsets[2] == offsets[0] + 8 && !swap_ &&
+                           fields[0]->type() == plyType::Float && fields[1]->type() == plyType::Float &&
+                           fields[2]->type() == plyType::Float;
+    for (std::size_t i = 0; i < count;) {
+        if (!in_.fill(stride))
+            return invalid("the file ends inside element \"vertex\"");
+        const std::size_t n = std::min(count - i, in_.available() / stride);
+        const unsigned char* record = in_.data();
+        for (std::size_t k = 0; k < n; ++k, record += stride) {
+            niPoint3<float>& vertex = vertices[i + k];
+            if (packedXYZ) {
+                std::memcpy(&vertex, record + offsets[0], sizeof vertex);
+            } else {
+                for (int axis = 0; axis < 3; ++axis)
+                    if (offsets[axis] >= 0)
+                        vertex[axis] = decodeFloat(record + offsets[axis], fields[axis]->type(), swap_);
+            }
+            if (offsets[3] >= 0)
+                coordinates[i + k].x = decodeFloat(record + offsets[3], fields[3]->type(), swap_);
+            if (offsets[4] >= 0)
+                coordinates[i + k].y = decodeFloat(record + offsets[4], fields[4]->type(), swap_);
+        }
+        in_.consume(n * stride);
+        i += n;
+    }
+    return true;
+}
+
+void plyBodyReader::appendFace(const std::int64_t* items, std::size_t count)
+{
+    std::vector<niPoint3<int>>& triangles = surface_.triangles();
+    if (count == 3) {
+        triangles.emplace_back(toIndex(items[0]), toIndex(items[1]), toIndex(items[2]));
+    } else if (count == 4) {
+        triangles.emplace_back(toIndex(items[0]), toIndex(items[1]), toIndex(items[3]));
+        triangles.emplace_back(toIndex(items[1]), toIndex(items[2]), toIndex(items[3]));
+    }
+}
+
+bool plyBodyReader::readFaces(plyElement& element)
+{
+    plyList* list = element.list("vertex_indices");
+    if (!list)
+        list = element.list("vertex_index");
+    surface_.triangles().reserve(surface_.triangles().size() + std::size_t(element.count()));
+    if (list && element.properties().size() == 1)
+        return readFaceLists(*list, element.count());
+    std::int64_t items[4];
+    for (int i = 0; i < element.count(); ++i) {
+        if (!readInstance(element))
+            return false;
+        if (!list || (list->items.size() != 3 && list->items.size() != 4))
+            continue;
+        for (std::size_t k = 0; k < list->items.size(); ++k)
+            items[k] = list->items[k].asInt();
+        appendFace(items, list->items.size());
+    }
+    return true;
+}
+
+bool plyBodyReader::readInt(plyType type, std::int64_t& value)
+{
+    if (ascii_) {
+        plyValue text;
+        if (!in_.readText(type, text))
+            return false;
+        value = text.asInt();
+        return true;
+    }
+    const std::size_t width = std::size_t(plyTypeWidth(type));
+    if (!in_.fill(width))
+        return false;
+    value = decodeInt(in_.data(), type, swap_);
+    in_.consume(width);
+    return true;
+}
+
+// Faces whose only property is the index list, read without the generic instance buffers.
+bool plyBodyReader::readFaceLists(const plyList& list, int count)
+{
+    const std::string failure = "invalid or missing data in element \"face\"";
+    const std::uint64_t itemWidth = std::uint64_t(plyTypeWidth(list.itemType()));
+    std::int64_t items[4];
+    for (int i = 0; i < count; ++i) {
+        std::int64_t n = 0;
+        if (!readInt(list.countType(), n) || n < 0 || std::uint64_t(n) > in_.remaining())
+            return invalid(failure);
+        if (n == 3 || n == 4) {
+            for (std::int64_t k = 0; k < n; ++k)
+                if (!readInt(list.itemType(), items[k]))
+                    return invalid(failure);
+            appendFace(items, std::size_t(n));
+        } else if (ascii_) {
+            for (std::int64_t k = 0; k < n; ++k)
+                if (!readInt(list.itemType(), items[0]))
+                    return invalid(failure);
+        } else if (!in_.skip(std::uint64_t(n) * itemWidth)) {
+            return invalid(failure);
+        }
+    }
+    return true;
+}
+
+bool plyBodyReader::readTextureVertices(plyElement& element)
+{
+    const plyScalar* tx = element.scalar("tx");
+    const plyScalar* u = element.scalar("u");
+    const plyScalar* v = element.scalar("v");
+    std::vector<std::vector<niPoint2<float>>> lists;
+    for (int i = 0; i < element.count(); ++i) {
+        if (!readInstance(element))
+            return false;
+        const std::size_t texture = std::size_t(tx ? tx->value.asTextureIndex() : 0);
+        if (texture >= lists.size())
+            lists.resize(texture + 1);
+        lists[texture].emplace_back(u ? u->value.asFloat() : 0.0f, v ? v->value.asFloat() : 0.0f);
+    }
+    for (auto& coordinates : lists)
+        if (!coordinates.empty())
+            surface_.addMaterial().coordinates = std::move(coordinates);
+    return true;
+}
+
+bool plyBodyReader::readTextureFaces(plyElement& element)
+{
+    const plyScalar* tx = element.scalar("tx");
+    const plyScalar* tn = element.scalar("tn");
+    const plyList* corners = element.list("texture_vertex_indices");
+    std::vector<std::vector<int>> triangleLists;
+    std::vector<std::vector<niPoint3<int>>> tripleLists;
+    for (int i = 0; i < element.count(); ++i) {
+        if (!readInstance(element))
+            return false;
+        const std::size_t texture = std::size_t(tx ? tx->value.asTextureIndex() : 0);
+        if (texture >= triangleLists.size()) {
+            triangleLists.resize(texture + 1);
+            tripleLists.resize(texture + 1);
+        }
+        triangleLists[texture].push_back(tn ? toIndex(tn->value.asInt()) : 0);
+        niPoint3<int> triple;
+        if (corners && corners->items.size() == 3)
+            triple = niPoint3<int>(toIndex(corners->items[0].asInt()), toIndex(corners->items[1].asInt()),
+                                   toIndex(corners->items[2].asInt()));
+        tripleLists[texture].push_back(triple);
+    }
+    std::vector<niTextureMaterial>& materials = surface_.materials();
+    std::size_t k = 0;
+    for (std::size_t texture = 0; texture < triangleLists.size(); ++texture) {
+        if (triangleLists[texture].empty())
+            continue;
+        if (k >= materials.size())
+            return invalid(
+                "element \"multi_texture_face\" names more textures than \"multi_texture_vertex\"");
+        materials[k].triangles = std::move(triangleLists[texture]);
+        materials[k].indices = std::move(tripleLists[texture]);
+        ++k;
+    }
+    return true;
+}
+
+bool plyBodyReader::readProjections(plyElement& element)
+{
+    const plyList* m = element.list("m");
+    for (int i = 0; i < element.count(); ++i) {
+        if (!readInstance(element))
+            return false;
+        if (!m || m->items.size() != 12)
+            continue;
+        niMatrix34f matrix;
+        for (int k = 0; k < 12; ++k)
+            matrix[k] = m->items[std::size_t(k)].asFloat();
+        if (surface_.hasWholeTexture())
+            surface_.wholeTexture().projection = matrix;
+        else if (std::size_t(i) < surface_.materials().size())
+            surface_.materials()[std::size_t(i)].projection = matrix;
+    }
+    return true;
+}
+
+bool plyBodyReader::skip(plyElement& element)
+{
+    if (!ascii_ && allScalars(element)) {
+        std::uint64_t stride = 0;
+        for (const auto& property : element.properties())
+            stride += std::uint64_t(plyTypeWidth(static_cast<const plyScalar&>(*property).type()));
+        return in_.skip(stride * std::uint64_t(element.count())) ||
+               invalid("the file ends inside element \"" + element.name() + "\"");
+    }
+    for (int i = 0; i < element.count(); ++i)
+        if (!readInstance(element))
+            return false;
+    return true;
+}
+
+template <typename Triple> bool inRange(const Triple& t, std::size_t size)
+{
+    return t.x >= 0 && t.y >= 0 && t.z >= 0 && std::size_t(t.x) < size && std::size_t(t.y) < size &&
+           std::size_t(t.z) < size;
+}
+
+bool plyBodyReader::finish()
+{
+    const std::size_t vertexCount = surface_.vertices().size();
+    const std::size_t triangleCount = surface_.triangles().size();
+    for (const niPoint3<int>& triangle : surface_.triangles())
+        if (!inRange(triangle, vertexCount))
+            return invalid("a face refers to a vertex that does not exist");
+    for (const niTextureMaterial& material : surface_.materials()) {
+        for (int t : material.triangles)
+            if (t < 0 || std::size_t(t) >= triangleCount)
+                return invalid("a textured face refers to a triangle that does not exist (\"tn\")");
+        for (const niPoint3<int>& triple : material.indices)
+            if (!inRange(triple, material.coordinates.size()))
+                return invalid("a textured face refers to a texture coordinate that does not exist");
+    }
+    if (surface_.hasMaterials()) {
+        surface_.rebuildTriangleTable();
+        surface_.rebuildUntexturedTriangles();
+    }
+    return true;
+}
+
+} // namespace
+
+bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reason)
+{
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    if (!file)
+        return fail(reason, "cannot open the file");
+    plyInput in(file);
+    plyHeader header;
+    std::string error;
+    if (!readPlyHeader(in, header, error))
+        return fail(reason, error);
+    if (header.minimumBodySize() > in.remaining())
+        return fail(reason, "the element counts need more data than the file holds");
+
+    surface.releaseData(niSurface::ALL_BITS);
+    plyBodyReader body(surface, in, header.format);
+    bool ok = true;
+    try {
+        for (const auto& element : header.elements)
+            if (!(ok = body.read(*element)))
+                break;
+        ok = ok && body.finish();
+        error = body.error();
+    } catch (const std::exception& exception) {
+        ok = false;
+        error = exception.what();
+    }
+    if (!ok) {
+        surface.releaseData(niSurface::ALL_BITS);
+        return fail(reason, error);
+    }
+    loadPlyTextureImages(surface, path);
+    return true;
+}
+
+} // namespace niTypes

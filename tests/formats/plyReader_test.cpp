@@ -1,0 +1,317 @@
+#include "formats/niPlyFile.h"
+#include "geometry/niPolySurface.h"
+
+#include "PlyBytes.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace niTypes;
+
+namespace {
+
+const std::string kAsciiStart = "ply\nformat ascii 1.0\n";
+
+class PlyReader : public ::testing::Test
+{
+  protected:
+    // Loads bytes written to scan.ply; the reason of a failure is kept in reason.
+    bool load(const std::string& bytes)
+    {
+        reason.clear();
+        return loadPLY(surface, folder.write("scan.ply", bytes), &reason);
+    }
+
+    ScratchFolder folder;
+    niPolySurface surface;
+    std::string reason;
+};
+
+std::vector<niPoint3<int>> tris(std::initializer_list<niPoint3<int>> list)
+{
+    return list;
+}
+
+// The same two-triangle square as a binary file in either byte order.
+std::string binarySquare(bool bigEndian)
+{
+    PlyBytes b(bigEndian);
+    b.text(std::string("ply\nformat ") + (bigEndian ? "binary_big_endian" : "binary_little_endian") +
+           " 1.0\ncomment made by a test\nelement vertex 4\nproperty float x\nproperty float y\n"
+           "property double z\nproperty uchar red\nelement face 1\nproperty list uchar int vertex_indices\n"
+           "end_header\n");
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners)
+        b.f(c[0]).f(c[1]).put(double(c[0] + c[1])).u8(200);
+    b.u8(4).i(0).i(1).i(2).i(3);
+    return b.str();
+}
+
+} // namespace
+
+TEST_F(PlyReader, AsciiVerticesFacesAndTypeNames)
+{
+    ASSERT_TRUE(load(kAsciiStart +
+                     "element vertex 3\nproperty float32 x\nproperty float64 y\nproperty uint8 z\n"
+                     "element face 2\nproperty list uint8 int32 vertex_indices\nend_header\n"
+                     "0 0.5 1\n1.5e1 -2 255\n3 4 5\n3 0 1 2\n3 2 1 0\n"))
+        << reason;
+    ASSERT_EQ(surface.vertices().size(), 3u);
+    EXPECT_EQ(surface.vertices()[1], niPoint3<float>(15.0f, -2.0f, 255.0f));
+    EXPECT_EQ(surface.triangles(), tris({{0, 1, 2}, {2, 1, 0}}));
+}
+
+TEST_F(PlyReader, UnknownTypeNameFailsAndKeepsTheSurface)
+{
+    surface.vertices().assign(2, niPoint3<float>(1, 2, 3));
+    EXPECT_FALSE(load(kAsciiStart + "element vertex 1\nproperty int64 x\nend_header\n1\n"));
+    EXPECT_EQ(surface.vertices().size(), 2u);
+}
+
+TEST_F(PlyReader, FaceSizes)
+{
+    const std::string header = kAsciiStart +
+                               "element vertex 5\nproperty float x\nelement face 4\n"
+                               "property list uchar int vertex_indices\nend_header\n0\n1\n2\n3\n4\n";
+    ASSERT_TRUE(load(header + "4 0 1 2 3\n5 0 1 2 3 4\n2 0 1\n3 4 3 2\n")) << reason;
+    EXPECT_EQ(surface.triangles(), tris({{0, 1, 3}, {1, 2, 3}, {4, 3, 2}}));
+}
+
+TEST_F(PlyReader, VertexIndexIsTheSecondName)
+{
+    ASSERT_TRUE(load(kAsciiStart + "element vertex 3\nproperty float x\nelement face 1\n"
+                                   "property uchar flags\nproperty list uchar uint vertex_index\nend_header\n"
+                                   "0\n1\n2\n7 3 2 1 0\n"))
+        << reason;
+    EXPECT_EQ(surface.triangles(), tris({{2, 1, 0}}));
+}
+
+TEST_F(PlyReader, CommentInsideAnElementEndsItsProperties)
+{
+    ASSERT_TRUE(load(kAsciiStart + "element vertex 2\nproperty float x\ncomment between\nproperty float y\n"
+                                   "property float z\nend_header\n1 2\n"))
+        << reason;
+    EXPECT_EQ(surface.vertices(), (std::vector<niPoint3<float>>{{1, 0, 0}, {2, 0, 0}}));
+}
+
+TEST_F(PlyReader, AsciiEightBitRanges)
+{
+    struct Case
+    {
+        const char* type;
+        const char* value;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{"char", "200", false}, Case{"char", "-128", true}, Case{"uchar", "255", true},
+          Case{"uchar", "256", false}, Case{"uchar", "-1", false}, Case{"short", "40000", false}}) {
+        const std::string text =
+            kAsciiStart + "element vertex 1\nproperty " + c.type + " x\nend_header\n" + c.value + "\n";
+        EXPECT_EQ(load(text), c.loads) << c.type << " " << c.value;
+        if (!c.loads)
+            EXPECT_TRUE(surface.vertices().empty());
+    }
+}
+
+TEST_F(PlyReader, MissingCoordinatesAreZero)
+{
+    ASSERT_TRUE(
+        load(kAsciiStart + "element vertex 1\nproperty float x\nproperty float y\nend_header\n1 2\n"));
+    EXPECT_EQ(surface.vertices()[0], niPoint3<float>(1, 2, 0));
+}
+
+TEST_F(PlyReader, BigEndianReadsAsLittleEndian)
+{
+    ASSERT_TRUE(load(binarySquare(false))) << reason;
+    const niPolySurface little = surface;
+    ASSERT_TRUE(load(binarySquare(true))) << reason;
+    EXPECT_EQ(surface.vertices(), little.vertices());
+    EXPECT_EQ(surface.triangles(), little.triangles());
+    EXPECT_EQ(surface.vertices()[2], niPoint3<float>(1, 1, 2));
+    EXPECT_EQ(surface.triangles(), tris({{0, 1, 3}, {1, 2, 3}}));
+}
+
+TEST_F(PlyReader, CarriageReturnsAndTrailingBlanks)
+{
+    ASSERT_TRUE(
+        load("ply\r\nformat ascii 1.0 \r\nelement vertex 1 \r\nproperty float x\r\nproperty float y\r\n"
+             "property float z\r\nend_header\r\n1 2 3 \r\n"))
+        << reason;
+    EXPECT_EQ(surface.vertices()[0], niPoint3<float>(1, 2, 3));
+}
+
+TEST_F(PlyReader, UnknownFormatThrows)
+{
+    try {
+        load("ply\nformat binary_middle_endian 1.0\nend_header\n");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "unknown ply file format");
+    }
+}
+
+TEST_F(PlyReader, MalformedHeadersFail)
+{
+    for (const std::string& text :
+         {std::string(""), std::string("plx\n"), kAsciiStart + "\nend_header\n",
+          kAsciiStart + "element vertex 1\nproperty float x\n",
+          kAsciiStart + "element vertex -1\nend_header\n",
+          std::string("ply\nelement vertex 1\nproperty float x\nend_header\n1\n")}) {
+        EXPECT_FALSE(load(text)) << text;
+        EXPECT_FALSE(reason.empty());
+    }
+}
+
+TEST_F(PlyReader, TruncatedBodyFailsAndEmptiesTheSurface)
+{
+    std::string bytes = binarySquare(false);
+    bytes.resize(bytes.size() - 3);
+    EXPECT_FALSE(load(bytes));
+    EXPECT_TRUE(surface.vertices().empty());
+    EXPECT_TRUE(surface.triangles().empty());
+    EXPECT_FALSE(load(kAsciiStart + "element vertex 2\nproperty float x\nend_header\n1 x\n"));
+}
+
+TEST_F(PlyReader, HostileCountsFailAtOnce)
+{
+    PlyBytes binary;
+    binary
+        .text(
+            "ply\nformat binary_little_endian 1.0\nelement vertex 2000000000\nproperty float x\nend_header\n")
+        .f(1);
+    EXPECT_FALSE(load(binary.str()));
+    EXPECT_FALSE(load(kAsciiStart + "element vertex 2000000000\nend_header\n"));
+    EXPECT_FALSE(load(kAsciiStart + "element vertex 1000\nproperty float x\nend_header\n1 2 3\n"));
+    PlyBytes list;
+    list.text("ply\nformat binary_little_endian 1.0\nelement face 1\nproperty list uint int vertex_indices\n"
+              "end_header\n")
+        .i(-1);
+    EXPECT_FALSE(load(list.str()));
+}
+
+TEST_F(PlyReader, IndicesOutOfRangeFail)
+{
+    const std::string start = kAsciiStart + "element vertex 3\nproperty float x\nelement face 1\n"
+                                            "property list uchar int vertex_indices\n";
+    EXPECT_FALSE(load(start + "end_header\n0\n1\n2\n3 0 1 3\n"));
+    EXPECT_NE(reason.find("vertex"), std::string::npos);
+    EXPECT_FALSE(load(start + "end_header\n0\n1\n2\n3 0 -1 2\n"));
+    EXPECT_TRUE(surface.vertices().empty());
+
+    const std::string textured = start +
+                                 "element multi_texture_vertex 3\nproperty uchar tx\nproperty float u\n"
+                                 "property float v\nelement multi_texture_face 1\nproperty uchar tx\n"
+                                 "property uint tn\nproperty list uchar int texture_vertex_indices\n"
+                                 "end_header\n0\n1\n2\n3 0 1 2\n0 0 0\n0 1 0\n0 1 1\n";
+    EXPECT_TRUE(load(textured + "0 0 3 0 1 2\n")) << reason;
+    EXPECT_FALSE(load(textured + "0 1 3 0 1 2\n"));
+    EXPECT_NE(reason.find("tn"), std::string::npos);
+    EXPECT_FALSE(load(textured + "0 0 3 0 1 3\n"));
+}
+
+TEST_F(PlyReader, TextureFacesBeforeTextureVerticesFail)
+{
+    ASSERT_FALSE(load(kAsciiStart +
+                      "element vertex 3\nproperty float x\nelement face 1\n"
+                      "property list uchar int vertex_indices\nelement multi_texture_face 1\n"
+                      "property uchar tx\nproperty uint tn\n"
+                      "property list uchar int texture_vertex_indices\nelement multi_texture_vertex 3\n"
+                      "property uchar tx\nproperty float u\nproperty float v\nend_header\n"
+                      "0\n1\n2\n3 0 1 2\n0 0 3 0 1 2\n0 0 0\n0 1 0\n0 1 1\n"));
+    EXPECT_NE(reason.find("multi_texture_face"), std::string::npos);
+    EXPECT_FALSE(surface.hasMaterials());
+}
+
+TEST_F(PlyReader, MaterialsFollowTextureIndexOrder)
+{
+    ASSERT_TRUE(load(kAsciiStart + "element vertex 3\nproperty float x\nelement face 2\n"
+                                   "property list uchar int vertex_indices\nelement multi_texture_vertex 4\n"
+                                   "property uchar tx\nproperty float u\nproperty float v\n"
+                                   "element multi_texture_face 2\nproperty uchar tx\nproperty uint tn\n"
+                                   "property list uchar int texture_vertex_indices\n"
+                                   "element projection_matrix 2\nproperty list uchar float m\nend_header\n"
+                                   "0\n1\n2\n3 0 1 2\n3 2 1 0\n"
+                                   "5 0.5 0.5\n2 0 0\n2 1 0\n2 1 1\n"
+                                   "5 1 3 0 0 0\n2 0 3 2 1 0\n"
+                                   "12 1 2 3 4 5 6 7 8 9 10 11 12\n12 0 0 0 0 0 0 0 0 0 0 0 -1\n"))
+        << reason;
+    ASSERT_EQ(surface.materials().size(), 2u);
+    const niTextureMaterial& first = surface.materials()[0];
+    const niTextureMaterial& second = surface.materials()[1];
+    EXPECT_EQ(first.coordinates.size(), 3u);
+    EXPECT_EQ(first.triangles, std::vector<int>{0});
+    EXPECT_EQ(first.indices, tris({{2, 1, 0}}));
+    EXPECT_EQ(second.coordinates, (std::vector<niPoint2<float>>{{0.5f, 0.5f}}));
+    EXPECT_EQ(second.triangles, std::vector<int>{1});
+    EXPECT_EQ(first.projection[11], 12.0f);
+    EXPECT_EQ(second.projection[11], -1.0f);
+    EXPECT_EQ(surface.triangleTable().size(), 2u);
+    EXPECT_EQ(surface.triangleTable()[1].material, 1);
+    EXPECT_TRUE(surface.untexturedTriangles().triangles.empty());
+    EXPECT_FALSE(surface.hasWholeTexture());
+}
+
+TEST_F(PlyReader, PerVertexCoordinatesAndProjection)
+{
+    ASSERT_TRUE(load(kAsciiStart + "element vertex 2\nproperty float x\nproperty float u\nproperty float v\n"
+                                   "element projection_matrix 1\nproperty list uchar float m\nend_header\n"
+                                   "1 0.25 0.75\n2 1 0\n12 1 0 0 0 0 1 0 0 0 0 1 0\n"))
+        << reason;
+    EXPECT_TRUE(surface.hasWholeTexture());
+    EXPECT_EQ(surface.wholeTexture().coordinates, (std::vector<niPoint2<float>>{{0.25f, 0.75f}, {1, 0}}));
+    EXPECT_EQ(surface.wholeTexture().projection[5], 1.0f);
+    EXPECT_FALSE(surface.hasMaterials());
+}
+
+// Layouts that the fast paths take and their twins that go through the generic element reader
+// (an extra list or scalar property) give the same surface.
+TEST_F(PlyReader, FastPathsReadAsTheGenericReader)
+{
+    for (bool bigEndian : {false, true}) {
+        for (bool generic : {false, true}) {
+            PlyBytes b(bigEndian);
+            b.text(std::string("ply\nformat ") + (bigEndian ? "binary_big_endian" : "binary_little_endian") +
+                   " 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+                   "property short u\nproperty double v\n" +
+                   (generic ? "property list uchar int extra\n" : "") +
+                   "element face 3\nproperty list uchar uint vertex_indices\n" +
+                   (generic ? "property float quality\n" : "") + "end_header\n");
+            for (int i = 0; i < 3; ++i) {
+                b.f(i + 0.5f).f(-i).f(1e-3f * i).put(std::int16_t(-i)).put(0.25 * i);
+                if (generic)
+                    b.u8(2).i(7).i(8);
+            }
+            const std::uint8_t counts[3] = {3, 4, 7};
+            for (std::uint8_t n : counts) {
+                b.u8(n);
+                for (std::uint32_t k = 0; k < n; ++k)
+                    b.put(std::uint32_t(k % 3));
+                if (generic)
+                    b.f(1);
+            }
+            ASSERT_TRUE(load(b.str())) << reason;
+            EXPECT_EQ(surface.vertices()[2], niPoint3<float>(2.5f, -2, 2e-3f));
+            EXPECT_EQ(surface.wholeTexture().coordinates[2], niPoint2<float>(-2, 0.5f));
+            EXPECT_EQ(surface.triangles(), tris({{0, 1, 2}, {0, 1, 0}, {1, 2, 0}}));
+        }
+    }
+}
+
+TEST_F(PlyReader, OtherElementsAreSkipped)
+{
+    PlyBytes b;
+    b.text("ply\nformat binary_little_endian 1.0\nelement camera 1\nproperty double a\nproperty uchar b\n"
+           "element vertex 1\nproperty float x\nelement edge 1\nproperty list uchar int e\nend_header\n")
+        .put(1.0)
+        .u8(1)
+        .f(42)
+        .u8(2)
+        .i(0)
+        .i(0);
+    ASSERT_TRUE(load(b.str())) << reason;
+    EXPECT_EQ(surface.vertices()[0].x, 42.0f);
+}
