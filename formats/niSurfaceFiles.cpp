@@ -1,6 +1,9 @@
 #include "formats/niSurfaceFiles.h"
 
+#include "formats/niObjFile.h"
 #include "formats/niPlyFile.h"
+#include "formats/niStlFile.h"
+#include "formats/niVrmlFile.h"
 #include "formats/niWorkingFolder.h"
 #include "geometry/niPolySurface.h"
 
@@ -32,6 +35,12 @@ bool loadByFormat(niSurfaceFormat format, niPolySurface& surface, const std::str
     switch (format) {
     case niSurfaceFormat::PLY:
         return loadPLY(surface, path, reason);
+    case niSurfaceFormat::STL:
+        return loadSTL(surface, path, reason);
+    case niSurfaceFormat::OBJ:
+        return loadOBJ(surface, path, reason);
+    case niSurfaceFormat::VRML:
+        return loadVRML(surface, path, reason);
     default:
         setReason(reason, "unsupported file type");
         return false;
@@ -44,6 +53,12 @@ bool saveByFormat(niSurfaceFormat format, const niPolySurface& surface, const st
     switch (format) {
     case niSurfaceFormat::PLY:
         return savePLY(surface, path, true, false, true, reason);
+    case niSurfaceFormat::STL:
+        return saveSTL(surface, path, true, reason);
+    case niSurfaceFormat::OBJ:
+        return saveOBJ(surface, path, false, false, reason);
+    case niSurfaceFormat::VRML:
+        return saveVRML(surface, path, reason);
     default:
         setReason(reason, "unsupported file type");
         return false;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "geometry/niPoint3.h"
+#include "image/niImage.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace niTypes {
+
+// One material of an MTL file.
+struct niMtlMaterial
+{
+    std::string textureFile;
+    niPoint3<float> ambient{1, 1, 1};
+    niPoint3<float> diffuse{1, 1, 1};
+    niPoint3<float> specular{1, 1, 1};
+    // The "map_Kd" image when it loaded.
+    std::shared_ptr<niImage<unsigned char>> image;
+};
+
+using niMtlMaterials = std::map<std::string, niMtlMaterial>;
+
+// Reads the materials of an MTL file and their "map_Kd" images (relative to the MTL file's
+// folder). A material block runs from its "newmtl" line to the first empty line. False when
+// the file cannot be opened.
+bool readMtl(const std::string& path, niMtlMaterials& materials);
+
+// Writes an MTL file with one material "material_<i>" per entry of imageFiles (i counting
+// from 0; an empty name gives a material without "map_Kd") and a last material without
+// image for the untextured triangles.
+bool writeMtl(const std::string& path, const std::vector<std::string>& imageFiles);
+
+// The name of the i-th material of files written here.
+std::string mtlMaterialName(std::size_t i);
+
+} // namespace niTypes

@@ -1,0 +1,262 @@
+#include "formats/niObjFile.h"
+
+#include "formats/niMakerText.h"
+#include "formats/niMtlFile.h"
+#include "formats/niObjParser.h"
+#include "formats/niPathText.h"
+#include "formats/niTextWriter.h"
+#include "formats/niTextureImages.h"
+#include "geometry/niPolySurface.h"
+
+#include <algorithm>
+
+namespace niTypes {
+
+namespace {
+
+// The texture material of group g: the triangles of the group that have texture indices,
+// the coordinates those indices use (each once, in file order) and the indices renumbered
+// into that list. False when an index lies outside the file's coordinates.
+bool makeMaterial(const niObjData& data, const niObjGroup& group, std::vector<int>& remap,
+                  niTextureMaterial& material)
+{
+    const auto coordCount = static_cast<unsigned>(data.texCoords.size());
+    std::vector<int> used;
+    for (std::size_t t = group.firstTriangle; t < group.firstTriangle + group.triangleCount; ++t) {
+        const niPoint3<int>& triple = data.texTriples[t];
+        if (triple.x < 0)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const int index = triple[k];
+            if (static_cast<unsigned>(index) >= coordCount)
+                return false;
+            if (remap[index] < 0) {
+                remap[index] = 0;
+                used.push_back(index);
+            }
+        }
+        material.triangles.push_back(static_cast<int>(t));
+        material.indices.push_back(triple);
+    }
+    std::sort(used.begin(), used.end());
+    material.coordinates.reserve(used.size());
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        remap[used[i]] = static_cast<int>(i);
+        material.coordinates.push_back(data.texCoords[used[i]]);
+    }
+    for (niPoint3<int>& triple : material.indices)
+        triple = niPoint3<int>(remap[triple.x], remap[triple.y], remap[triple.z]);
+    for (const int index : used)
+        remap[index] = -1;
+    return true;
+}
+
+// True when the one material covers every triangle with texture indices equal to the
+// vertex indices and one coordinate per vertex: it is then a whole-surface texture.
+bool coversWholeSurface(const niTextureMaterial& material, const niMeshArrays& mesh)
+{
+    if (material.triangles.size() != mesh.triangles.size() ||
+        material.coordinates.size() != mesh.vertices.size())
+        return false;
+    for (std::size_t t = 0; t < mesh.triangles.size(); ++t)
+        if (material.triangles[t] != static_cast<int>(t) || material.indices[t] != mesh.triangles[t])
+            return false;
+    return true;
+}
+
+bool makeMaterials(const niObjData& data, const niMtlMaterials& mtl,
+                   std::vector<niTextureMaterial>& materials)
+{
+    if (data.texTriples.empty())
+        return true;
+    std::vector<int> remap(data.texCoords.size(), -1);
+    for (const niObjGroup& group : data.groups) {
+        const auto found = mtl.find(group.material);
+        if (found == mtl.end() || !found->second.image)
+            continue;
+        niTextureMaterial material(nullptr, false);
+        if (!makeMaterial(data, group, remap, material))
+            return false;
+        if (material.triangles.empty())
+            continue;
+        material.image = found->second.image;
+        materials.push_back(std::move(material));
+    }
+    return true;
+}
+
+void writeFace(niTextWriter& out, const niPoint3<int>& t)
+{
+    out << "f " << t.x + 1 << ' ' << t.y + 1 << ' ' << t.z + 1 << '\n';
+}
+
+void writeTexturedFace(niTextWriter& out, const niPoint3<int>& t, const niPoint3<int>& coords,
+                       std::size_t base)
+{
+    out << 'f';
+    for (int k = 0; k < 3; ++k)
+        out << ' ' << t[k] + 1 << '/' << coords[k] + 1 + base;
+    out << '\n';
+}
+
+void writeCoordinates(niTextWriter& out, const std::vector<niPoint2<float>>& coordinates)
+{
+    for (const niPoint2<float>& c : coordinates)
+        out << "vt " << double(c.x) << ' ' << double(1.0f - c.y) << '\n';
+}
+
+// The material groups: one per texture, then one for the triangles no material covers.
+void writeGroups(niTextWriter& out, const niPolySurface& surface)
+{
+    const auto& triangles = surface.triangles();
+    if (surface.hasWholeTexture()) {
+        out << "usemtl " << mtlMaterialName(0) << '\n';
+        writeCoordinates(out, surface.wholeTexture().coordinates);
+        for (const niPoint3<int>& t : triangles)
+            writeTexturedFace(out, t, t, 0);
+        out << '\n';
+        return;
+    }
+    const auto& materials = surface.materials();
+    std::vector<bool> covered(triangles.size(), false);
+    std::size_t base = 0;
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        const niTextureMaterial& material = materials[i];
+        out << "usemtl " << mtlMaterialName(i) << '\n';
+        writeCoordinates(out, material.coordinates);
+        for (std::size_t j = 0; j < material.triangles.size(); ++j) {
+            const auto t = static_cast<std::size_t>(material.triangles[j]);
+            writeTexturedFace(out, triangles[t], material.indices[j], base);
+            covered[t] = true;
+        }
+        base += material.coordinates.size();
+        out << '\n';
+    }
+    out << "usemtl " << mtlMaterialName(materials.size()) << '\n';
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        if (!covered[t])
+            writeFace(out, triangles[t]);
+    out << '\n';
+}
+
+// Saves the texture images beside the OBJ, one name per material (empty for a material
+// without image, so that the MTL materials keep the numbers of the usemtl lines).
+bool saveImages(const niPolySurface& surface, const std::string& path, std::vector<std::string>& imageFiles)
+{
+    if (surface.hasWholeTexture()) {
+        const auto& image = surface.wholeTexture().image;
+        if (!hasPixels(image))
+            return true;
+        imageFiles.emplace_back();
+        return saveTextureImage(*image, path, imageFiles.back());
+    }
+    for (const niTextureMaterial& material : surface.materials()) {
+        imageFiles.emplace_back();
+        if (hasPixels(material.image) && !saveTextureImage(*material.image, path, imageFiles.back()))
+            return false;
+    }
+    return true;
+}
+
+bool textured(const niPolySurface& surface)
+{
+    return surface.hasWholeTexture() || surface.hasMaterials();
+}
+
+bool writeObj(const niPolySurface& surface, const std::string& path, bool writeNormals, bool withTextures)
+{
+    niTextWriter out;
+    if (!out.open(path))
+        return false;
+    out.precision(32);
+    const auto& vertices = surface.vertices();
+    const auto& triangles = surface.triangles();
+    const auto& normals = surface.vertexNormals();
+    out << "# " << kMakerText << "\n# " << kMakerWebAddress << "\n\n";
+    if (!vertices.empty())
+        out << "# " << vertices.size() << " vertices\n";
+    if (!triangles.empty())
+        out << "# " << triangles.size() << " triangular faces\n";
+    if (writeNormals && !normals.empty())
+        out << "# " << normals.size() << " normals at vertices\n";
+    out << "\nmtllib "
+        << (withTextures ? std::filesystem::path(path).filename().replace_extension("mtl").string() : "")
+        << "\n\n";
+    for (const niPoint3<float>& v : vertices)
+        out << "v " << double(v.x) << ' ' << double(v.y) << ' ' << double(v.z) << '\n';
+    out << '\n';
+    if (writeNormals) {
+        for (const niPoint3<float>& n : normals)
+            out << "vn " << double(n.x) << ' ' << double(n.y) << ' ' << double(n.z) << '\n';
+        out << '\n';
+    }
+    if (withTextures) {
+        writeGroups(out, surface);
+    } else {
+        for (const niPoint3<int>& t : triangles)
+            writeFace(out, t);
+        out << '\n';
+    }
+    return out.close();
+}
+
+} // namespace
+
+bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reason)
+{
+    niObjData data;
+    if (!parseObj(path, data))
+        return failWith(reason, data.failedLine > 0
+                                    ? "line " + std::to_string(data.failedLine) + " cannot be read"
+                                    : std::string("the file cannot be opened"));
+    if (data.mesh.vertices.empty())
+        return failWith(reason, "the file has no vertices");
+    if (data.groups.empty())
+        return failWith(reason, "the file has no faces");
+    if (!indicesValid(data.mesh))
+        return failWith(reason, "a face index lies outside the vertices");
+    niMtlMaterials mtl;
+    if (!data.mtlFile.empty())
+        readMtl((folderOf(path) / data.mtlFile).string(), mtl);
+    std::vector<niTextureMaterial> materials;
+    if (!makeMaterials(data, mtl, materials))
+        return failWith(reason, "a texture index lies outside the texture coordinates");
+    const bool whole = materials.size() == 1 && coversWholeSurface(materials[0], data.mesh);
+    fillSurface(surface, data.mesh);
+    if (whole) {
+        niTextureMaterial& texture = surface.wholeTexture();
+        texture.coordinates = std::move(materials[0].coordinates);
+        texture.image = materials[0].image;
+        return true;
+    }
+    if (materials.empty())
+        return true;
+    for (niTextureMaterial& material : materials)
+        adoptMaterial(surface, material);
+    surface.rebuildTriangleTable();
+    surface.rebuildUntexturedTriangles();
+    return true;
+}
+
+bool saveOBJ(const niPolySurface& surface, const std::string& path, bool writeNormals, bool writeTextures,
+             std::string* reason)
+{
+    const bool withTextures = writeTextures && textured(surface);
+    if (surface.isEmpty()) {
+        niTextWriter empty;
+        empty.open(path);
+        empty.close();
+        return failWith(reason, "the surface is empty");
+    }
+    if (!writeObj(surface, path, writeNormals, withTextures))
+        return failWith(reason, "the file cannot be written");
+    if (!withTextures)
+        return true;
+    std::vector<std::string> imageFiles;
+    if (!saveImages(surface, path, imageFiles))
+        return failWith(reason, "a texture image cannot be written");
+    const std::string mtlPath = std::filesystem::path(path).replace_extension("mtl").string();
+    return writeMtl(mtlPath, imageFiles) || failWith(reason, "the MTL file cannot be written");
+}
+
+} // namespace niTypes

@@ -1,0 +1,215 @@
+#include "formats/niObjParser.h"
+
+#include "formats/niBufferedFile.h"
+#include "formats/niTextScan.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace niTypes {
+
+namespace {
+
+using namespace niTextScan;
+
+constexpr int kNoTexture = -1;
+// The shortest line that adds an item ("v 0 0 0" and its line end): a count read from a
+// statistics comment is trusted for no larger reservation than the file can fill.
+constexpr std::uint64_t kShortestItemLine = 8;
+
+class ObjLineReader
+{
+  public:
+    ObjLineReader(niObjData& data, std::uint64_t fileSize) : m_data(data), m_fileSize(fileSize) {}
+
+    bool line(const char* p, const char* end);
+
+  private:
+    bool face(const char* p, const char* end);
+    bool corner(const char*& p, const char* end, int& vertex, int& texture);
+    void comment(const char* p, const char* end);
+    niObjGroup& currentGroup();
+
+    niObjData& m_data;
+    std::uint64_t m_fileSize;
+    std::vector<int> m_vertices;
+    std::vector<int> m_textures;
+};
+
+bool startsWith(const char* p, const char* end, std::string_view prefix)
+{
+    return static_cast<std::size_t>(end - p) >= prefix.size() &&
+           std::memcmp(p, prefix.data(), prefix.size()) == 0;
+}
+
+template <typename T> bool numbers(const char*& p, const char* end, T* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        p = skipBlanks(p);
+        if (p >= end || !number(p, end, values[i]))
+            return false;
+    }
+    return true;
+}
+
+niObjGroup& ObjLineReader::currentGroup()
+{
+    if (m_data.groups.empty())
+        m_data.groups.push_back({"", m_data.mesh.triangles.size(), 0});
+    return m_data.groups.back();
+}
+
+// "# <count> <word>": the statistics comment of the writer, a hint for the array sizes.
+void ObjLineReader::comment(const char* p, const char* end)
+{
+    std::int64_t count = 0;
+    p = skipBlanks(p + 1);
+    const char* q = readNumber(p, end, count);
+    if (!q || count < 0)
+        return;
+    const std::string_view kind = word(skipBlanks(q), end);
+    const auto reserve =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, m_fileSize / kShortestItemLine));
+    if (kind == "vertices")
+        m_data.mesh.vertices.reserve(reserve);
+    else if (kind == "triangular")
+        m_data.mesh.triangles.reserve(reserve);
+    else if (kind == "texture")
+        m_data.texCoords.reserve(reserve);
+}
+
+// A corner v, v/vt, v/vt/vn or v//vn; indices become 0-based.
+bool ObjLineReader::corner(const char*& p, const char* end, int& vertex, int& texture)
+{
+    int normal = 0;
+    texture = kNoTexture;
+    if (!number(p, end, vertex))
+        return false;
+    --vertex;
+    if (*p != '/')
+        return true;
+    ++p;
+    if (*p != '/') {
+        if (!number(p, end, texture))
+            return false;
+        --texture;
+        if (*p != '/')
+            return true;
+    }
+    ++p;
+    return number(p, end, normal);
+}
+
+bool ObjLineReader::face(const char* p, const char* end)
+{
+    m_vertices.clear();
+    m_textures.clear();
+    bool textured = true;
+    p = skipBlanks(p);
+    while (p < end) {
+        int vertex = 0;
+        int texture = 0;
+        if (!corner(p, end, vertex, texture) || (p < end && !isBlank(*p)))
+            return false;
+        m_vertices.push_back(vertex);
+        m_textures.push_back(texture);
+        textured = textured && texture != kNoTexture;
+        p = skipBlanks(p);
+    }
+    if (m_vertices.size() < 3)
+        return false;
+    niObjGroup& group = currentGroup();
+    auto& triangles = m_data.mesh.triangles;
+    auto& triples = m_data.texTriples;
+    if (textured && triples.size() < triangles.size())
+        triples.resize(triangles.size(), niPoint3<int>(kNoTexture, kNoTexture, kNoTexture));
+    for (std::size_t i = 2; i < m_vertices.size(); ++i) {
+        triangles.emplace_back(m_vertices[0], m_vertices[i - 1], m_vertices[i]);
+        if (textured)
+            triples.emplace_back(m_textures[0], m_textures[i - 1], m_textures[i]);
+        else if (!triples.empty())
+            triples.emplace_back(kNoTexture, kNoTexture, kNoTexture);
+    }
+    group.triangleCount += m_vertices.size() - 2;
+    return true;
+}
+
+bool ObjLineReader::line(const char* p, const char* end)
+{
+    if (startsWith(p, end, "usemtl")) {
+        p += word(p, end).size();
+        const std::string_view name = word(skipBlanks(p), end);
+        if (name.empty())
+            return false;
+        m_data.groups.push_back({std::string(name), m_data.mesh.triangles.size(), 0});
+        return true;
+    }
+    if (startsWith(p, end, "mtllib ")) {
+        const char* last = end;
+        while (last > p + 7 && last[-1] == '\r')
+            --last;
+        m_data.mtlFile.assign(p + 7, last);
+        return true;
+    }
+    if (*p == '#') {
+        comment(p, end);
+        return true;
+    }
+    p = skipBlanks(p);
+    const std::string_view keyword = word(p, end);
+    p += keyword.size();
+    if (keyword == "v") {
+        niPoint3<float> v;
+        if (!numbers(p, end, &v.x, 3))
+            return false;
+        m_data.mesh.vertices.push_back(v);
+    } else if (keyword == "vt") {
+        float uv[2];
+        if (!numbers(p, end, uv, 2))
+            return false;
+        m_data.texCoords.emplace_back(uv[0], 1.0f - uv[1]);
+    } else if (keyword == "vn") {
+        float n[3];
+        return numbers(p, end, n, 3);
+    } else if (keyword == "f") {
+        return face(p, end);
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseObj(const std::string& path, niObjData& data)
+{
+    niBufferedFile file;
+    if (!file.open(path))
+        return false;
+    ObjLineReader reader(data, file.size());
+    std::size_t lineNumber = 0;
+    while (file.refill() || file.available() > 0) {
+        const char* p = file.begin();
+        const char* end = file.end();
+        for (;;) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            if (!lineEnd) {
+                if (!file.atEnd())
+                    break;
+                lineEnd = end;
+            }
+            ++lineNumber;
+            if (!reader.line(p, lineEnd)) {
+                data.failedLine = lineNumber;
+                return false;
+            }
+            if (lineEnd == end) {
+                p = end;
+                break;
+            }
+            p = lineEnd + 1;
+        }
+        file.consume(p);
+    }
+    return true;
+}
+
+} // namespace niTypes

@@ -1,0 +1,273 @@
+#include "formats/niStlFile.h"
+
+#include "formats/niBufferedFile.h"
+#include "formats/niMakerText.h"
+#include "formats/niSurfaceFill.h"
+#include "formats/niTextScan.h"
+#include "formats/niTextWriter.h"
+#include "formats/niVertexWeld.h"
+#include "geometry/niPolySurface.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace niTypes {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 80;
+constexpr std::size_t kFacetSize = 50;
+constexpr std::size_t kAsciiWindow = 4096;
+// Facets the welded vertex count is estimated from: closed meshes have about half as many
+// vertices as facets.
+constexpr std::size_t kFacetsPerVertex = 2;
+// Bytes of an ASCII facet at the least, for the estimate of the facet count.
+constexpr std::size_t kAsciiFacetBytes = 128;
+
+niPoint3<float> readPoint(const char* bytes)
+{
+    niPoint3<float> p;
+    std::memcpy(&p, bytes, sizeof p);
+    return p;
+}
+
+// Binary body: n facets of 50 bytes after the 84-byte header, welded as they are read.
+bool readBinary(niBufferedFile& file, std::uint32_t n, niMeshArrays& mesh)
+{
+    if (n > INT_MAX / 3)
+        return false;
+    mesh.triangles.reserve(n);
+    mesh.vertices.reserve(n / kFacetsPerVertex + 16);
+    niVertexWeld weld(mesh.vertices, n / kFacetsPerVertex);
+    std::uint32_t left = n;
+    while (left > 0) {
+        if (!file.ensure(kFacetSize))
+            return false;
+        const std::size_t batch = std::min<std::size_t>(left, file.available() / kFacetSize);
+        const char* p = file.begin();
+        for (std::size_t i = 0; i < batch; ++i, p += kFacetSize) {
+            const int a = weld.add(readPoint(p + 12));
+            const int b = weld.add(readPoint(p + 24));
+            const int c = weld.add(readPoint(p + 36));
+            mesh.triangles.emplace_back(a, b, c);
+        }
+        file.consume(p);
+        left -= static_cast<std::uint32_t>(batch);
+    }
+    return true;
+}
+
+enum class AsciiItem
+{
+    Facet,
+    EndSolid,
+    EndOfInput,
+    Fail
+};
+
+bool readWordAndPoint(const char*& p, const char* end, niPoint3<float>& point)
+{
+    p = niTextScan::skipSpace(p);
+    const std::size_t keyword = niTextScan::word(p, end).size();
+    if (keyword == 0)
+        return false;
+    p += keyword;
+    return niTextScan::skipNumber(p, end, point.x) && niTextScan::skipNumber(p, end, point.y) &&
+           niTextScan::skipNumber(p, end, point.z);
+}
+
+// One item of the ASCII body at p: a facet (its corners go to corners), "endsolid", the end of
+// the input, or anything else. The facet keeps to the usual line structure: "facet normal" and
+// its numbers on one line, "outer loop" on the next, "endloop" and "endfacet" on lines of
+// their own after the third vertex line.
+AsciiItem readAsciiItem(const char*& p, const char* end, niPoint3<float> corners[3])
+{
+    using namespace niTextScan;
+    p = skipSpace(p);
+    if (p >= end)
+        return AsciiItem::EndOfInput;
+    const std::string_view keyword = word(p, end);
+    if (keyword == "endsolid")
+        return AsciiItem::EndSolid;
+    if (keyword != "facet")
+        return AsciiItem::Fail;
+    p += keyword.size();
+    niPoint3<float> normal;
+    if (!readWordAndPoint(p, end, normal))
+        return AsciiItem::Fail;
+    p = nextLine(nextLine(p, end), end);
+    for (int i = 0; i < 3; ++i)
+        if (!readWordAndPoint(p, end, corners[i]))
+            return AsciiItem::Fail;
+    p = nextLine(nextLine(nextLine(p, end), end), end);
+    return AsciiItem::Facet;
+}
+
+// Reads the next item, fetching more of the file while the window ends inside it.
+AsciiItem nextAsciiItem(niBufferedFile& file, niPoint3<float> corners[3])
+{
+    file.ensure(kAsciiWindow);
+    for (;;) {
+        const char* p = file.begin();
+        const AsciiItem item = readAsciiItem(p, file.end(), corners);
+        const bool windowTooShort = item == AsciiItem::Fail || p >= file.end();
+        if (!windowTooShort || file.atEnd()) {
+            file.consume(p);
+            return item;
+        }
+        file.ensure(std::max(2 * file.available(), kAsciiWindow));
+    }
+}
+
+bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
+{
+    if (!file.seek(0))
+        return false;
+    // The first line is the "solid" line, whatever it says.
+    for (;;) {
+        const char* lineEnd = niTextScan::nextLine(file.begin(), file.end());
+        if (lineEnd < file.end() || (lineEnd > file.begin() && file.atEnd())) {
+            file.consume(lineEnd);
+            break;
+        }
+        if (!file.refill())
+            return false;
+    }
+    const std::size_t expected = static_cast<std::size_t>(file.size() / kAsciiFacetBytes);
+    mesh.vertices.reserve(expected / kFacetsPerVertex);
+    niVertexWeld weld(mesh.vertices, expected / kFacetsPerVertex);
+    niPoint3<float> corners[3];
+    for (;;) {
+        switch (nextAsciiItem(file, corners)) {
+        case AsciiItem::Facet: {
+            if (mesh.triangles.size() >= INT_MAX / 3)
+                return false;
+            const int a = weld.add(corners[0]);
+            const int b = weld.add(corners[1]);
+            const int c = weld.add(corners[2]);
+            mesh.triangles.emplace_back(a, b, c);
+            break;
+        }
+        case AsciiItem::EndSolid:
+        case AsciiItem::EndOfInput:
+            return !mesh.triangles.empty();
+        case AsciiItem::Fail:
+            return false;
+        }
+    }
+}
+
+// The facet normal written for triangle t: the surface's triangle normal when that array is
+// built, else the normalised cross product of the edges from corner 0.
+niPoint3<float> facetNormal(const niPolySurface& surface, std::size_t t, const niPoint3<float> corners[3])
+{
+    const auto& normals = surface.triangleNormals();
+    if (t < normals.size())
+        return normals[t];
+    niPoint3<float> n = cross(corners[1] - corners[0], corners[2] - corners[0]);
+    normalize(n);
+    return n;
+}
+
+// The corners of every triangle in order; false when an index lies outside the vertices.
+template <typename Visit> bool forEachFacet(const niPolySurface& surface, Visit visit)
+{
+    const auto& vertices = surface.vertices();
+    const auto& triangles = surface.triangles();
+    const auto count = static_cast<unsigned>(vertices.size());
+    niPoint3<float> corners[3];
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const int index = triangles[t][k];
+            if (static_cast<unsigned>(index) >= count)
+                return false;
+            corners[k] = vertices[static_cast<std::size_t>(index)];
+        }
+        visit(facetNormal(surface, t, corners), corners);
+    }
+    return true;
+}
+
+bool writeBinary(const niPolySurface& surface, niTextWriter& out)
+{
+    char header[kHeaderSize];
+    std::memset(header, ' ', sizeof header);
+    const std::string maker = makerTextWithAddress();
+    std::memcpy(header, maker.data(), std::min(maker.size(), sizeof header));
+    out.write(header, sizeof header);
+    const auto count = static_cast<std::uint32_t>(surface.triangles().size());
+    out.write(&count, sizeof count);
+    return forEachFacet(surface, [&out](const niPoint3<float>& normal, const niPoint3<float> corners[3]) {
+        char facet[kFacetSize] = {};
+        std::memcpy(facet, &normal, 12);
+        std::memcpy(facet + 12, corners, 36);
+        out.write(facet, sizeof facet);
+    });
+}
+
+void writePoint(niTextWriter& out, const niPoint3<float>& p)
+{
+    out << double(p.x) << ' ' << double(p.y) << ' ' << double(p.z) << '\n';
+}
+
+bool writeAscii(const niPolySurface& surface, const std::string& name, niTextWriter& out)
+{
+    out.precision(32);
+    out << "solid " << name << '\n';
+    const bool valid =
+        forEachFacet(surface, [&out](const niPoint3<float>& normal, const niPoint3<float> corners[3]) {
+            out << "  facet normal ";
+            writePoint(out, normal);
+            out << "    outer loop\n";
+            for (int k = 0; k < 3; ++k) {
+                out << "      vertex ";
+                writePoint(out, corners[k]);
+            }
+            out << "    endloop\n"
+                << "  endfacet\n";
+        });
+    out << "endsolid " << name << '\n';
+    return valid;
+}
+
+} // namespace
+
+bool loadSTL(niPolySurface& surface, const std::string& path, std::string* reason)
+{
+    niBufferedFile file(kFacetSize << 16);
+    if (!file.open(path))
+        return failWith(reason, "the file cannot be opened");
+    niMeshArrays mesh;
+    std::uint32_t n = 0;
+    if (file.size() >= kHeaderSize + sizeof n && file.seek(kHeaderSize) && file.ensure(sizeof n)) {
+        std::memcpy(&n, file.begin(), sizeof n);
+        file.consume(file.begin() + sizeof n);
+        if (kHeaderSize + sizeof n + kFacetSize * std::uint64_t(n) == file.size()) {
+            if (!readBinary(file, n, mesh))
+                return failWith(reason, "the binary STL data cannot be read");
+            fillSurface(surface, mesh);
+            return true;
+        }
+    }
+    if (!readAscii(file, mesh))
+        return failWith(reason, mesh.triangles.empty() ? "no STL facets can be read"
+                                                       : "an ASCII STL facet cannot be read");
+    fillSurface(surface, mesh);
+    return true;
+}
+
+bool saveSTL(const niPolySurface& surface, const std::string& path, bool binary, std::string* reason)
+{
+    if (surface.isEmpty())
+        return failWith(reason, "the surface is empty");
+    niTextWriter out;
+    if (!out.open(path))
+        return failWith(reason, "the file cannot be created");
+    const bool valid = binary ? writeBinary(surface, out) : writeAscii(surface, path, out);
+    if (!out.close())
+        return failWith(reason, "the file cannot be written");
+    return valid || failWith(reason, "a triangle index lies outside the vertices");
+}
+
+} // namespace niTypes

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "geometry/niPoint3.h"
+
+#include <string>
+#include <vector>
+
+namespace niTypes {
+
+class niPolySurface;
+class niTextureMaterial;
+
+// The base arrays a reader builds before it hands them to the surface.
+struct niMeshArrays
+{
+    std::vector<niPoint3<float>> vertices;
+    std::vector<niPoint3<int>> triangles;
+};
+
+// Gives the reason of a failed load or save to the caller that asked for it; returns false.
+inline bool failWith(std::string* reason, const std::string& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+// Makes the arrays the surface's vertices and triangles (they are moved, not copied); a
+// surface that holds data is first released with every bit.
+void fillSurface(niPolySurface& surface, niMeshArrays& mesh);
+
+// Appends a material to the surface's materials, moving the lists and the image of from.
+void adoptMaterial(niPolySurface& surface, niTextureMaterial& from);
+
+// Moves the base and texture data of source into target (released first when it holds
+// data); source is left without them.
+void takeSurface(niPolySurface& target, niPolySurface& source);
+
+// True when every triangle index lies within the vertex list.
+bool indicesValid(const niMeshArrays& mesh);
+
+} // namespace niTypes

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "image/niImage.h"
+
+#include <memory>
+#include <string>
+
+namespace niTypes {
+
+// True when the texture has an image with pixel data.
+inline bool hasPixels(const std::shared_ptr<niImage<unsigned char>>& image)
+{
+    return image && !image->empty();
+}
+
+// Saves image as PNG beside the surface file under the name stem + "_" + n + ".png", n the
+// smallest number from 0 whose file does not exist yet (existing files are never
+// overwritten). name receives the file name without folder, also when the write fails.
+bool saveTextureImage(const niImage<unsigned char>& image, const std::string& surfacePath, std::string& name);
+
+} // namespace niTypes

@@ -1,0 +1,165 @@
+#include "formats/niVrml.h"
+
+#include "formats/niPathText.h"
+#include "formats/niSurfaceFill.h"
+#include "geometry/niPolySurface.h"
+#include "image/niImageFile.h"
+
+#include <filesystem>
+#include <map>
+
+namespace niTypes {
+
+namespace {
+
+using Image = std::shared_ptr<niImage<unsigned char>>;
+
+// Texture images by URL, each read once from the VRML file's folder.
+class ImageCache
+{
+  public:
+    explicit ImageCache(const std::string& path) : m_folder(folderOf(path)) {}
+
+    Image image(const std::shared_ptr<niVrml::_Appearance>& appearance)
+    {
+        if (!appearance || !appearance->texture || appearance->texture->url.empty())
+            return nullptr;
+        const std::string& url = appearance->texture->url;
+        const auto found = m_images.find(url);
+        if (found != m_images.end())
+            return found->second;
+        auto image = std::make_shared<niImage<unsigned char>>();
+        if (!loadImage(*image, widePath(m_folder / url)))
+            image.reset();
+        m_images[url] = image;
+        return image;
+    }
+
+  private:
+    std::filesystem::path m_folder;
+    std::map<std::string, Image> m_images;
+};
+
+bool below(const std::vector<niPoint3<int>>& triangles, std::size_t count)
+{
+    const auto limit = static_cast<unsigned>(count);
+    for (const niPoint3<int>& t : triangles)
+        if (static_cast<unsigned>(t.x) >= limit || static_cast<unsigned>(t.y) >= limit ||
+            static_cast<unsigned>(t.z) >= limit)
+            return false;
+    return true;
+}
+
+// Texture coordinates as stored in a surface: (u, 1 - v).
+std::vector<niPoint2<float>> flipped(const std::vector<niPoint2<float>>& points)
+{
+    std::vector<niPoint2<float>> result;
+    result.reserve(points.size());
+    for (const niPoint2<float>& p : points)
+        result.emplace_back(p.x, 1.0f - p.y);
+    return result;
+}
+
+template <typename Array> std::size_t sizeOf(const std::shared_ptr<Array>& array)
+{
+    return array ? array->triangles.size() : 0;
+}
+
+} // namespace
+
+// One surface from shapes that share their coordinates (and normals), or from a single shape
+// with texCoordIndex data.
+bool niVrml::mergedCase() const
+{
+    const auto& first = m_shapes.front();
+    if (!first || !first->geometry || !first->geometry->coordinates)
+        return false;
+    const _Geometry& g = *first->geometry;
+    if (m_shapes.size() == 1)
+        return g.texCoordIndex && !g.texCoordIndex->triangles.empty();
+    if (g.normals && g.normals->points.size() != g.coordinates->points.size())
+        return false;
+    for (const auto& shape : m_shapes)
+        if (!shape || !shape->geometry || shape->geometry->coordinates != g.coordinates ||
+            shape->geometry->normals != g.normals)
+            return false;
+    return true;
+}
+
+bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
+{
+    ImageCache images(path);
+    niMeshArrays mesh;
+    mesh.vertices = m_shapes.front()->geometry->coordinates->points;
+    std::vector<niTextureMaterial> materials;
+    for (const auto& shape : m_shapes) {
+        const _Geometry& g = *shape->geometry;
+        const std::size_t first = mesh.triangles.size();
+        if (g.coordIndex)
+            mesh.triangles.insert(mesh.triangles.end(), g.coordIndex->triangles.begin(),
+                                  g.coordIndex->triangles.end());
+        const std::size_t count = mesh.triangles.size() - first;
+        const bool textured = count > 0 && g.texCoordinates && shape->appearance &&
+                              shape->appearance->texture && sizeOf(g.texCoordIndex) == count;
+        if (!textured)
+            continue;
+        if (!below(g.texCoordIndex->triangles, g.texCoordinates->points.size()))
+            return fail("a texCoordIndex lies outside the texture coordinates");
+        niTextureMaterial& material = materials.emplace_back(nullptr, false);
+        for (std::size_t t = first; t < first + count; ++t)
+            material.triangles.push_back(static_cast<int>(t));
+        material.indices = g.texCoordIndex->triangles;
+        material.coordinates = flipped(g.texCoordinates->points);
+        material.image = images.image(shape->appearance);
+    }
+    if (!below(mesh.triangles, mesh.vertices.size()))
+        return fail("a coordIndex lies outside the coordinates");
+    fillSurface(surface, mesh);
+    if (materials.empty())
+        return true;
+    for (niTextureMaterial& material : materials)
+        adoptMaterial(surface, material);
+    surface.rebuildTriangleTable();
+    surface.rebuildUntexturedTriangles();
+    return true;
+}
+
+bool niVrml::convertShape(const _Shape& shape, const std::string& path, niPolySurface& surface)
+{
+    if (!shape.geometry || !shape.geometry->coordinates || shape.geometry->coordinates->points.empty())
+        return fail("a shape without coordinates");
+    const _Geometry& g = *shape.geometry;
+    if (!g.coordIndex)
+        return fail("a shape without coordIndex");
+    if (!below(g.coordIndex->triangles, g.coordinates->points.size()))
+        return fail("a coordIndex lies outside the coordinates");
+    niMeshArrays mesh;
+    mesh.vertices = g.coordinates->points;
+    mesh.triangles = g.coordIndex->triangles;
+    fillSurface(surface, mesh);
+    if (g.texCoordinates && g.texCoordinates->points.size() == g.coordinates->points.size())
+        surface.wholeTexture().coordinates = flipped(g.texCoordinates->points);
+    ImageCache images(path);
+    surface.wholeTexture().image = images.image(shape.appearance);
+    return true;
+}
+
+bool niVrml::convert(const std::string& path, std::vector<niPolySurface>& surfaces)
+{
+    if (m_shapes.empty())
+        return fail("the file has no shapes");
+    if (mergedCase()) {
+        if (!convertMerged(path, surfaces.emplace_back())) {
+            surfaces.pop_back();
+            return false;
+        }
+        return true;
+    }
+    surfaces.reserve(surfaces.size() + m_shapes.size());
+    for (const auto& shape : m_shapes)
+        if (!convertShape(*shape, path, surfaces.emplace_back()))
+            surfaces.pop_back();
+    return !surfaces.empty() || fail("no shape holds a usable surface");
+}
+
+} // namespace niTypes

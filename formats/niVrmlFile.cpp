@@ -1,0 +1,25 @@
+#include "formats/niVrmlFile.h"
+
+#include "formats/niSurfaceFill.h"
+#include "formats/niVrml.h"
+#include "geometry/niPolySurface.h"
+
+namespace niTypes {
+
+bool loadVRML(niPolySurface& surface, const std::string& path, std::string* reason)
+{
+    niVrml vrml;
+    std::vector<niPolySurface> surfaces;
+    if (!vrml.parse(path) || !vrml.convert(path, surfaces))
+        return failWith(reason, vrml.error());
+    takeSurface(surface, surfaces.front());
+    return true;
+}
+
+bool saveVRML(const niPolySurface& surface, const std::string& path, std::string* reason)
+{
+    niVrml vrml;
+    return vrml.write(path, &surface, 1) || failWith(reason, "the file cannot be written");
+}
+
+} // namespace niTypes

@@ -1,0 +1,628 @@
+#include "formats/niVrml.h"
+
+#include "formats/fixed_dot_separator_facet.h"
+#include "formats/niNumberText.h"
+
+#include <climits>
+#include <cmath>
+#include <istream>
+
+namespace niTypes {
+
+namespace {
+
+// Unread bytes the in-place list reader keeps ahead, so that no number is cut by the end
+// of the window, and the amount it fetches when it runs short.
+constexpr std::size_t kNumberRoom = 64;
+constexpr std::size_t kLookAhead = 1 << 16;
+
+bool isNumberStart(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
+
+// The characters that end a token while blanks separate tokens.
+bool endsToken(char c)
+{
+    switch (c) {
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case ',':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Coordinates and normals: numbers in threes. A point is completed by a fourth number (which
+// starts the next point), by ',' or by ']'; a slot without any number adds no point.
+struct PointSink
+{
+    explicit PointSink(std::vector<niPoint3<float>>& target) : points(target) {}
+
+    std::vector<niPoint3<float>>& points;
+    niPoint3<float> held;
+    int count = 0;
+
+    void number(double value)
+    {
+        if (count == 3)
+            complete();
+        held[count++] = static_cast<float>(value);
+    }
+    void comma() { complete(); }
+    void complete()
+    {
+        if (count > 0)
+            points.push_back(held);
+        count = 0;
+    }
+};
+
+// Texture coordinates: every two numbers make one; commas are ignored and a single number
+// left before ']' is dropped.
+struct CoordinateSink
+{
+    explicit CoordinateSink(std::vector<niPoint2<float>>& target) : points(target) {}
+
+    std::vector<niPoint2<float>>& points;
+    float held = 0;
+    bool half = false;
+
+    void number(double value)
+    {
+        if (half)
+            points.emplace_back(held, static_cast<float>(value));
+        else
+            held = static_cast<float>(value);
+        half = !half;
+    }
+    void comma() {}
+    void complete() {}
+};
+
+// Index lists: a face ends at -1 or at ']'; a face of exactly three indices is a triangle,
+// any other face is dropped.
+struct IndexSink
+{
+    explicit IndexSink(std::vector<niPoint3<int>>& target) : triangles(target) {}
+
+    std::vector<niPoint3<int>>& triangles;
+    int face[3] = {0, 0, 0};
+    int count = 0;
+
+    void number(double value)
+    {
+        if (value == -1) {
+            complete();
+            return;
+        }
+        // Values that are no valid index stay invalid (negative) so that the conversion
+        // rejects them.
+        const int index = (value >= 0 && value <= INT_MAX) ? static_cast<int>(value) : INT_MIN;
+        if (count < 3)
+            face[count] = index;
+        ++count;
+    }
+    void comma() {}
+    void complete()
+    {
+        if (count == 3)
+            triangles.emplace_back(face[0], face[1], face[2]);
+        count = 0;
+    }
+};
+
+// Numbers of a list that are read and thrown away (colours, keys of no use).
+struct DiscardSink
+{
+    void number(double) {}
+    void comma() {}
+    void complete() {}
+};
+
+// Numbers of a list, all of them in order.
+struct NumberSink
+{
+    std::vector<float>& numbers;
+
+    void number(double value) { numbers.push_back(static_cast<float>(value)); }
+    void comma() {}
+    void complete() {}
+};
+
+} // namespace
+
+bool niVrml::fail(const std::string& reason)
+{
+    if (m_error.empty())
+        m_error = reason;
+    return false;
+}
+
+bool niVrml::next()
+{
+    m_parser.next();
+    return !m_parser.atEnd() || fail("the file ends inside a node");
+}
+
+bool niVrml::expect(const char* keyword)
+{
+    return next() && (is(keyword) ||
+                      fail(std::string("\"") + keyword + "\" expected, \"" + m_parser.token() + "\" found"));
+}
+
+bool niVrml::closes(int depth) const
+{
+    return m_parser.tokenIs('}') && m_parser.braceDepth() < depth;
+}
+
+// Reads the items of a list whose "[" is the current token, up to its "]". Plain numbers
+// are scanned in place in the input; anything unusual goes through the tokenizer, whose
+// token then counts as a number (0 when it is none).
+template <typename Sink> bool niVrml::readList(Sink& sink)
+{
+    for (;;) {
+        if (static_cast<std::size_t>(m_input.end() - m_input.begin()) < kNumberRoom)
+            m_input.ensure(kLookAhead);
+        const char* p = m_input.begin();
+        const char* end = m_input.end();
+        const char* safe = m_input.atEnd() ? end : end - kNumberRoom;
+        while (p < safe) {
+            const char c = *p;
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\0') {
+                ++p;
+                continue;
+            }
+            if (c == ',') {
+                sink.comma();
+                ++p;
+                continue;
+            }
+            double value = 0;
+            const char* q = isNumberStart(c) ? readNumber(p, end, value) : nullptr;
+            if (!q || q >= end || !endsToken(*q))
+                break;
+            sink.number(value);
+            p = q;
+        }
+        m_input.advance(p);
+        if (p < safe || m_input.atEnd()) {
+            if (!next())
+                return false;
+            if (m_parser.tokenIs(']')) {
+                sink.complete();
+                return true;
+            }
+            if (m_parser.tokenIs(','))
+                sink.comma();
+            else
+                sink.number(m_parser.tokenAsNumber());
+        }
+    }
+}
+
+// A quoted string value that starts at the current token. Until the closing quote the blank
+// is an ordinary character and the quote a separator, so the value keeps its blanks.
+bool niVrml::readString(std::string& value)
+{
+    const std::string& token = m_parser.token();
+    if (token.empty() || token[0] != '"')
+        return fail("a string expected, \"" + token + "\" found");
+    if (token.size() >= 2 && token.back() == '"') {
+        value = token.substr(1, token.size() - 2);
+        return true;
+    }
+    value = token.substr(1);
+    m_parser.setBlankIsSeparator(false);
+    m_parser.addSeparator('"');
+    bool closed = false;
+    for (;;) {
+        m_parser.next();
+        if (m_parser.atEnd() || m_parser.tokenIs('"')) {
+            closed = !m_parser.atEnd();
+            break;
+        }
+        value += m_parser.token();
+    }
+    m_parser.setBlankIsSeparator(true);
+    m_parser.removeSeparator('"');
+    return closed || fail("a string runs to the end of the file");
+}
+
+bool niVrml::skipNumbers(int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!next())
+            return false;
+    return true;
+}
+
+template <typename Node> std::shared_ptr<Node> niVrml::named(const std::string& name) const
+{
+    for (auto it = m_named.rbegin(); it != m_named.rend(); ++it)
+        if ((*it)->name == name)
+            return std::dynamic_pointer_cast<Node>(*it);
+    return nullptr;
+}
+
+// A node field: [DEF name | USE name] type body. A USE of an unknown name leaves the field
+// empty; a DEF name is recorded for later USE.
+template <typename Node>
+bool niVrml::readNode(const char* type, std::shared_ptr<Node>& node, bool (niVrml::*body)(Node&))
+{
+    if (!next())
+        return false;
+    if (is("USE")) {
+        if (!next())
+            return false;
+        node = named<Node>(m_parser.token());
+        return true;
+    }
+    std::string name;
+    if (is("DEF")) {
+        if (!next())
+            return false;
+        name = m_parser.token();
+        if (!next())
+            return false;
+    }
+    if (!is(type))
+        return fail(std::string("\"") + type + "\" expected, \"" + m_parser.token() + "\" found");
+    node = std::make_shared<Node>();
+    node->name = name;
+    if (!(this->*body)(*node))
+        return false;
+    if (!name.empty())
+        m_named.push_back(node);
+    return true;
+}
+
+bool niVrml::parse(const std::string& path)
+{
+    m_named.clear();
+    m_shapes.clear();
+    m_capture.frames.clear();
+    m_error.clear();
+    if (!m_input.open(path))
+        return fail("the file cannot be opened");
+    std::istream in(&m_input);
+    in.imbue(dotDecimalLocale());
+    m_parser.attach(in);
+    for (;;) {
+        m_parser.next();
+        if (m_parser.atEnd())
+            return true;
+        bool read = true;
+        if (is("WorldInfo"))
+            read = readWorldInfo();
+        else if (is("Transform"))
+            read = readTransform(m_shapes);
+        else if (is("Switch"))
+            read = readSwitch();
+        else if (is("Group"))
+            read = readGroup();
+        if (!read)
+            return false;
+    }
+}
+
+bool niVrml::readWorldInfo()
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    while (next()) {
+        if (closes(depth))
+            return true;
+        std::string info;
+        if (is("info") && next() && m_parser.firstChar() == '"' && !readString(info))
+            return false;
+    }
+    return false;
+}
+
+// A Transform's children are flattened: nested nodes end at their own braces, shapes go to
+// shapes, and the transform values are read and not applied.
+bool niVrml::readTransform(Shapes& shapes)
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    while (next()) {
+        if (closes(depth))
+            return true;
+        bool read = true;
+        if (is("Shape"))
+            read = readShape(shapes);
+        else if (is("Switch"))
+            read = readSwitch();
+        else if (is("translation") || is("scale"))
+            read = skipNumbers(3);
+        else if (is("rotation"))
+            read = skipNumbers(4);
+        if (!read)
+            return false;
+    }
+    return false;
+}
+
+// The shapes of a Switch's choice lists are read (their DEF names stay usable) and dropped.
+bool niVrml::readSwitch()
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    Shapes dropped;
+    while (next()) {
+        if (closes(depth))
+            return true;
+        if (is("Shape") && !readShape(dropped))
+            return false;
+    }
+    return false;
+}
+
+// A Group replaces the document's shapes by the shapes of its Transform children, and the
+// capture by its CoordinateInterpolator's (empty without one).
+bool niVrml::readGroup()
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    Shapes shapes;
+    _Capture capture;
+    while (next()) {
+        if (closes(depth)) {
+            m_shapes = std::move(shapes);
+            m_capture = std::move(capture);
+            return true;
+        }
+        bool read = true;
+        if (is("Transform"))
+            read = readTransform(shapes);
+        else if (is("CoordinateInterpolator"))
+            read = readInterpolator(capture);
+        if (!read)
+            return false;
+    }
+    return false;
+}
+
+bool niVrml::readInterpolator(_Capture& capture)
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    std::vector<float> keys;
+    std::vector<float> values;
+    while (next()) {
+        if (closes(depth))
+            break;
+        if (is("key") || is("keyValue")) {
+            NumberSink sink{is("key") ? keys : values};
+            if (!expect("[") || !readList(sink))
+                return false;
+        }
+    }
+    if (m_parser.atEnd())
+        return false;
+    capture.frames.clear();
+    if (keys.empty())
+        return true;
+    const std::size_t perFrame = values.size() / 3 / keys.size();
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        auto& frame = capture.frames.emplace_back();
+        for (std::size_t i = 0; i < perFrame; ++i, at += 3)
+            frame.emplace_back(values[at], values[at + 1], values[at + 2]);
+    }
+    return true;
+}
+
+// Shape [DEF name | USE name] { appearance ... geometry ... }
+bool niVrml::readShape(Shapes& shapes)
+{
+    if (!next())
+        return false;
+    std::string name;
+    if (is("USE")) {
+        if (!next())
+            return false;
+        if (auto shape = named<_Shape>(m_parser.token()))
+            shapes.push_back(shape);
+        return true;
+    }
+    if (is("DEF")) {
+        if (!next())
+            return false;
+        name = m_parser.token();
+        if (!next())
+            return false;
+    }
+    if (!is("{"))
+        return fail("\"{\" expected after Shape, \"" + m_parser.token() + "\" found");
+    auto shape = std::make_shared<_Shape>();
+    shape->name = name;
+    const int depth = m_parser.braceDepth();
+    while (next()) {
+        if (closes(depth)) {
+            if (!name.empty())
+                m_named.push_back(shape);
+            shapes.push_back(shape);
+            return true;
+        }
+        bool read = true;
+        if (is("appearance"))
+            read = readNode("Appearance", shape->appearance, &niVrml::readAppearance);
+        else if (is("geometry"))
+            read = readNode("IndexedFaceSet", shape->geometry, &niVrml::readGeometry);
+        if (!read)
+            return false;
+    }
+    return false;
+}
+
+bool niVrml::readAppearance(_Appearance& appearance)
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    while (next()) {
+        if (closes(depth))
+            return true;
+        bool read = true;
+        if (is("material"))
+            read = readNode("Material", appearance.material, &niVrml::readMaterial);
+        else if (is("texture"))
+            read = readNode("ImageTexture", appearance.texture, &niVrml::readTexture);
+        if (!read)
+            return false;
+    }
+    return false;
+}
+
+bool niVrml::readMaterial(_Material& material)
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    while (next()) {
+        if (closes(depth))
+            return true;
+        niPoint3<float>* colour = is("diffuseColor")    ? &material.diffuseColor
+                                  : is("specularColor") ? &material.specularColor
+                                  : is("emissiveColor") ? &material.emissiveColor
+                                                        : nullptr;
+        for (int i = 0; colour && i < 3; ++i) {
+            if (!next())
+                return false;
+            (*colour)[i] = static_cast<float>(m_parser.tokenAsNumber());
+        }
+        if (is("shininess")) {
+            if (!next())
+                return false;
+            material.shininess = static_cast<float>(m_parser.tokenAsNumber() * 128);
+        }
+    }
+    return false;
+}
+
+bool niVrml::readTexture(_Texture& texture)
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    while (next()) {
+        if (closes(depth))
+            return true;
+        if (is("url")) {
+            if (!next())
+                return false;
+            if (!readString(texture.url)) {
+                if (m_parser.atEnd())
+                    return false;
+                texture.url.clear();
+                m_error.clear();
+            }
+        }
+    }
+    return false;
+}
+
+bool niVrml::readGeometry(_Geometry& geometry)
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    while (next()) {
+        if (closes(depth))
+            return true;
+        bool read = true;
+        if (is("coord")) {
+            read = readNode("Coordinate", geometry.coordinates, &niVrml::readCoordinates);
+        } else if (is("normal")) {
+            read = readNode("Normal", geometry.normals, &niVrml::readNormals);
+        } else if (is("texCoord")) {
+            read = readNode("TextureCoordinate", geometry.texCoordinates, &niVrml::readTexCoordinates);
+        } else if (is("coordIndex")) {
+            read = readNode("[", geometry.coordIndex, &niVrml::readIndices);
+        } else if (is("normalIndex")) {
+            read = readNode("[", geometry.normalIndex, &niVrml::readIndices);
+        } else if (is("texCoordIndex")) {
+            read = readNode("[", geometry.texCoordIndex, &niVrml::readIndices);
+        } else if (is("color")) {
+            std::shared_ptr<_points_array3f> colours;
+            read = readNode("Color", colours, &niVrml::readColours);
+        } else if (is("colorIndex")) {
+            std::shared_ptr<_index_array> indices;
+            read = readNode("[", indices, &niVrml::readIndices);
+        }
+        if (!read)
+            return false;
+    }
+    return false;
+}
+
+// { field [ numbers ] }: the field name follows the brace directly, the brace the bracket.
+bool niVrml::readPointList(const char* field, _points_array3f& points)
+{
+    if (!expect("{") || !next())
+        return false;
+    if (!is(field) && !(std::string(field) == "point" && is("points")))
+        return fail(std::string("\"") + field + "\" expected, \"" + m_parser.token() + "\" found");
+    PointSink sink(points.points);
+    return expect("[") && readList(sink) && expect("}");
+}
+
+bool niVrml::readCoordinates(_points_array3f& points)
+{
+    return readPointList("point", points);
+}
+
+bool niVrml::readNormals(_points_array3f& points)
+{
+    return readPointList("vector", points);
+}
+
+bool niVrml::readTexCoordinates(_points_array2f& points)
+{
+    if (!expect("{") || !next())
+        return false;
+    if (!is("point") && !is("points"))
+        return fail("\"point\" expected, \"" + m_parser.token() + "\" found");
+    CoordinateSink sink(points.points);
+    return expect("[") && readList(sink) && expect("}");
+}
+
+// Colours are read and not kept.
+bool niVrml::readColours(_points_array3f&)
+{
+    if (!expect("{"))
+        return false;
+    const int depth = m_parser.braceDepth();
+    DiscardSink sink;
+    while (next()) {
+        if (closes(depth))
+            return true;
+        if (m_parser.tokenIs('[') && !readList(sink))
+            return false;
+    }
+    return false;
+}
+
+// The "[" is the node's type token; the list follows it.
+bool niVrml::readIndices(_index_array& indices)
+{
+    IndexSink sink(indices.triangles);
+    return readList(sink);
+}
+
+} // namespace niTypes
