@@ -1,0 +1,13 @@
+#pragma once
+
+#include "image/niImage.h"
+
+#include <string>
+
+namespace niTypes {
+
+// Loads a ".bmp", ".jpg" or ".png" file, chosen by the extension in any letter case.
+// Other extensions return false without opening the file.
+bool loadImage(niImage<unsigned char>& image, const std::wstring& path);
+
+} // namespace niTypes

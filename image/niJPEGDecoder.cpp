@@ -1,0 +1,434 @@
+#include "image/niJPEGDecoder.h"
+
+#include "image/niJPEGBitReader.h"
+#include "image/niJPEGColourOutput.h"
+#include "image/niJPEGInverseDCT.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace niTypes {
+namespace niImageJPEG {
+
+namespace {
+
+// Natural (row-major) position of the k-th coefficient in zigzag order.
+const uint8_t zigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                            12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                            35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                            58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// The predictor value of a block of samples 128: the level shift rides in the DC term.
+constexpr int32_t levelShift = 128 * 512;
+// Far beyond any DC of 8-bit samples, near enough to zero that sums cannot overflow.
+constexpr int64_t predictorLimit = 1 << 24;
+
+[[noreturn]] void fail(const char* format, long value)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    throw std::runtime_error(text);
+}
+
+int bigEndian16(const uint8_t* p)
+{
+    return p[0] << 8 | p[1];
+}
+
+} // namespace
+
+niIJPEGDecoder* niCreateJPEGDecoder()
+{
+    return new niJPEGDecoder();
+}
+
+void niJPEGDecoder::setData(const unsigned char* data, size_t length)
+{
+    start_ = data;
+    end_ = data + length;
+    position_ = data;
+    width_ = 0;
+    height_ = 0;
+    restartInterval_ = 0;
+}
+
+void niJPEGDecoder::getSize(int& width, int& height)
+{
+    parseMarkers(true);
+    if (width_ == 0 || height_ == 0) {
+        throw std::runtime_error("JPEGDecoder: JPEG image data is missing.");
+    }
+    width = width_;
+    height = height_;
+}
+
+void niJPEGDecoder::decode(unsigned char* output, int rowBytes, int form)
+{
+    parseMarkers(false);
+    if (width_ == 0 || height_ == 0) {
+        throw std::runtime_error("JPEGDecoder: JPEG image data is missing.");
+    }
+    allocatePlanes();
+    niJPEGPlanes planes;
+    for (int c = 0; c < componentCount_; ++c) {
+        planes.plane[c] = planes_[c].samples.get();
+        planes.rowLength[c] = static_cast<int>(planes_[c].rowLength);
+    }
+    planes.components = componentCount_;
+    planes.lumaH = components_[0].blocksWide;
+    planes.lumaV = components_[0].blocksHigh;
+    niJPEGWriteRows(planes, width_, height_, output, rowBytes, form);
+}
+
+void niJPEGDecoder::parseMarkers(bool stopAtFrame)
+{
+    while (position_ < end_) {
+        if (*position_ != 0xFF) {
+            ++position_;
+            continue;
+        }
+        while (position_ < end_ && *position_ == 0xFF) {
+            ++position_;
+        }
+        if (position_ == end_) {
+            return;
+        }
+        const int marker = *position_++;
+        switch (marker) {
+        case 0xC0:
+            readFrame();
+            if (stopAtFrame) {
+                return;
+            }
+            break;
+        case 0xC1:
+        case 0xC2:
+        case 0xC3:
+        case 0xC5:
+        case 0xC6:
+        case 0xC7:
+        case 0xC9:
+        case 0xCA:
+        case 0xCB:
+        case 0xCD:
+        case 0xCE:
+        case 0xCF:
+            fail("JPEGDecoder: Unsupported encoding (SOF%d marker found).", marker - 0xC0);
+        case 0xC4:
+            readHuffmanTables();
+            break;
+        case 0xDB:
+            readQuantTables();
+            break;
+        case 0xDA:
+            readScan();
+            break;
+        case 0xDD:
+            readRestartInterval();
+            break;
+        default:
+            if ((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE) {
+                size_t length = 0;
+                segment(length);
+            }
+            break;
+        }
+    }
+}
+
+const uint8_t* niJPEGDecoder::segment(size_t& length)
+{
+    const long offset = static_cast<long>(position_ - start_);
+    if (end_ - position_ < 2) {
+        fail("JPEGDecoder: Damaged JPEG block at offset %4x", offset);
+    }
+    const int declared = bigEndian16(position_);
+    if (declared < 2 || declared > end_ - position_) {
+        fail("JPEGDecoder: Damaged JPEG block at offset %4x", offset);
+    }
+    const uint8_t* payload = position_ + 2;
+    length = static_cast<size_t>(declared - 2);
+    position_ += declared;
+    return payload;
+}
+
+void niJPEGDecoder::readFrame()
+{
+    const long offset = static_cast<long>(position_ - start_);
+    size_t length = 0;
+    const uint8_t* p = segment(length);
+    // A second frame could change the size the caller's buffer was made for.
+    if (length < 9 || width_ != 0) {
+        fail("JPEGDecoder: Malformed frame header at offset %04x", offset);
+    }
+    if (p[0] != 8) {
+        throw std::runtime_error("JPEGDecoder: Image must be 8-bit precision");
+    }
+    const int height = bigEndian16(p + 1);
+    const int width = bigEndian16(p + 3);
+    if (width == 0 || height == 0) {
+        throw std::runtime_error("JPEGDecoder: Image has invalid dimensions");
+    }
+    const int count = p[5];
+    if (count != 1 && count != 3) {
+        throw std::runtime_error("JPEGDecoder: Image is not in YCbCr format");
+    }
+    if (length != size_t(6 + 3 * count)) {
+        fail("JPEGDecoder: Malformed frame header at offset %04x", offset);
+    }
+    const uint8_t* spec = p + 6;
+    for (int c = 0; c < count; ++c, spec += 3) {
+        if (spec[0] != c + 1) {
+            throw std::runtime_error("JPEGDecoder: Image is not in Y or YCbCr format");
+        }
+    }
+    spec = p + 6;
+    if (count == 3) {
+        const int luma = spec[1];
+        if (luma != 0x11 && luma != 0x12 && luma != 0x21 && luma != 0x22) {
+            throw std::runtime_error("JPEGDecoder: Unsupported luma sampling format");
+        }
+        if (spec[4] != 0x11 || spec[7] != 0x11) {
+            throw std::runtime_error("JPEGDecoder: Unsupported chroma subsampling format");
+        }
+    }
+    for (int c = 0; c < count; ++c) {
+        if (spec[3 * c + 2] > 3) {
+            throw std::runtime_error("JPEGDecoder: Bad frame header");
+        }
+    }
+
+    Component luma;
+    luma.id = 1;
+    // A grey image is one block per MCU whatever sampling it declares.
+    luma.blocksWide = count == 3 ? spec[1] >> 4 : 1;
+    luma.blocksHigh = count == 3 ? spec[1] & 15 : 1;
+    luma.quantTable = spec[2];
+    components_[0] = luma;
+    for (int c = 1; c < count; ++c) {
+        components_[c] = Component{c + 1, 1, 1, spec[3 * c + 2]};
+    }
+    componentCount_ = count;
+    mcuColumns_ = (width + 8 * luma.blocksWide - 1) / (8 * luma.blocksWide);
+    mcuRows_ = (height + 8 * luma.blocksHigh - 1) / (8 * luma.blocksHigh);
+    width_ = width;
+    height_ = height;
+}
+
+void niJPEGDecoder::allocatePlanes()
+{
+    if (planes_[0].samples) {
+        return;
+    }
+    for (int c = 0; c < componentCount_; ++c) {
+        Plane& plane = planes_[c];
+        plane.rowLength = size_t(mcuColumns_) * 8 * components_[c].blocksWide;
+        const size_t rows = size_t(mcuRows_) * 8 * components_[c].blocksHigh;
+        plane.samples.reset(static_cast<uint8_t*>(std::calloc(plane.rowLength * rows, 1)));
+        if (!plane.samples) {
+            throw std::bad_alloc();
+        }
+    }
+}
+
+void niJPEGDecoder::readQuantTables()
+{
+    size_t length = 0;
+    const uint8_t* p = segment(length);
+    const uint8_t* end = p + length;
+    const int32_t* scale = niJPEGDequantScale();
+    while (p < end) {
+        const long offset = static_cast<long>(p - start_);
+        const int info = *p++;
+        const int entryBytes = (info >> 4) + 1;
+        if ((info & 0xEC) != 0 || end - p < 64 * entryBytes) {
+            fail("JPEGDecoder: Damaged JPEG quantization table at offset %04x", offset);
+        }
+        int32_t* table = quant_[info & 3];
+        for (int k = 0; k < 64; ++k, p += entryBytes) {
+            const int64_t q = entryBytes == 1 ? p[0] : bigEndian16(p);
+            // Only 16-bit tables reach the cap, which keeps every product in 32 bits.
+            table[k] = static_cast<int32_t>(std::min<int64_t>((scale[zigzag[k]] * q + 128) >> 8, 0xFFFF));
+        }
+    }
+}
+
+void niJPEGDecoder::readHuffmanTables()
+{
+    size_t length = 0;
+    const uint8_t* p = segment(length);
+    const uint8_t* end = p + length;
+    while (p < end) {
+        const long offset = static_cast<long>(p - start_);
+        if (end - p < 17 || (p[0] & 0xEC) != 0) {
+            fail("JPEGDecoder: Damaged JPEG huffman table at offset %04x", offset);
+        }
+        const uint8_t* counts = p + 1;
+        long total = 0;
+        long space = 0;
+        for (int bits = 1; bits <= 16; ++bits) {
+            total += counts[bits - 1];
+            space += long(counts[bits - 1]) << (16 - bits);
+        }
+        if (space > 0xFFFF || total > end - p - 17) {
+            fail("JPEGDecoder: Damaged JPEG huffman table at offset %04x", offset);
+        }
+        niJPEGHuffmanDecoder& table = (p[0] >> 4) == 0 ? dcTables_[p[0] & 3] : acTables_[p[0] & 3];
+        table.build(counts);
+        p += 17 + total;
+    }
+}
+
+void niJPEGDecoder::readRestartInterval()
+{
+    size_t length = 0;
+    const uint8_t* p = segment(length);
+    if (length != 2) {
+        throw std::runtime_error("JPEGDecoder: Bad DRI marker.");
+    }
+    restartInterval_ = bigEndian16(p);
+}
+
+void niJPEGDecoder::readScan()
+{
+    const long offset = static_cast<long>(position_ - start_);
+    size_t length = 0;
+    const uint8_t* p = segment(length);
+    const size_t count = length > 0 ? p[0] : 0;
+    if (count < 1 || count > 3 || length != 4 + 2 * count) {
+        fail("JPEGDecoder: Malformed scan header at offset %04x", offset);
+    }
+    if (width_ == 0) {
+        throw std::out_of_range("JPEGDecoder: scan before the frame header");
+    }
+    allocatePlanes();
+    BlockRecord records[6];
+    int recordCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int id = p[1 + 2 * i];
+        const int dc = p[2 + 2 * i] >> 4;
+        const int ac = p[2 + 2 * i] & 15;
+        if (id < 1 || id > 3 || dc > 3 || ac > 3) {
+            fail("JPEGDecoder: Malformed scan header at offset %04x", offset);
+        }
+        if (id > componentCount_) {
+            throw std::out_of_range("JPEGDecoder: scan component not in the frame");
+        }
+        if (!dcTables_[dc].defined() || !acTables_[ac].defined()) {
+            throw std::runtime_error("JPEGDecoder: Huffman decoding error");
+        }
+        const Component& component = components_[id - 1];
+        const Plane& plane = planes_[id - 1];
+        for (int by = 0; by < component.blocksHigh; ++by) {
+            for (int bx = 0; bx < component.blocksWide; ++bx) {
+                if (recordCount == 6) {
+                    throw std::out_of_range("JPEGDecoder: too many blocks in one MCU");
+                }
+                BlockRecord& record = records[recordCount++];
+                record.dc = &dcTables_[dc];
+                record.ac = &acTables_[ac];
+                record.quant = quant_[component.quantTable];
+                record.component = id - 1;
+                record.origin = plane.samples.get() + by * 8 * plane.rowLength + bx * 8;
+                record.mcuStep = size_t(8) * component.blocksWide;
+                record.rowStep = plane.rowLength * 8 * component.blocksHigh;
+            }
+        }
+    }
+    decodeScan(records, recordCount);
+}
+
+const uint8_t* niJPEGDecoder::findRestartMarker(const uint8_t* position, const uint8_t* segmentStart,
+                                                int index) const
+{
+    const uint8_t expected = static_cast<uint8_t>(0xD0 + index);
+    if (position - segmentStart > 4) {
+        const uint8_t* windowEnd = std::min(position + 4, end_ - 1);
+        for (const uint8_t* p = position - 4; p < windowEnd; ++p) {
+            if (p[0] == 0xFF && p[1] == expected) {
+                return p;
+            }
+        }
+    }
+    for (const uint8_t* p = segmentStart; p + 1 < end_; ++p) {
+        if (p[0] == 0xFF && p[1] == expected) {
+            return p;
+        }
+    }
+    throw std::runtime_error("JPEGDecoder: Derailed while trying to find RST.");
+}
+
+void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount)
+{
+    std::fill(predictors_, predictors_ + 3, levelShift);
+    const uint8_t* segmentStart = position_;
+    niJPEGBitReader bits(position_, end_);
+    int restartIndex = 0;
+    long mcu = 0;
+    for (int row = 0; row < mcuRows_; ++row) {
+        for (int column = 0; column < mcuColumns_; ++column, ++mcu) {
+            if (restartInterval_ > 0 && mcu > 0 && mcu % restartInterval_ == 0) {
+                const uint8_t* at = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
+                segmentStart = findRestartMarker(at, segmentStart, restartIndex) + 2;
+                bits = niJPEGBitReader(segmentStart, end_);
+                std::fill(predictors_, predictors_ + 3, levelShift);
+                restartIndex = (restartIndex + 1) & 7;
+            }
+            for (int r = 0; r < recordCount; ++r) {
+                const BlockRecord& record = records[r];
+                decodeBlock(bits, record, record.origin + row * record.rowStep + column * record.mcuStep);
+            }
+        }
+    }
+    position_ = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
+}
+
+void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* output)
+{
+    const int32_t* quant = record.quant;
+    const int stride = static_cast<int>(planes_[record.component].rowLength);
+    int32_t& predictor = predictors_[record.component];
+    const int category = bits.decode(*record.dc);
+    if (category > 16) {
+        throw std::runtime_error("JPEGDecoder: Corrupted image");
+    }
+    if (category != 0) {
+        const int64_t sum = predictor + int64_t(bits.receive(category)) * quant[0];
+        predictor = static_cast<int32_t>(std::clamp<int64_t>(sum, -predictorLimit, predictorLimit));
+    }
+    int last = 0;
+    for (int k = 1; k < 64;) {
+        const int symbol = bits.decode(*record.ac);
+        if (symbol == 0) {
+            break;
+        }
+        if (symbol == 0xF0) {
+            k += 16;
+            continue;
+        }
+        k += symbol >> 4;
+        if (k > 63) {
+            break;
+        }
+        const int size = symbol & 15;
+        if (size != 0) {
+            coefficients_[zigzag[k]] = bits.receive(size) * quant[k];
+            last = k;
+        }
+        ++k;
+    }
+    if (last == 0) {
+        niJPEGFillDC(predictor, output, stride);
+        return;
+    }
+    coefficients_[0] = predictor;
+    niJPEGInverseDCT(coefficients_, output, stride);
+    std::memset(coefficients_, 0, sizeof coefficients_);
+}
+
+} // namespace niImageJPEG
+} // namespace niTypes

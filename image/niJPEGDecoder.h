@@ -1,0 +1,84 @@
+#pragma once
+
+#include "image/niIJPEGDecoder.h"
+#include "image/niJPEGHuffmanDecoder.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace niTypes {
+namespace niImageJPEG {
+
+class niJPEGBitReader;
+
+// Baseline sequential JPEG: 8-bit samples, Huffman coding, grey or YCbCr with luma
+// sampling 1x1, 2x1, 1x2 or 2x2 and full-size chroma blocks. Every scan is decoded into
+// whole sample planes, which are converted to the output at the end.
+class niJPEGDecoder : public niIJPEGDecoder
+{
+  public:
+    void setData(const unsigned char* data, size_t length) override;
+    void getSize(int& width, int& height) override;
+    void decode(unsigned char* output, int rowBytes, int form) override;
+    void finish() override {}
+
+  private:
+    struct Component
+    {
+        int id = 0;
+        int blocksWide = 1;
+        int blocksHigh = 1;
+        int quantTable = 0;
+    };
+    struct Plane
+    {
+        std::unique_ptr<uint8_t, decltype(&std::free)> samples{nullptr, &std::free};
+        size_t rowLength = 0;
+    };
+    struct BlockRecord
+    {
+        const niJPEGHuffmanDecoder* dc = nullptr;
+        const niJPEGHuffmanDecoder* ac = nullptr;
+        const int32_t* quant = nullptr;
+        int component = 0;
+        uint8_t* origin = nullptr;
+        size_t mcuStep = 0;
+        size_t rowStep = 0;
+    };
+
+    // Reads markers until a frame header (stopAtFrame) or the end of the data.
+    void parseMarkers(bool stopAtFrame);
+    // The payload of the segment at the read position; moves the position past it.
+    const uint8_t* segment(size_t& length);
+    void readFrame();
+    // Sample planes are made when the first scan needs them, after the caller has seen the size.
+    void allocatePlanes();
+    void readQuantTables();
+    void readHuffmanTables();
+    void readRestartInterval();
+    void readScan();
+    void decodeScan(const BlockRecord* records, int recordCount);
+    void decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* output);
+    const uint8_t* findRestartMarker(const uint8_t* position, const uint8_t* segmentStart, int index) const;
+
+    const uint8_t* start_ = nullptr;
+    const uint8_t* end_ = nullptr;
+    const uint8_t* position_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int restartInterval_ = 0;
+    int componentCount_ = 0;
+    int mcuColumns_ = 0;
+    int mcuRows_ = 0;
+    Component components_[3];
+    Plane planes_[3];
+    int32_t predictors_[3] = {};
+    int32_t quant_[4][64] = {};
+    niJPEGHuffmanDecoder dcTables_[4];
+    niJPEGHuffmanDecoder acTables_[4];
+    int32_t coefficients_[64] = {};
+};
+
+} // namespace niImageJPEG
+} // namespace niTypes

@@ -1,0 +1,105 @@
+#include "image/niJPEGFile.h"
+
+#include "image/niIJPEGDecoder.h"
+#include "image/niIJPEGEncoder.h"
+
+#include <climits>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace niTypes {
+
+namespace {
+
+bool writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    if (!out) {
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+bool saveJPEGTo(const niImage<unsigned char>& image, const std::filesystem::path& path, int quality)
+{
+    std::vector<unsigned char> bytes;
+    return encodeJPEG(image, bytes, quality) && writeFile(path, bytes);
+}
+
+} // namespace
+
+bool decodeJPEG(niImage<unsigned char>& image, const unsigned char* bytes, size_t length)
+{
+    try {
+        std::unique_ptr<niImageJPEG::niIJPEGDecoder> decoder(niImageJPEG::niCreateJPEGDecoder());
+        decoder->setData(bytes, length);
+        int width = 0;
+        int height = 0;
+        decoder->getSize(width, height);
+        // The picture must fit the image's 32-bit element count.
+        if (int64_t(width) * 3 * height > INT_MAX) {
+            return false;
+        }
+        niImage<unsigned char> decoded(width, height, 3, width * 3);
+        decoder->decode(decoded.data, decoded.rowLength, niImageJPEG::niJPEGOutputBGR);
+        decoder->finish();
+        image = std::move(decoded);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool loadJPEG(niImage<unsigned char>& image, const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length <= 0) {
+        return false;
+    }
+    try {
+        std::vector<unsigned char> bytes(static_cast<size_t>(length));
+        in.read(reinterpret_cast<char*>(bytes.data()), length);
+        return in.gcount() == length && decodeJPEG(image, bytes.data(), bytes.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool encodeJPEG(const niImage<unsigned char>& image, std::vector<unsigned char>& bytes, int quality)
+{
+    if (image.data == nullptr || image.channels != 3 || quality < 1 || quality > 100) {
+        return false;
+    }
+    bytes.clear();
+    try {
+        std::unique_ptr<niImageJPEG::niIJPEGEncoder> encoder(niImageJPEG::niCreateJPEGEncoder());
+        encoder->setup(quality, false, niImageJPEG::niJPEGSubsampling420);
+        encoder->encode(bytes, image.data, image.rowLength, niImageJPEG::niJPEGInputBGR, image.width,
+                        image.height);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool saveJPEG(const niImage<unsigned char>& image, const std::string& path, int quality)
+{
+    return saveJPEGTo(image, std::filesystem::path(path), quality);
+}
+
+bool saveJPEG(const niImage<unsigned char>& image, const std::wstring& path, int quality)
+{
+    return saveJPEGTo(image, std::filesystem::path(path), quality);
+}
+
+} // namespace niTypes

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace niTypes {
+namespace niImageJPEG {
+
+// Dequantisation factor of each frequency (natural order): 65536 * c(u) * c(v) rounded,
+// c(0) = 1/2 and c(k) = cos(k pi / 16) / sqrt(2). A coefficient multiplied by its
+// quantiser and by this factor / 256 is what the inverse transform takes; a block of
+// constant sample s then has the DC input 512 * s.
+const int32_t* niJPEGDequantScale();
+
+// Writes the 8 x 8 samples of prescaled coefficients (natural order) to output, rows
+// rowLength bytes apart.
+void niJPEGInverseDCT(const int32_t* coefficients, uint8_t* output, int rowLength);
+
+// Fills the 8 x 8 samples with the value of a block that has only its DC term.
+void niJPEGFillDC(int32_t dc, uint8_t* output, int rowLength);
+
+} // namespace niImageJPEG
+} // namespace niTypes

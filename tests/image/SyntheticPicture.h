@@ -1,0 +1,12 @@
+#pragma once
+
+#include "image/niImage.h"
+
+#include <string>
+
+// A deterministic photo-like blue-green-red picture: smooth shading, a few sharp-edged
+// discs and a little grain.
+niTypes::niImage<unsigned char> syntheticPicture(int width, int height);
+
+// The picture as a binary PPM (red-green-blue), the input format of cjpeg.
+bool writePPM(const niTypes::niImage<unsigned char>& picture, const std::string& path);
