@@ -2,6 +2,7 @@
 
 #include "geometry/niTextureSurface.h"
 #include "image/niBMPFile.h"
+#include "image/niJPEGFile.h"
 #include "image/niPNGFile.h"
 
 #include <exception>
@@ -29,11 +30,12 @@ std::filesystem::path withSuffix(const std::filesystem::path& base, const std::s
 
 using ImageLoader = bool (*)(Image&, const std::wstring&);
 
-// The first of base + ".png", ".bmp" that loads; null when none does. A file that makes its
+// The first of base + ".png", ".jpg", ".bmp" that loads; null when none does. A file that makes its
 // reader throw counts as unreadable.
 std::shared_ptr<Image> loadFirstImage(const std::filesystem::path& base)
 {
-    const std::pair<const char*, ImageLoader> readers[] = {{".png", loadPNG}, {".bmp", loadBMP}};
+    const std::pair<const char*, ImageLoader> readers[] = {
+        {".png", loadPNG}, {".jpg", loadJPEG}, {".bmp", loadBMP}};
     for (const auto& [extension, loader] : readers) {
         auto image = std::make_shared<Image>();
         try {

@@ -11,7 +11,7 @@ class niTextureSurface;
 // file's path without its extension.
 
 // Loads the images of the surface's textures; a missing or unreadable image leaves its
-// texture without one. PNG and BMP are tried in that order.
+// texture without one. PNG, JPEG and BMP are tried in that order.
 void loadPlyTextureImages(niTextureSurface& surface, const std::string& path);
 
 // Removes the PNG images an earlier save left: base.png, or else base_0.png, base_1.png, ...

@@ -1,6 +1,8 @@
 #include "formats/niMakerText.h"
 #include "formats/niPlyFile.h"
 #include "geometry/niPolySurface.h"
+#include "image/niBMPFile.h"
+#include "image/niJPEGFile.h"
 #include "image/niPNGFile.h"
 
 #include "ScratchFolder.h"
@@ -203,4 +205,25 @@ TEST(PlyWriter, UnwritablePathFails)
     std::string reason;
     EXPECT_FALSE(savePLY(triangle(), folder.file("missing/scan.ply"), true, false, true, &reason));
     EXPECT_FALSE(reason.empty());
+}
+
+TEST(PlyWriter, TextureImageFallsBackToJpegAndBmp)
+{
+    niPolySurface source = triangle();
+    source.wholeTexture().coordinates.resize(3);
+    ScratchFolder folder;
+    const std::string path = folder.file("scan.ply");
+    ASSERT_TRUE(savePLY(source, path, true, false, true));
+    folder.write("scan.png", "not a picture");
+    ASSERT_TRUE(saveBMP(*picture(50), folder.file("scan.bmp")));
+    niPolySurface loaded;
+    ASSERT_TRUE(loadPLY(loaded, path));
+    ASSERT_TRUE(loaded.wholeTexture().image);
+    EXPECT_EQ(loaded.wholeTexture().image->data[0], 50);
+
+    ASSERT_TRUE(saveJPEG(*picture(60), folder.file("scan.jpg"), 95));
+    ASSERT_TRUE(loadPLY(loaded, path));
+    ASSERT_TRUE(loaded.wholeTexture().image);
+    EXPECT_EQ(loaded.wholeTexture().image->width, 2);
+    EXPECT_NE(loaded.wholeTexture().image->data[0], 50);
 }
