@@ -1,0 +1,273 @@
+#include "ScratchFolder.h"
+#include "formats/niVrml.h"
+#include "formats/niVrmlFile.h"
+#include "geometry/niPolySurface.h"
+#include "image/niPNGFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using niTypes::niImage;
+using niTypes::niPoint2;
+using niTypes::niPoint3;
+using niTypes::niPolySurface;
+
+namespace {
+
+const char* kFourPoints = "Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }";
+
+std::string shape(const std::string& coord, const std::string& coordIndex, const std::string& more = "")
+{
+    return "Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } } geometry "
+           "IndexedFaceSet { "
+           "coord " +
+           coord + " coordIndex [ " + coordIndex + " ] " + more + " } }\n";
+}
+
+std::string transform(const std::string& children)
+{
+    return "Transform { translation 1 0 0 rotation 0 0 1 0.5 scale 2 2 2 children [ " + children + " ] }\n";
+}
+
+std::string document(const std::string& body)
+{
+    return "#VRML V2.0 utf8\nWorldInfo { info \"a world, with blanks\" }\n" + body;
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(vrml, FacesOfCoordIndex)
+{
+    const struct
+    {
+        const char* indices;
+        std::vector<niPoint3<int>> triangles;
+    } cases[] = {
+        {"0 1 2 -1 2 1 3", {{0, 1, 2}, {2, 1, 3}}},
+        {"0, 1, 2, -1, 0 1 2 3 -1 0 1 -1 1 2 3 -1", {{0, 1, 2}, {1, 2, 3}}},
+        {"0 1 2 -1 -1 3 2 1", {{0, 1, 2}, {3, 2, 1}}},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        niPolySurface surface;
+        ASSERT_TRUE(niTypes::loadVRML(
+            surface, folder.write("a.wrl", document(transform(shape(kFourPoints, c.indices))))))
+            << c.indices;
+        EXPECT_EQ(surface.triangles(), c.triangles) << c.indices;
+        const std::vector<niPoint3<float>> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        EXPECT_EQ(surface.vertices(), points) << "no transform is applied";
+    }
+}
+
+TEST(vrml, PointListsWithCommasAndEmptySlots)
+{
+    const struct
+    {
+        const char* points;
+        std::size_t count;
+    } cases[] = {
+        {"0 0 0 1 0 0 1 1 0", 3},
+        {"0 0 0, 1 0 0, 1 1 0,", 3},
+        {"0 0 0,, 1 0 0 , 1 1 0 ,,", 3},
+        {"0 0 0 1 0 0 1 1 0 1e0 1E0 -0.5", 4},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        niPolySurface surface;
+        const std::string coord = std::string("Coordinate { point [ ") + c.points + " ] }";
+        ASSERT_TRUE(
+            niTypes::loadVRML(surface, folder.write("a.wrl", document(transform(shape(coord, "0 1 2"))))))
+            << c.points;
+        EXPECT_EQ(surface.vertices().size(), c.count) << c.points;
+    }
+}
+
+TEST(vrml, ShapesSharingCoordinatesMergeAndSeparateOnesLoadTheFirst)
+{
+    ScratchFolder folder;
+    niPolySurface merged;
+    const std::string shared =
+        transform(shape(std::string("DEF C ") + kFourPoints, "0 1 2") + shape("USE C", "0 2 3 -1 3 2 1"));
+    ASSERT_TRUE(niTypes::loadVRML(merged, folder.write("merged.wrl", document(shared))));
+    EXPECT_EQ(merged.triangles(), std::vector<niPoint3<int>>({{0, 1, 2}, {0, 2, 3}, {3, 2, 1}}));
+
+    niPolySurface first;
+    const std::string separate = transform(
+        shape(kFourPoints, "0 1 2") + shape("Coordinate { point [ 5 5 5 6 6 6 7 7 7 ] }", "0 1 2 -1 2 1 0"));
+    ASSERT_TRUE(niTypes::loadVRML(first, folder.write("separate.wrl", document(separate))));
+    EXPECT_EQ(first.vertices().size(), 4u);
+    EXPECT_EQ(first.triangles().size(), 1u);
+
+    niPolySurface outside;
+    const std::string bad =
+        transform(shape(std::string("DEF C ") + kFourPoints, "0 1 2") + shape("USE C", "0 1 9"));
+    std::string reason;
+    EXPECT_FALSE(niTypes::loadVRML(outside, folder.write("bad.wrl", document(bad)), &reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+TEST(vrml, GroupReplacesEarlierShapesAndSwitchShapesAreDropped)
+{
+    ScratchFolder folder;
+    niPolySurface surface;
+    const std::string group = transform(shape(kFourPoints, "0 1 2")) + "Group { children [ " +
+                              transform(shape(kFourPoints, "1 2 3")) + " ] }";
+    ASSERT_TRUE(niTypes::loadVRML(surface, folder.write("group.wrl", document(group))));
+    EXPECT_EQ(surface.triangles(), std::vector<niPoint3<int>>({{1, 2, 3}}));
+
+    const std::string emptied = transform(shape(kFourPoints, "0 1 2")) + "Group { children [ ] }";
+    EXPECT_FALSE(niTypes::loadVRML(surface, folder.write("emptied.wrl", document(emptied))));
+
+    const std::string onlySwitch =
+        "Switch { whichChoice 0 choice [ Shape DEF S { geometry IndexedFaceSet { coord " +
+        std::string(kFourPoints) + " coordIndex [ 0 1 3 ] } } ] }\n";
+    EXPECT_FALSE(niTypes::loadVRML(surface, folder.write("switch.wrl", document(onlySwitch))));
+    ASSERT_TRUE(
+        niTypes::loadVRML(surface, folder.write("use.wrl", document(onlySwitch + transform("Shape USE S")))));
+    EXPECT_EQ(surface.triangles(), std::vector<niPoint3<int>>({{0, 1, 3}}));
+}
+
+TEST(vrml, UnusableShapesAreSkipped)
+{
+    ScratchFolder folder;
+    niPolySurface surface;
+    const std::string body =
+        transform("Shape { } Shape USE Unknown " +
+                  shape("Coordinate { point [ 1 1 1 2 2 2 3 3 3 ] }", "0 1 7") + shape(kFourPoints, "3 2 1"));
+    ASSERT_TRUE(niTypes::loadVRML(surface, folder.write("a.wrl", document(body))));
+    EXPECT_EQ(surface.triangles(), std::vector<niPoint3<int>>({{3, 2, 1}}));
+}
+
+TEST(vrml, BrokenFilesFail)
+{
+    const std::string good = transform(shape(kFourPoints, "0 1 2"));
+    const std::string cases[] = {
+        good.substr(0, good.size() - 4),                               // ends inside a node
+        good.substr(0, good.find("1 2")),                              // ends inside a list
+        "WorldInfo { info \"runs to the end ",                         // a string without its end
+        transform(shape("Coordinate { vector [ 0 0 0 ] }", "0 1 2")),  // a Coordinate without point
+        transform(shape("Coordinate { point [ 0 0 0 ] ] }", "0 0 0")), // no brace after the list
+        transform("Shape { geometry Box { size 1 1 1 } }"),            // no IndexedFaceSet
+        "",                                                            // no shapes at all
+    };
+    for (const std::string& body : cases) {
+        ScratchFolder folder;
+        niPolySurface surface;
+        surface.vertices() = {{9, 9, 9}};
+        std::string reason;
+        EXPECT_FALSE(niTypes::loadVRML(surface, folder.write("a.wrl", document(body)), &reason)) << body;
+        EXPECT_FALSE(reason.empty()) << body;
+        EXPECT_EQ(surface.vertices().size(), 1u) << "the surface changes only on success";
+    }
+}
+
+TEST(vrml, TextureCoordinatesAndImageOfOneShape)
+{
+    ScratchFolder folder;
+    niImage<unsigned char> image(3, 2, 3, -1);
+    std::fill(image.data, image.data + image.size, 128);
+    ASSERT_TRUE(niTypes::savePNG(image, (folder.path() / "skin.png").wstring()));
+    const std::string body = transform(
+        "Shape { appearance Appearance { texture ImageTexture { url \"skin.png\" } } geometry "
+        "IndexedFaceSet { coord " +
+        std::string(kFourPoints) +
+        " coordIndex [ 0 1 2 ] texCoord TextureCoordinate { point [ 0.25 0.25, 1 0, 1 1, 0 1, 0.5 ] } } }");
+    niPolySurface surface;
+    ASSERT_TRUE(niTypes::loadVRML(surface, folder.write("a.wrl", document(body))));
+    ASSERT_TRUE(surface.hasWholeTexture());
+    EXPECT_EQ(surface.wholeTexture().coordinates[0], niPoint2<float>(0.25f, 0.75f));
+    ASSERT_TRUE(surface.wholeTexture().image);
+    EXPECT_EQ(surface.wholeTexture().image->width, 3);
+
+    const std::string written = folder.file("out.wrl");
+    ASSERT_TRUE(niTypes::saveVRML(surface, written));
+    const std::string text = readAll(written);
+    EXPECT_NE(text.find("point [\n0.25 0.25 1 0 1 1 0 1 ]\n"), std::string::npos);
+    EXPECT_NE(text.find("url \"out_0.png\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("out_0.png")));
+    niPolySurface again;
+    ASSERT_TRUE(niTypes::loadVRML(again, written));
+    EXPECT_EQ(again.vertices(), surface.vertices());
+    EXPECT_EQ(again.triangles(), surface.triangles());
+    EXPECT_EQ(again.wholeTexture().coordinates, surface.wholeTexture().coordinates);
+    ASSERT_TRUE(again.wholeTexture().image);
+}
+
+TEST(vrml, MaterialsAreWrittenAsShapesSharingTheCoordinates)
+{
+    niPolySurface source;
+    source.vertices() = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.1f, 1.0f / 3, -2.5e-9f}};
+    source.triangles() = {{0, 1, 2}, {0, 2, 3}, {2, 3, 4}};
+    for (int t = 0; t < 2; ++t) {
+        niTypes::niTextureMaterial& material = source.addMaterial();
+        material.triangles = {t};
+        material.indices = {{2, 1, 0}};
+        material.coordinates = {{0, 0}, {0.5f, 0.25f}, {1, 1}};
+        material.image = std::make_shared<niImage<unsigned char>>(2, 2, 3, -1);
+        std::fill(material.image->data, material.image->data + material.image->size, 7);
+    }
+    source.rebuildTriangleTable();
+    source.rebuildUntexturedTriangles();
+    source.update(niPolySurface::VERTEX_NORMALS);
+
+    ScratchFolder folder;
+    const std::string path = folder.file("scan.wrl");
+    ASSERT_TRUE(niTypes::saveVRML(source, path));
+    const std::string text = readAll(path);
+    EXPECT_EQ(text.rfind("#VRML V2.0 utf8 \n\nWorldInfo \n{ \n\t info  \"File exported by Zantor Group", 0),
+              0u);
+    EXPECT_EQ(count(text, "coord DEF _COORD_0 Coordinate\n"), 1u);
+    EXPECT_EQ(count(text, "coord USE _COORD_0 \n"), 2u);
+    EXPECT_EQ(count(text, "normal DEF _NORMALS_0 Normal\n"), 1u);
+    EXPECT_EQ(count(text, "Shape\n"), 3u);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("scan_1.png")));
+
+    niPolySurface loaded;
+    ASSERT_TRUE(niTypes::loadVRML(loaded, path));
+    EXPECT_EQ(loaded.vertices(), source.vertices());
+    EXPECT_EQ(loaded.triangles(), source.triangles());
+    ASSERT_EQ(loaded.materials().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(loaded.materials()[i].triangles, source.materials()[i].triangles);
+        EXPECT_EQ(loaded.materials()[i].indices, source.materials()[i].indices);
+        EXPECT_EQ(loaded.materials()[i].coordinates, source.materials()[i].coordinates);
+        EXPECT_TRUE(loaded.materials()[i].image);
+    }
+    EXPECT_EQ(loaded.untexturedTriangles().triangles, std::vector<int>({2}));
+}
+
+TEST(vrml, NodeRecordsOfDefUseAndCapture)
+{
+    ScratchFolder folder;
+    const std::string body =
+        "Group { children [ " +
+        transform("Shape { appearance DEF A Appearance { material DEF M Material { shininess 0.5 } texture "
+                  "ImageTexture { url \"a b.png\" } } geometry DEF G IndexedFaceSet { coord " +
+                  std::string(kFourPoints) +
+                  " coordIndex [ 0 1 2 ] } } Shape { appearance USE A geometry USE G }") +
+        " CoordinateInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 1 1 2 2 2 3 3 3 ] } ] }";
+    niTypes::niVrml vrml;
+    ASSERT_TRUE(vrml.parse(folder.write("a.wrl", document(body))));
+    ASSERT_EQ(vrml.shapes().size(), 2u);
+    EXPECT_EQ(vrml.shapes()[0]->geometry, vrml.shapes()[1]->geometry);
+    EXPECT_EQ(vrml.shapes()[0]->appearance->texture->url, "a b.png");
+    EXPECT_EQ(vrml.shapes()[0]->appearance->material->shininess, 64.0f);
+    ASSERT_EQ(vrml.capture().frames.size(), 2u);
+    EXPECT_EQ(vrml.capture().frames[1], std::vector<niPoint3<float>>({{2, 2, 2}, {3, 3, 3}}));
+}
