@@ -17,18 +17,18 @@ niTypes::niImage<unsigned char> syntheticPicture(int width, int height)
             double value[3] = {110 + 70 * std::sin(x * sx + 0.5) * std::cos(y * sy),
                                120 + 60 * std::cos(x * sx * 0.7 - y * sy * 1.3),
                                130 + 80 * std::sin((x + y) * sx * 0.5 + 1.0)};
+            // Edges in brightness, with a soft rim of two pixels as a lens gives them.
             const double dx = x - 0.35 * width;
             const double dy = y - 0.45 * height;
-            if (dx * dx + dy * dy < 0.04 * width * height) {
-                value[0] = 40;
-                value[2] += 50;
+            const double rim = std::sqrt(0.04 * width * height) - std::sqrt(dx * dx + dy * dy);
+            const double shade = -60 * std::clamp(rim / 2 + 0.5, 0.0, 1.0);
+            const double band = (x / std::max(1, width / 7) + y / std::max(1, height / 5)) % 9 == 4 ? 35 : 0;
+            for (double& v : value) {
+                v += shade + band;
             }
-            if ((x / std::max(1, width / 7) + y / std::max(1, height / 5)) % 9 == 4) {
-                value[1] = 230 - value[1] * 0.3;
-            }
+            grain = grain * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(grain >> 30) - 2;
             for (int c = 0; c < 3; ++c) {
-                grain = grain * 1664525u + 1013904223u;
-                const int noise = static_cast<int>(grain >> 29) - 4;
                 row[3 * x + c] =
                     static_cast<unsigned char>(std::clamp(static_cast<int>(value[c]) + noise, 0, 255));
             }

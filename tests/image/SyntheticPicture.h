@@ -4,8 +4,8 @@
 
 #include <string>
 
-// A deterministic photo-like blue-green-red picture: smooth shading, a few sharp-edged
-// discs and a little grain.
+// A deterministic photo-like blue-green-red picture: smooth colour shading, a disc and
+// bands with sharp brightness edges, and a little grain.
 niTypes::niImage<unsigned char> syntheticPicture(int width, int height);
 
 // The picture as a binary PPM (red-green-blue), the input format of cjpeg.

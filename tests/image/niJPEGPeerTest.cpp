@@ -1,0 +1,222 @@
+// Our codec against libjpeg-turbo's command-line tools: files made by cjpeg decode to
+// nearly the pixels djpeg gives, and djpeg reads the files we write.
+#include "image/niBMPFile.h"
+#include "image/niIJPEGDecoder.h"
+#include "image/niJPEGFile.h"
+
+#include "SyntheticPicture.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using niTypes::niImage;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes readBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Difference
+{
+    double meanPerChannel[3] = {};
+    int largest = 0;
+};
+
+// Compares a 3-channel picture with a 3- or 1-channel one of the same size.
+Difference compare(const niImage<unsigned char>& ours, const niImage<unsigned char>& theirs)
+{
+    Difference d;
+    double sums[3] = {};
+    for (int y = 0; y < ours.height; ++y) {
+        for (int x = 0; x < ours.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int reference = theirs.row(y)[x * theirs.channels + (theirs.channels == 3 ? c : 0)];
+                const int delta = std::abs(ours.row(y)[3 * x + c] - reference);
+                sums[c] += delta;
+                d.largest = std::max(d.largest, delta);
+            }
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        d.meanPerChannel[c] = sums[c] / (double(ours.width) * ours.height);
+    }
+    return d;
+}
+
+double psnr(const niImage<unsigned char>& a, const niImage<unsigned char>& b)
+{
+    double squares = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int i = 0; i < a.width * 3; ++i) {
+            const double delta = double(a.row(y)[i]) - b.row(y)[i];
+            squares += delta * delta;
+        }
+    }
+    return 10 * std::log10(255.0 * 255.0 / (squares / (double(a.width) * a.height * 3)));
+}
+
+std::string decoderError(const Bytes& bytes)
+{
+    std::unique_ptr<niTypes::niImageJPEG::niIJPEGDecoder> decoder(
+        niTypes::niImageJPEG::niCreateJPEGDecoder());
+    try {
+        decoder->setData(bytes.data(), bytes.size());
+        int width = 0;
+        int height = 0;
+        decoder->getSize(width, height);
+        std::vector<unsigned char> out(size_t(width) * height * 3);
+        decoder->decode(out.data(), width * 3, 1);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+class JPEGPeer : public ::testing::Test
+{
+  protected:
+    static constexpr int width = 211;
+    static constexpr int height = 157;
+
+    void SetUp() override
+    {
+        picture = syntheticPicture(width, height);
+        ASSERT_TRUE(writePPM(picture, folder.file("source.ppm").string()));
+    }
+
+    // Runs cjpeg with the options on the source picture and returns the file's bytes.
+    Bytes cjpeg(const std::string& options)
+    {
+        run("cjpeg " + options + " -outfile '" + folder.file("peer.jpg").string() + "' '" +
+            folder.file("source.ppm").string() + "'");
+        return readBytes(folder.file("peer.jpg"));
+    }
+
+    // djpeg's decoding of the bytes, read back through our BMP reader.
+    niImage<unsigned char> djpeg(const Bytes& bytes)
+    {
+        writeBytes(folder.file("in.jpg"), bytes);
+        run("djpeg -bmp -outfile '" + folder.file("out.bmp").string() + "' '" +
+            folder.file("in.jpg").string() + "'");
+        niImage<unsigned char> decoded;
+        EXPECT_TRUE(niTypes::loadBMP(decoded, folder.file("out.bmp").wstring()));
+        return decoded;
+    }
+
+    static void run(const std::string& command) { ASSERT_EQ(0, std::system(command.c_str())) << command; }
+
+    TempFolder folder;
+    niImage<unsigned char> picture;
+};
+
+} // namespace
+
+TEST_F(JPEGPeer, DecodesLikeLibjpegTurbo)
+{
+    const char* layouts[] = {"-sample 2x2", "-sample 2x1", "-sample 1x2", "-sample 1x1", "-grayscale"};
+    const char* restarts[] = {"", "-restart 1", "-restart 5B"};
+    for (const char* layout : layouts) {
+        for (const char* restart : restarts) {
+            const std::string options = std::string(layout) + " " + restart + " -quality 85";
+            const Bytes bytes = cjpeg(options);
+            niImage<unsigned char> ours;
+            ASSERT_TRUE(niTypes::decodeJPEG(ours, bytes.data(), bytes.size())) << options;
+            const niImage<unsigned char> theirs = djpeg(bytes);
+            ASSERT_EQ(width, ours.width);
+            ASSERT_EQ(height, ours.height);
+            ASSERT_EQ(width, theirs.width);
+            const Difference d = compare(ours, theirs);
+            for (double mean : d.meanPerChannel) {
+                EXPECT_LE(mean, 1.0) << options;
+            }
+            EXPECT_LE(d.largest, 8) << options;
+        }
+    }
+}
+
+TEST_F(JPEGPeer, ProgressiveAndArithmeticFilesAreRefused)
+{
+    EXPECT_EQ("JPEGDecoder: Unsupported encoding (SOF2 marker found).", decoderError(cjpeg("-progressive")));
+    EXPECT_EQ("JPEGDecoder: Unsupported encoding (SOF9 marker found).", decoderError(cjpeg("-arithmetic")));
+}
+
+TEST_F(JPEGPeer, RestartMarkersResynchroniseAfterDamage)
+{
+    const Bytes bytes = cjpeg("-sample 2x2 -restart 1 -quality 85");
+    std::vector<size_t> markers;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] >= 0xD0 && bytes[i + 1] <= 0xD7) {
+            markers.push_back(i);
+        }
+    }
+    ASSERT_GE(markers.size(), 8u);
+
+    // Garbage inside one restart segment spoils at most that band of rows.
+    Bytes damaged = bytes;
+    for (size_t i = markers[3] + 6; i < markers[4] - 4; i += 3) {
+        damaged[i] = 0x55;
+    }
+    niImage<unsigned char> ours;
+    ASSERT_TRUE(niTypes::decodeJPEG(ours, damaged.data(), damaged.size()));
+    const niImage<unsigned char> theirs = djpeg(bytes);
+    for (int y : {0, 15, 100, height - 1}) {
+        for (int i = 0; i < width * 3; ++i) {
+            EXPECT_NEAR(theirs.row(y)[i], ours.row(y)[i], 8) << "row " << y;
+        }
+    }
+
+    // Without its markers the decoder cannot find the next segment.
+    Bytes stripped;
+    size_t next = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (next < markers.size() && i == markers[next]) {
+            ++i;
+            ++next;
+            continue;
+        }
+        stripped.push_back(bytes[i]);
+    }
+    EXPECT_EQ("JPEGDecoder: Derailed while trying to find RST.", decoderError(stripped));
+}
+
+TEST_F(JPEGPeer, OurFilesDecodeWithDjpeg)
+{
+    struct Case
+    {
+        int quality;
+        double minimumPSNR;
+    };
+    for (const Case c : {Case{90, 38.0}, Case{100, 45.0}, Case{50, 32.0}}) {
+        Bytes bytes;
+        ASSERT_TRUE(niTypes::encodeJPEG(picture, bytes, c.quality));
+        const niImage<unsigned char> theirs = djpeg(bytes);
+        ASSERT_EQ(width, theirs.width);
+        ASSERT_EQ(3, theirs.channels);
+        EXPECT_GE(psnr(picture, theirs), c.minimumPSNR) << "quality " << c.quality;
+
+        niImage<unsigned char> ours;
+        ASSERT_TRUE(niTypes::decodeJPEG(ours, bytes.data(), bytes.size()));
+        const Difference d = compare(ours, theirs);
+        EXPECT_LE(d.largest, 8) << "quality " << c.quality;
+    }
+}
