@@ -26,6 +26,13 @@ const wchar_t* const instanceEventName = L"Zantor Orvane Unique Event";
 const char* const mainFrameTitle = "Orvane beta for Windows";
 const char* const catalogues[] = {"Orvane", "wx", "engine"};
 
+// Whether a locale short name such as "ru_RU" is of the Russian language.
+bool isRussian(const wxString& shortName)
+{
+    return shortName.BeforeFirst('_') ==
+           wxLocale::GetLanguageInfo(wxLANGUAGE_RUSSIAN)->CanonicalName.BeforeFirst('_');
+}
+
 } // namespace
 
 MyApp::MyApp() : m_mainFrame(nullptr) {}
@@ -70,7 +77,7 @@ bool MyApp::setUpLanguage(const wxString& programFolder)
             wxLogError(_("This language is not supported by the system."));
             return false;
         }
-        if (m_locale->GetCanonicalName() == wxLocale::GetLanguageInfo(wxLANGUAGE_RUSSIAN)->CanonicalName)
+        if (isRussian(m_locale->GetCanonicalName()))
             m_catalogueFolder += "/ru";
     }
 

@@ -13,11 +13,12 @@ namespace Zantor::Platform {
 
 namespace Detail {
 
-VendorFiles::VendorFiles(const wxString& appName, const wxString& vendorName)
+VendorFiles::VendorFiles(const wxString& appName, const wxString& vendorName, bool withMachineFile)
 {
     const wxString relativeName = vendorName + "/" + appName + ".conf";
     userFile = userConfigFolder() + "/" + relativeName;
-    machineFile = findMachineConfigFile(relativeName);
+    if (withMachineFile)
+        machineFile = findMachineConfigFile(relativeName);
     userProblem = iniFileProblem(userFile);
     if (!machineFile.empty())
         machineProblem = iniFileProblem(machineFile);
@@ -35,10 +36,11 @@ wxString readableFile(const wxString& path, const wxString& problem)
 
 } // namespace
 
-VendorConfig::VendorConfig(const wxString& appName, const wxString& vendorName)
-    : Detail::VendorFiles(appName, vendorName),
+// Both names are absolute already, hence wxCONFIG_USE_RELATIVE_PATH.
+VendorConfig::VendorConfig(const wxString& appName, const wxString& vendorName, Scope scope)
+    : Detail::VendorFiles(appName, vendorName, scope == Scope::UserAndMachine),
       wxFileConfig(appName, vendorName, readableFile(userFile, userProblem),
-                   readableFile(machineFile, machineProblem), 0, wxConvUTF8)
+                   readableFile(machineFile, machineProblem), wxCONFIG_USE_RELATIVE_PATH, wxConvUTF8)
 {
     DisableAutoSave();
     SetExpandEnvVars(false);

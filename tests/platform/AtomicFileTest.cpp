@@ -1,11 +1,10 @@
 #include "platform/wx/AtomicFile.h"
 #include "tests/platform/ConfigSandbox.h"
+#include "tests/platform/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <stdexcept>
-#include <sys/resource.h>
 
 using OrvaneTests::ConfigSandbox;
 using Zantor::Platform::replaceFileContents;
@@ -19,29 +18,6 @@ size_t filesIn(const std::filesystem::path& folder)
         ++count;
     return count;
 }
-
-// Lowers the largest file this process may write, as a full disk would refuse.
-class FileSizeLimit
-{
-  public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-  private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
 
 TEST(AtomicFileTest, CreatesMissingFoldersAndReplacesContents)
 {
@@ -59,7 +35,7 @@ TEST(AtomicFileTest, FullDiskKeepsTheOldContentsAndLeavesNoTemporaryFile)
     const auto path = sandbox.root() / "settings.conf";
     ConfigSandbox::writeFile(path, "[Settings]\nLocale=156\n");
     {
-        FileSizeLimit limit(64);
+        OrvaneTests::FileSizeLimit limit(64);
         EXPECT_THROW(replaceFileContents(path.string(), std::string(4096, 'x')), std::runtime_error);
     }
     EXPECT_EQ(ConfigSandbox::readFile(path), "[Settings]\nLocale=156\n");

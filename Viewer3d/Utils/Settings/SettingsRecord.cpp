@@ -118,7 +118,7 @@ void SettingsRecord::save(const wxString& appName)
 {
     wiRegConfig(appName).save();
 
-    m_config = std::make_shared<wiRegConfig>(appName);
+    m_config = std::make_shared<wiRegConfig>(appName, wiRegConfig::Scope::UserOnly);
     m_config->SetPath(groupPath);
     for (size_t i = 0; i < keyCount; ++i) {
         if (isText(i))
@@ -132,6 +132,8 @@ void SettingsRecord::save(const wxString& appName)
 int SettingsRecord::readLocale(const wxString& appName)
 {
     const wiRegConfig config(appName);
+    if (!config.loadProblem().empty())
+        return 0;
     int value = 0;
     try {
         readNumber(config, wxString(groupPath) + "/" + keyNames[indexOf(SettingKey::Locale)], &value);

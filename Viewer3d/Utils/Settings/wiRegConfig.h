@@ -9,7 +9,10 @@ namespace Zantor::Viewer3d::Utils::Settings {
 class wiRegConfig : public Zantor::Platform::VendorConfig
 {
   public:
-    explicit wiRegConfig(const wxString& appName) : VendorConfig(appName, "Zantor Group") {}
+    explicit wiRegConfig(const wxString& appName, Scope scope = Scope::UserAndMachine)
+        : VendorConfig(appName, "Zantor Group", scope)
+    {
+    }
 };
 
 } // namespace Zantor::Viewer3d::Utils::Settings

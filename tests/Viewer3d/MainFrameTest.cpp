@@ -1,0 +1,74 @@
+#include "Viewer3d/MainFrame.h"
+#include "tests/Viewer3d/DialogCatcher.h"
+#include "tests/platform/ConfigSandbox.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+using OrvaneTests::ConfigSandbox;
+using OrvaneTests::DialogCatcher;
+using Zantor::Viewer3d::MainFrame;
+using Zantor::Viewer3d::Utils::Settings::SettingKey;
+
+namespace {
+
+class MainFrameTest : public testing::Test
+{
+  protected:
+    MainFrame* makeFrame()
+    {
+        return new MainFrame(nullptr, "Orvane beta for Windows", wxDefaultPosition, wxSize(700, 600));
+    }
+
+    static void closeFrame(MainFrame* frame)
+    {
+        frame->Close(true);
+        wxTheApp->ProcessPendingEvents();
+    }
+
+    std::filesystem::path userFile() const { return sandbox.userFolder() / "Zantor Group/Orvane.conf"; }
+
+    ConfigSandbox sandbox;
+    DialogCatcher dialogs;
+};
+
+TEST_F(MainFrameTest, LoadsTheSettingsAndSavesThemWhenClosed)
+{
+    ConfigSandbox::writeFile(userFile(), "[Settings]\nMoveToOrigin=0\n");
+    MainFrame* frame = makeFrame();
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->settings().number(SettingKey::MoveToOrigin), 0);
+    frame->settings().setNumber(SettingKey::SurfClrR, 200);
+    closeFrame(frame);
+
+    const std::string saved = ConfigSandbox::readFile(userFile());
+    EXPECT_NE(saved.find("SurfClrR=200\n"), std::string::npos);
+    EXPECT_NE(saved.find("MoveToOrigin=0\n"), std::string::npos);
+    EXPECT_NE(saved.find("RenderSurfacesInUniqueColors=1\n"), std::string::npos);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(MainFrameTest, DamagedSettingsAreReportedAndDefaultsUsed)
+{
+    ConfigSandbox::writeFile(userFile(), "[Settings]\nMoveToOrigin=0\n\x01\x02\x03\n");
+    MainFrame* frame = makeFrame();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].caption, "Error");
+    EXPECT_EQ(dialogs.messages()[0].text, "Can't load configuration");
+    EXPECT_EQ(frame->settings().number(SettingKey::MoveToOrigin), 1);
+    closeFrame(frame);
+    EXPECT_NE(ConfigSandbox::readFile(userFile()).find("MoveToOrigin=1\n"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, FailedSaveIsReported)
+{
+    MainFrame* frame = makeFrame();
+    std::filesystem::create_directories(userFile());
+    closeFrame(frame);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].caption, "Save conf failed");
+    EXPECT_EQ(dialogs.messages()[0].text.rfind("Can't save demo's configuration file (", 0), 0u);
+    EXPECT_EQ(dialogs.messages()[0].text.back(), ')');
+}
+
+} // namespace

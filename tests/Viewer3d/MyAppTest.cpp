@@ -1,0 +1,202 @@
+#include "Viewer3d/MyApp.h"
+#include "Viewer3d/MainFrame.h"
+#include "platform/wx/NamedEvent.h"
+#include "tests/Viewer3d/LogCatcher.h"
+#include "tests/Viewer3d/RuntimeFolder.h"
+#include "tests/platform/ConfigSandbox.h"
+
+#include <gtest/gtest.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+using OrvaneTests::ConfigSandbox;
+using OrvaneTests::LogCatcher;
+using Zantor::Viewer3d::MyApp;
+
+namespace {
+
+const char* const instanceEventName = "Zantor Orvane Unique Event";
+
+wxString runtimeFolder()
+{
+    return wxString::FromUTF8(OrvaneTests::runtimeFolder());
+}
+
+// Drives the start-up steps of a MyApp that is not the running application: the
+// test program's own application object stays the toolkit's current one.
+class MyAppTest : public testing::Test
+{
+  protected:
+    void SetUp() override { app = makeApp(); }
+
+    void TearDown() override
+    {
+        if (app->mainFrame())
+            app->mainFrame()->Destroy();
+        app.reset();
+        wxApp::SetInstance(running);
+        wxTheApp->ProcessPendingEvents();
+    }
+
+    std::unique_ptr<MyApp> makeApp() const
+    {
+        auto made = std::make_unique<MyApp>();
+        wxApp::SetInstance(running);
+        return made;
+    }
+
+    void storeLocale(int locale)
+    {
+        ConfigSandbox::writeFile(sandbox.userFolder() / "Zantor Group/Orvane.conf",
+                                 "[Settings]\nLocale=" + std::to_string(locale) + "\n");
+    }
+
+    wxAppConsole* const running = wxApp::GetInstance();
+    ConfigSandbox sandbox;
+    std::unique_ptr<MyApp> app;
+};
+
+TEST_F(MyAppTest, InstanceMarkIsHeldUntilTheApplicationGoes)
+{
+    EXPECT_FALSE(Zantor::Platform::NamedEvent::isSet(instanceEventName));
+    app->markRunningInstance();
+    EXPECT_TRUE(Zantor::Platform::NamedEvent::isSet(instanceEventName));
+    app->markRunningInstance();
+    EXPECT_TRUE(Zantor::Platform::NamedEvent::isSet(instanceEventName));
+    app = makeApp();
+    EXPECT_FALSE(Zantor::Platform::NamedEvent::isSet(instanceEventName));
+}
+
+TEST_F(MyAppTest, StoredRussianSelectsTheRussianCataloguesAndTranslates)
+{
+    storeLocale(156);
+    ASSERT_TRUE(app->setUpLanguage(runtimeFolder()));
+    EXPECT_EQ(app->catalogueFolder(), "Resources/Locale/ru");
+    EXPECT_EQ(app->languageShortName(), "ru_RU");
+    EXPECT_EQ(app->languageNumberText(), "156");
+    EXPECT_NE(app->systemLocaleName().Find("ru_RU"), wxNOT_FOUND);
+    EXPECT_EQ(wxGetTranslation("Can't load configuration").utf8_string(), "Не удалось загрузить настройки");
+    EXPECT_EQ(wxGetTranslation("This language is not supported by the system.").utf8_string(),
+              "Этот язык не поддерживается системой.");
+}
+
+TEST_F(MyAppTest, ToolkitTextsComeFromTheCatalogueWx)
+{
+    storeLocale(156);
+    ASSERT_TRUE(app->setUpLanguage(runtimeFolder()));
+    EXPECT_NE(wxGetTranslation("&Cancel", "wx"), "&Cancel");
+}
+
+TEST_F(MyAppTest, StoredEnglishUsesTheCommonCatalogueFolder)
+{
+    storeLocale(58);
+    ASSERT_TRUE(app->setUpLanguage(runtimeFolder()));
+    EXPECT_EQ(app->catalogueFolder(), "Resources/Locale");
+    EXPECT_EQ(app->languageShortName(), "en_US");
+    EXPECT_EQ(wxGetTranslation("Can't load configuration"), "Can't load configuration");
+}
+
+TEST_F(MyAppTest, NegativeLocaleLeavesTheLanguageAlone)
+{
+    storeLocale(-1);
+    ASSERT_TRUE(app->setUpLanguage(runtimeFolder()));
+    EXPECT_EQ(app->catalogueFolder(), "Resources/Locale");
+    EXPECT_EQ(app->languageShortName(), "");
+    EXPECT_EQ(app->languageNumberText(), "-1");
+}
+
+TEST_F(MyAppTest, UnsupportedLanguageEndsStartUpBeforeTheFrame)
+{
+    storeLocale(2);
+    LogCatcher log;
+    EXPECT_FALSE(app->OnInit());
+    EXPECT_EQ(app->mainFrame(), nullptr);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    ASSERT_EQ(log.count(wxLOG_Error), 1u);
+    EXPECT_EQ(log.entries().back().text, "This language is not supported by the system.");
+}
+
+TEST_F(MyAppTest, MainFrameIsShownWithItsTitleAndSize)
+{
+    app->registerArt();
+    app->createMainFrame();
+    const wxFrame* frame = app->mainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Orvane beta for Windows");
+    EXPECT_EQ(frame->GetSize(), wxSize(700, 600));
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(frame->GetIcon().IsOk());
+    EXPECT_EQ(app->GetTopWindow(), frame);
+}
+
+TEST_F(MyAppTest, OnlyExistingFilesAreKeptInOrder)
+{
+    const auto first = sandbox.root() / "first.ply";
+    const auto second = sandbox.root() / "second file.stl";
+    ConfigSandbox::writeFile(first, "ply\n");
+    ConfigSandbox::writeFile(second, "solid\n");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(sandbox.root());
+
+    wxArrayString arguments;
+    for (const char* argument : {"second file.stl", "missing.obj", "home", "", "-name", first.c_str()})
+        arguments.Add(wxString::FromUTF8(argument));
+    app->collectCommandLineFiles(arguments);
+    std::filesystem::current_path(previous);
+
+    ASSERT_EQ(app->commandLineFiles().size(), 2u);
+    EXPECT_EQ(app->commandLineFiles()[0], wxString(second.string()));
+    EXPECT_EQ(app->commandLineFiles()[1], wxString(first.string()));
+}
+
+class UpdaterStartTest : public MyAppTest
+{
+  protected:
+    // An "Update" program that records its arguments, one a line.
+    std::filesystem::path installStandIn()
+    {
+        const auto folder = sandbox.root() / "Zantor Update";
+        const auto program = folder / "Update";
+        ConfigSandbox::writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record().string() +
+                                              ".part\"\nmv \"" + record().string() + ".part\" \"" +
+                                              record().string() + "\"\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        return folder;
+    }
+
+    std::filesystem::path record() const { return sandbox.root() / "update-args.txt"; }
+
+    std::string awaitRecord() const
+    {
+        for (int i = 0; i < 200 && !std::filesystem::exists(record()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ConfigSandbox::readFile(record());
+    }
+};
+
+TEST_F(UpdaterStartTest, StartsTheInstalledUpdaterWithItsArguments)
+{
+    const auto folder = installStandIn();
+    ConfigSandbox::writeFile(sandbox.machineFolder(0) / "Zantor/Update.conf",
+                             "[General]\nInstall_Dir=" + folder.string() + "\n");
+    app->startUpdater();
+    EXPECT_EQ(awaitRecord(), "-name\nOrvane\n");
+}
+
+TEST_F(UpdaterStartTest, NothingHappensWithoutAnInstalledUpdater)
+{
+    const auto folder = installStandIn();
+    LogCatcher log;
+    app->startUpdater();
+    ConfigSandbox::writeFile(sandbox.userFolder() / "Zantor/Update.conf",
+                             "[General]\nInstall_Dir=" + folder.string() + "/nowhere\n");
+    app->startUpdater();
+    EXPECT_TRUE(log.entries().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(record()));
+}
+
+} // namespace
