@@ -36,6 +36,58 @@ float cornerAngle(float dotProduct, float lengths)
     return angleFromCosine(std::clamp(dotProduct / lengths, -1.0f, 1.0f));
 }
 
+constexpr std::size_t kBlockSize = 256;
+
+// Cross products, areas and unit normals of up to kBlockSize triangles, one array per component.
+struct TriangleBlock
+{
+    float x[kBlockSize], y[kBlockSize], z[kBlockSize], area[kBlockSize];
+
+    void gatherCrossProducts(const std::vector<niPoint3<float>>& vertices, const niPoint3<int>* tris,
+                             std::size_t count)
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            const Corners c = cornersOf(vertices, tris[k]);
+            const niPoint3<float> n = cross(c.p1 - c.p0, c.p2 - c.p0);
+            x[k] = n.x;
+            y[k] = n.y;
+            z[k] = n.z;
+        }
+    }
+
+    // Area = half the length of the cross product (in double); the cross product is divided by
+    // its length unless that is within kLengthEpsilon of 0 (a degenerate triangle keeps it raw).
+    void makeUnit(std::size_t count)
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            const double nx = x[k], ny = y[k], nz = z[k];
+            const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+            area[k] = static_cast<float>(0.5 * len);
+            const double scale = len > kLengthEpsilon ? 1.0 / len : 1.0;
+            x[k] = static_cast<float>(nx * scale);
+            y[k] = static_cast<float>(ny * scale);
+            z[k] = static_cast<float>(nz * scale);
+        }
+    }
+
+    void storeNormals(niPoint3<float>* out, std::size_t count) const
+    {
+        for (std::size_t k = 0; k < count; ++k)
+            out[k] = {x[k], y[k], z[k]};
+    }
+
+    // Adds each triangle's unit normal to the normals of its three corners (checked by the gather).
+    void addToCorners(const niPoint3<int>* tris, std::size_t count, niPoint3<float>* normals) const
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            const niPoint3<float> n(x[k], y[k], z[k]);
+            normals[tris[k].x] += n;
+            normals[tris[k].y] += n;
+            normals[tris[k].z] += n;
+        }
+    }
+};
+
 } // namespace
 
 void niNormalsSurface::releaseData(int mask)
@@ -113,26 +165,19 @@ void niNormalsSurface::buildNormalsAndAreas(bool vertexNormals, bool triangleNor
         m_triangleNormals.resize(triangleCount);
     if (areas)
         m_triangleAreas.resize(triangleCount);
-    niPoint3<float>* accumulated = m_vertexNormals.data();
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        const niPoint3<int>& tri = tris[t];
-        const Corners c = cornersOf(verts, tri);
-        niPoint3<float> n = cross(c.p1 - c.p0, c.p2 - c.p0);
-        const double len = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);
+    // Triangles go in blocks: the cross products are gathered first, so that the lengths (in
+    // double) and unit normals of a whole block are computed in one vectorised loop.
+    TriangleBlock block;
+    for (std::size_t first = 0; first < triangleCount; first += kBlockSize) {
+        const std::size_t count = std::min(kBlockSize, triangleCount - first);
+        block.gatherCrossProducts(verts, &tris[first], count);
+        block.makeUnit(count);
         if (areas)
-            m_triangleAreas[t] = static_cast<float>(0.5 * len);
-        if (len > kLengthEpsilon) {
-            n.x = static_cast<float>(n.x / len);
-            n.y = static_cast<float>(n.y / len);
-            n.z = static_cast<float>(n.z / len);
-        }
+            std::copy(block.area, block.area + count, &m_triangleAreas[first]);
         if (triangleNormals)
-            m_triangleNormals[t] = n;
-        if (vertexNormals) {
-            accumulated[tri.x] += n;
-            accumulated[tri.y] += n;
-            accumulated[tri.z] += n;
-        }
+            block.storeNormals(&m_triangleNormals[first], count);
+        if (vertexNormals)
+            block.addToCorners(&tris[first], count, m_vertexNormals.data());
     }
     if (vertexNormals)
         for (auto& n : m_vertexNormals)

@@ -81,16 +81,16 @@ inline float length(const niPoint3<float>& p)
     return std::sqrt(squaredLength(p));
 }
 
-// Scales p to unit length; a point shorter than kLengthEpsilon is left as it is.
+// Scales p to unit length; a point shorter than kLengthEpsilon is left as it is (scaled by 1,
+// without a branch, so that loops over many points vectorise).
 inline void normalize(niPoint3<float>& p)
 {
-    const double len = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
-    if (len <= kLengthEpsilon)
-        return;
-    const double inv = 1.0 / len;
-    p.x = static_cast<float>(p.x * inv);
-    p.y = static_cast<float>(p.y * inv);
-    p.z = static_cast<float>(p.z * inv);
+    const double x = p.x, y = p.y, z = p.z;
+    const double len = std::sqrt(x * x + y * y + z * z);
+    const double scale = len > kLengthEpsilon ? 1.0 / len : 1.0;
+    p.x = static_cast<float>(x * scale);
+    p.y = static_cast<float>(y * scale);
+    p.z = static_cast<float>(z * scale);
 }
 
 inline bool isZero(const niPoint3<float>& p)
