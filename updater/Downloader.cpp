@@ -54,7 +54,7 @@ void Downloader::startDownload(const QUrl& url)
 
     progress_ = new QProgressDialog(this);
     progress_->setObjectName("progressDialog");
-    progress_->setWindowTitle(windowTitle());
+    progress_->setWindowTitle(productTitle());
     progress_->setLabelText(tr("Downloading update: ") + fileName);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);

@@ -37,6 +37,13 @@ bool plausibleVersion(const QString& version)
     return pattern.match(version).hasMatch();
 }
 
+// The bytes of text before the first stop, or all of them when there is none.
+QByteArray before(const QByteArray& text, char stop)
+{
+    const qsizetype end = text.indexOf(stop);
+    return end < 0 ? text : text.left(end);
+}
+
 // The announced size, or -1 when the header is absent, malformed or beyond belief.
 qint64 announcedBytes(const QNetworkReply& reply)
 {
@@ -70,7 +77,7 @@ MainWidget::MainWidget(const CommandLine& commandLine, QWidget* parent)
       appNames_(knownNames)
 {
     setObjectName("MainWidget");
-    setWindowTitle(windowTitle());
+    setWindowTitle(productTitle());
     createForm();
     waitWidget_ = new WaitWidget(this);
 }
@@ -144,7 +151,7 @@ void MainWidget::request(const QString& path, void (MainWidget::*handler)(QNetwo
 
 void MainWidget::finishWithMessage(const QString& text, int exitCode)
 {
-    QMessageBox::information(this, windowTitle(), text);
+    QMessageBox::information(this, productTitle(), text);
     emit finished(exitCode);
 }
 
@@ -158,7 +165,7 @@ void MainWidget::cvFinished(QNetworkReply* reply)
         return;
     }
     const QByteArray body = reply->read(maxVersionFileBytes);
-    latestVersion_ = QString::fromLatin1(body.left(body.indexOf('\n'))).trimmed();
+    latestVersion_ = QString::fromLatin1(before(body, '\n')).trimmed();
     if (!plausibleVersion(latestVersion_)) {
         if (menuMode_)
             finishWithMessage(tr("Getting update information error"));
@@ -193,7 +200,7 @@ void MainWidget::hsFinished(QNetworkReply* reply)
             relnotes_ = tr("Unable to get release notes from server");
         } else {
             const QByteArray body = reply->read(maxRelnotesBytes);
-            relnotes_ = QString::fromLatin1(body.left(body.indexOf('\0')));
+            relnotes_ = QString::fromLatin1(before(body, '\0'));
         }
     }
     installerName_ = Platform::executableName(organisation + " " + appName_ + archSuffix_ + "_" +

@@ -19,7 +19,7 @@ inline const QString defaultPublicKey = "99fe44a64813113b2e8e41f1daa737617e972c0
 // No installer is larger; a bigger announced size is not believed, a bigger download fails.
 constexpr qint64 maxInstallerBytes = qint64(1) << 30;
 
-inline QString windowTitle()
+inline QString productTitle()
 {
     return organisation + " " + application;
 }

@@ -11,7 +11,7 @@ namespace Zantor::Update {
 WaitWidget::WaitWidget(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("WaitWidget");
-    setWindowTitle(windowTitle());
+    setWindowTitle(productTitle());
     auto* label = new QLabel(tr("Connecting to update server..."), this);
     label->setObjectName("waitLabel");
     label->setAlignment(Qt::AlignCenter);

@@ -17,11 +17,11 @@ int main(int argc, char* argv[])
 
     const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (commandLine.request == CommandLine::Request::Version) {
-        QMessageBox::information(nullptr, windowTitle(), versionText());
+        QMessageBox::information(nullptr, productTitle(), versionText());
         return 1;
     }
     if (commandLine.request == CommandLine::Request::Help) {
-        QMessageBox::information(nullptr, windowTitle(),
+        QMessageBox::information(nullptr, productTitle(),
                                  usageText(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
         return 1;
     }

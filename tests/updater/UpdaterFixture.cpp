@@ -1,0 +1,191 @@
+#include "UpdaterFixture.h"
+
+#include "platform/qt/QtSystemInfo.h"
+#include "updater/CommandLine.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QWidget>
+
+#include <sodium.h>
+
+namespace {
+
+constexpr int waitMs = 10000;
+constexpr int pollMs = 20;
+
+// Notes the name of every window that is shown.
+class ShowRecorder : public QObject
+{
+  public:
+    explicit ShowRecorder(QStringList& names) : names_(names) {}
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Show && widget && widget->isWindow())
+            names_ << (widget->objectName().isEmpty() ? widget->metaObject()->className()
+                                                      : widget->objectName());
+        return false;
+    }
+
+  private:
+    QStringList& names_;
+};
+
+} // namespace
+
+void UpdaterFixture::SetUp()
+{
+    ASSERT_TRUE(scratch_.isValid());
+    ASSERT_GE(sodium_init(), 0);
+    for (const char* folder : {"home/.config", "etc-xdg", "tmp", "records", "install"})
+        QDir(scratch_.path()).mkpath(folder);
+    qputenv("HOME", path("home").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", path("home/.config").toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", path("etc-xdg").toLocal8Bit());
+    qputenv("TMPDIR", path("tmp").toLocal8Bit());
+
+    QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, 0);
+    secretKey_.resize(crypto_sign_SECRETKEYBYTES);
+    crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
+                        reinterpret_cast<unsigned char*>(secretKey_.data()));
+    setSetting(Scope::User, "Update", "Update_Public_Key", QString::fromLatin1(publicKey.toHex()));
+    setSetting(Scope::User, "Update", "Download_URL", server_.baseUrl());
+    setSetting(Scope::User, "Update", "Install_Dir", path("install"));
+
+    QFile updater(path("install/Update"));
+    ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+    updater.write(recordingScript("self"));
+    updater.close();
+    updater.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    showRecorder_ = std::make_unique<ShowRecorder>(shownWindows_);
+    qApp->installEventFilter(showRecorder_.get());
+    QObject::connect(&messageTimer_, &QTimer::timeout, [this] { answerMessageBoxes(); });
+    messageTimer_.start(pollMs);
+}
+
+void UpdaterFixture::TearDown()
+{
+    messageTimer_.stop();
+    widget_.reset();
+    qApp->removeEventFilter(showRecorder_.get());
+}
+
+void UpdaterFixture::answerMessageBoxes()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box || !box->isVisible() || box->buttons().isEmpty())
+            continue;
+        messages_ << box->text();
+        box->buttons().first()->click();
+    }
+}
+
+void UpdaterFixture::setSetting(Scope scope, const QString& application, const QString& key,
+                                const QString& value)
+{
+    const QString folder = scope == Scope::User ? "home/.config" : "etc-xdg";
+    QSettings settings(path(folder + "/Zantor/" + application + ".conf"), QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+QString UpdaterFixture::userSetting(const QString& application, const QString& key) const
+{
+    const QSettings settings(path("home/.config/Zantor/" + application + ".conf"), QSettings::IniFormat);
+    return settings.value(key, "(unset)").toString();
+}
+
+QByteArray UpdaterFixture::recordingScript(const QString& name) const
+{
+    return "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + path("records/" + name).toLocal8Bit() + "'\n";
+}
+
+QStringList UpdaterFixture::record(const QString& name)
+{
+    QFile file(path("records/" + name));
+    waitUntil([&] { return file.exists() && file.size() > 0; });
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString UpdaterFixture::installerPath(const QString& name, const QString& version) const
+{
+    return "/downloads/" + name + "/Zantor " + name + Zantor::Platform::architectureSuffix() + "_" + version +
+           "_setup";
+}
+
+QByteArray UpdaterFixture::sign(const QByteArray& data) const
+{
+    QByteArray signature(crypto_sign_BYTES, 0);
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(data.constData()), data.size(),
+                         reinterpret_cast<const unsigned char*>(secretKey_.constData()));
+    return signature;
+}
+
+void UpdaterFixture::publish(const QString& name, const QByteArray& versionFile, const QString& version,
+                             const QByteArray& installer)
+{
+    server_.setRoute("/downloads/" + name + ".current", {versionFile});
+    server_.setRoute("/downloads/" + name + "/relnotes.txt", {"Faster loading.\nFewer crashes.\n"});
+    server_.setRoute(installerPath(name, version), {installer});
+    server_.setRoute(installerPath(name, version) + ".sig", {sign(installer)});
+}
+
+Zantor::Update::MainWidget& UpdaterFixture::launch(const QStringList& arguments)
+{
+    widget_ = std::make_unique<Zantor::Update::MainWidget>(Zantor::Update::parseCommandLine(arguments));
+    QObject::connect(widget_.get(), &Zantor::Update::MainWidget::finished,
+                     [this](int code) { exitCode_ = code; });
+    widget_->start();
+    return *widget_;
+}
+
+bool UpdaterFixture::waitUntil(const std::function<bool()>& condition)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+    poll.start(pollMs);
+    if (!condition())
+        loop.exec();
+    return condition();
+}
+
+bool UpdaterFixture::waitForOffer()
+{
+    return waitUntil([this] { return exitCode_.has_value() || (widget_ && widget_->isVisible()); }) &&
+           !exitCode_.has_value();
+}
+
+void UpdaterFixture::click(const QString& buttonName)
+{
+    auto* button = widget_->findChild<QAbstractButton*>(buttonName);
+    ASSERT_NE(button, nullptr) << buttonName.toStdString();
+    button->click();
+}
+
+QString UpdaterFixture::text(const QString& labelName) const
+{
+    const auto* label = widget_->findChild<QLabel*>(labelName);
+    return label ? label->text() : QString("(no label)");
+}
+
+QStringList UpdaterFixture::leftDownloads() const
+{
+    return QDir(path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}

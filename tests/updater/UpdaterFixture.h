@@ -1,0 +1,80 @@
+#pragma once
+
+#include "UpdateServer.h"
+#include "updater/MainWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+// Lets failures show texts rather than addresses.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A fresh user and machine configuration, temporary folder and download server for each
+// test; runs MainWidget against them, answers every message box and records what was shown.
+class UpdaterFixture : public ::testing::Test
+{
+  protected:
+    enum class Scope
+    {
+        User,
+        Machine
+    };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    QString path(const QString& relative) const { return scratch_.filePath(relative); }
+    void setSetting(Scope scope, const QString& application, const QString& key, const QString& value);
+    QString userSetting(const QString& application, const QString& key) const;
+
+    // A shell script that writes its own path and its arguments, a line each, to the record
+    // called name.
+    QByteArray recordingScript(const QString& name) const;
+    // The lines of the record called name, once it appears (empty after a wait of some seconds).
+    QStringList record(const QString& name);
+    // The server address of product name's installer for version.
+    QString installerPath(const QString& name, const QString& version) const;
+    // Serves product name: the version file text, release notes, and the installer with its
+    // signature by the test key.
+    void publish(const QString& name, const QByteArray& versionFile, const QString& version,
+                 const QByteArray& installer);
+    QByteArray sign(const QByteArray& data) const;
+
+    // Starts the updater in-process with the given command line.
+    Zantor::Update::MainWidget& launch(const QStringList& arguments);
+    // Runs the event loop until condition holds or ten seconds pass.
+    bool waitUntil(const std::function<bool()>& condition);
+    bool waitForExit()
+    {
+        return waitUntil([this] { return exitCode_.has_value(); });
+    }
+    bool waitForOffer();
+    void click(const QString& buttonName);
+    QString text(const QString& labelName) const;
+    // The downloads left in the temporary folder.
+    QStringList leftDownloads() const;
+
+    UpdateServer server_;
+    std::unique_ptr<Zantor::Update::MainWidget> widget_;
+    std::optional<int> exitCode_;
+    QStringList messages_;
+    QStringList shownWindows_;
+
+  private:
+    void answerMessageBoxes();
+
+    QTemporaryDir scratch_;
+    QTimer messageTimer_;
+    std::unique_ptr<QObject> showRecorder_;
+    QByteArray secretKey_;
+};
