@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
+// Hot loops that gain from wider vectors are compiled twice, for AVX2 and for the baseline
+// processor; the loader picks the variant.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define NI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define NI_VECTOR_CLONES
+#endif
+
 namespace niTypes {
 
 namespace {
@@ -88,6 +96,32 @@ struct TriangleBlock
     }
 };
 
+// Unit normals and areas of all triangles, stored where the pointers are not null, and the vertex
+// normals (zero on entry) accumulated from them and normalised. Triangles go in blocks: the cross
+// products are gathered first, so that the lengths (in double) and unit normals of a whole block
+// come from one vectorised loop. Compiled for AVX2 as well, chosen when the processor has it.
+NI_VECTOR_CLONES void normalsPass(const std::vector<niPoint3<float>>& vertices,
+                                  const std::vector<niPoint3<int>>& triangles,
+                                  std::vector<niPoint3<float>>* vertexNormals,
+                                  niPoint3<float>* triangleNormals, float* areas)
+{
+    TriangleBlock block;
+    for (std::size_t first = 0; first < triangles.size(); first += kBlockSize) {
+        const std::size_t count = std::min(kBlockSize, triangles.size() - first);
+        block.gatherCrossProducts(vertices, &triangles[first], count);
+        block.makeUnit(count);
+        if (areas)
+            std::copy(block.area, block.area + count, areas + first);
+        if (triangleNormals)
+            block.storeNormals(triangleNormals + first, count);
+        if (vertexNormals)
+            block.addToCorners(&triangles[first], count, vertexNormals->data());
+    }
+    if (vertexNormals)
+        for (auto& n : *vertexNormals)
+            normalize(n);
+}
+
 } // namespace
 
 void niNormalsSurface::releaseData(int mask)
@@ -154,34 +188,18 @@ int niNormalsSurface::updateNormals(int mask, int stale)
 
 void niNormalsSurface::buildNormalsAndAreas(bool vertexNormals, bool triangleNormals, bool areas)
 {
-    const auto& verts = vertices();
-    const auto& tris = triangles();
-    const std::size_t triangleCount = tris.size();
+    const std::size_t triangleCount = triangles().size();
     if (vertexNormals) {
-        m_vertexNormals.assign(verts.size(), niPoint3<float>());
+        m_vertexNormals.assign(vertices().size(), niPoint3<float>());
         m_fitNormals = 0;
     }
     if (triangleNormals)
         m_triangleNormals.resize(triangleCount);
     if (areas)
         m_triangleAreas.resize(triangleCount);
-    // Triangles go in blocks: the cross products are gathered first, so that the lengths (in
-    // double) and unit normals of a whole block are computed in one vectorised loop.
-    TriangleBlock block;
-    for (std::size_t first = 0; first < triangleCount; first += kBlockSize) {
-        const std::size_t count = std::min(kBlockSize, triangleCount - first);
-        block.gatherCrossProducts(verts, &tris[first], count);
-        block.makeUnit(count);
-        if (areas)
-            std::copy(block.area, block.area + count, &m_triangleAreas[first]);
-        if (triangleNormals)
-            block.storeNormals(&m_triangleNormals[first], count);
-        if (vertexNormals)
-            block.addToCorners(&tris[first], count, m_vertexNormals.data());
-    }
-    if (vertexNormals)
-        for (auto& n : m_vertexNormals)
-            normalize(n);
+    normalsPass(vertices(), triangles(), vertexNormals ? &m_vertexNormals : nullptr,
+                triangleNormals ? m_triangleNormals.data() : nullptr,
+                areas ? m_triangleAreas.data() : nullptr);
 }
 
 void niNormalsSurface::buildCentres()
