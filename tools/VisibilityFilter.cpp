@@ -1,0 +1,132 @@
+#include "tools/VisibilityFilter.h"
+
+#include "view/glMatrices.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace niControls {
+
+using niTypes::niMatrix4d;
+using niTypes::niPoint3;
+
+namespace {
+
+// Gauss-Jordan inversion with partial pivoting; false for a singular matrix.
+bool invert(const niMatrix4d& source, niMatrix4d& inverse)
+{
+    niMatrix4d a = source;
+    inverse.setIdentity();
+    for (int col = 0; col < 4; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < 4; ++row) {
+            if (std::fabs(a[4 * row + col]) > std::fabs(a[4 * pivot + col]))
+                pivot = row;
+        }
+        if (std::fabs(a[4 * pivot + col]) < 1e-300)
+            return false;
+        for (int k = 0; k < 4; ++k) {
+            std::swap(a[4 * col + k], a[4 * pivot + k]);
+            std::swap(inverse[4 * col + k], inverse[4 * pivot + k]);
+        }
+        const double scale = 1.0 / a[4 * col + col];
+        for (int k = 0; k < 4; ++k) {
+            a[4 * col + k] *= scale;
+            inverse[4 * col + k] *= scale;
+        }
+        for (int row = 0; row < 4; ++row) {
+            const double factor = a[4 * row + col];
+            if (row == col || factor == 0.0)
+                continue;
+            for (int k = 0; k < 4; ++k) {
+                a[4 * row + k] -= factor * a[4 * col + k];
+                inverse[4 * row + k] -= factor * inverse[4 * col + k];
+            }
+        }
+    }
+    return true;
+}
+
+// (x, y, z, 1) through m, divided by w; false when w is 0.
+bool applyProjective(const niMatrix4d& m, const double in[3], double out[3])
+{
+    double r[4];
+    for (int row = 0; row < 4; ++row)
+        r[row] = m[4 * row] * in[0] + m[4 * row + 1] * in[1] + m[4 * row + 2] * in[2] + m[4 * row + 3];
+    if (r[3] == 0.0)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        out[k] = r[k] / r[3];
+    return true;
+}
+
+} // namespace
+
+bool VisibilityFilter::grab()
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<float> bottomUp(static_cast<std::size_t>(width) * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(viewport[0], viewport[1], width, height, GL_DEPTH_COMPONENT, GL_FLOAT, bottomUp.data());
+    std::vector<float> depth(bottomUp.size());
+    for (int row = 0; row < height; ++row)
+        std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - row) * width], width,
+                    &depth[static_cast<std::size_t>(row) * width]);
+
+    GLdouble projection[16];
+    GLdouble modelView[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    return assign(std::move(depth), width, height, fromGLLayout(projection) * fromGLLayout(modelView));
+}
+
+bool VisibilityFilter::assign(std::vector<float> depth, int width, int height, const niMatrix4d& matrix)
+{
+    m_depth.clear();
+    m_width = m_height = 0;
+    if (width <= 0 || height <= 0 || depth.size() != static_cast<std::size_t>(width) * height)
+        return false;
+    if (!invert(matrix, m_inverse))
+        return false;
+    m_depth = std::move(depth);
+    m_width = width;
+    m_height = height;
+    m_matrix = matrix;
+    return true;
+}
+
+bool VisibilityFilter::isVisible(const niPoint3<float>& point) const
+{
+    if (m_depth.empty())
+        return false;
+    const double world[3] = {point.x, point.y, point.z};
+    double ndc[3];
+    if (!applyProjective(m_matrix, world, ndc))
+        return false;
+    const double column = std::floor((ndc[0] + 1.0) * m_width / 2.0);
+    const double fromBottom = std::floor((ndc[1] + 1.0) * m_height / 2.0);
+    if (column < 0 || column >= m_width || fromBottom < 0 || fromBottom >= m_height)
+        return false;
+    const std::size_t row = static_cast<std::size_t>(m_height - 1 - static_cast<int>(fromBottom));
+    const float depth = m_depth[row * m_width + static_cast<std::size_t>(column)];
+    if (depth >= 1.0f)
+        return false;
+    const double window[3] = {ndc[0], ndc[1], 2.0 * depth - 1.0};
+    double seen[3];
+    if (!applyProjective(m_inverse, window, seen))
+        return false;
+    const double dx = seen[0] - world[0];
+    const double dy = seen[1] - world[1];
+    const double dz = seen[2] - world[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz) <= kTolerance;
+}
+
+} // namespace niControls

@@ -1,0 +1,826 @@
+#include "tools/niPolySurfRenderer.h"
+
+#include "tools/VisibilityFilter.h"
+#include "tools/niDepthOrder.h"
+#include "tools/niGLTexture.h"
+#include "tools/niNormalLengths.h"
+#include "view/glMatrices.h"
+
+#include "geometry/niRelease.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+namespace niControls {
+
+using niTypes::niBox3f;
+using niTypes::niMatrix4d;
+using niTypes::niPoint2;
+using niTypes::niPoint3;
+using niTypes::niPolySurface;
+using niTypes::niSurface;
+
+namespace {
+
+constexpr GLubyte kNormalsColour[3] = {255, 255, 0};
+constexpr GLubyte kBoundaryColour[3] = {255, 255, 255};
+
+bool insideUnitSquare(const niPoint2<float>& uv)
+{
+    return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;
+}
+
+// Collects consecutive triangles into one glBegin/glEnd block as long as the texture state
+// stays the same; texturing can only be switched outside a block.
+class TriangleBatch
+{
+  public:
+    ~TriangleBatch() { end(); }
+
+    void begin(bool textured)
+    {
+        if (m_open && textured == m_textured)
+            return;
+        end();
+        if (textured)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        glBegin(GL_TRIANGLES);
+        m_open = true;
+        m_textured = textured;
+    }
+
+    void end()
+    {
+        if (m_open)
+            glEnd();
+        m_open = false;
+    }
+
+  private:
+    bool m_open = false;
+    bool m_textured = false;
+};
+
+// Everything one immediate-mode triangle needs besides its index and texture coordinates.
+struct TriangleStyle
+{
+    const niPolySurface& surface;
+    const std::vector<unsigned char>& polygonMask;
+    GLfloat base[4];
+    bool textureOn;
+    bool smooth;
+    bool vertexNormals;
+    bool triangleNormals;
+};
+
+niPoint3<float> flatNormal(const TriangleStyle& style, std::size_t index)
+{
+    if (style.triangleNormals)
+        return style.surface.triangleNormals()[index];
+    const auto& v = style.surface.vertices();
+    const niPoint3<int>& t = style.surface.triangles()[index];
+    niPoint3<float> n = niTypes::cross(v.at(t.y) - v.at(t.x), v.at(t.z) - v.at(t.x));
+    niTypes::normalize(n);
+    return n;
+}
+
+// Draws triangle index with its corner texture coordinates uv (null for none).
+void drawTriangle(TriangleBatch& batch, const TriangleStyle& style, std::size_t index,
+                  const niPoint2<float>* const uv[3])
+{
+    const bool textured = uv[0] && style.textureOn && insideUnitSquare(*uv[0]) && insideUnitSquare(*uv[1]) &&
+                          insideUnitSquare(*uv[2]);
+    batch.begin(textured);
+    if (index < style.polygonMask.size() && style.polygonMask[index] == 1)
+        glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    else if (textured)
+        glColor4f(1.0f, 1.0f, 1.0f, style.base[3]);
+    else
+        glColor4fv(style.base);
+    const bool cornerNormals = style.smooth && style.vertexNormals;
+    if (!cornerNormals) {
+        const niPoint3<float> n = flatNormal(style, index);
+        glNormal3f(n.x, n.y, n.z);
+    }
+    const niPoint3<int>& t = style.surface.triangles()[index];
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t v = static_cast<std::size_t>(t[k]);
+        if (cornerNormals)
+            glNormal3fv(&style.surface.vertexNormals().at(v).x);
+        if (textured)
+            glTexCoord2f(uv[k]->x, uv[k]->y);
+        glVertex3fv(&style.surface.vertices().at(v).x);
+    }
+}
+
+} // namespace
+
+niPolySurfRenderer::niPolySurfRenderer()
+{
+    objectKind = KIND_SURFACE;
+}
+
+void niPolySurfRenderer::setSurface(const SurfacePtr& surface, const std::optional<niMatrix4d>& transform,
+                                    int red, int green, int blue, const std::wstring& name)
+{
+    setName(name);
+    setSurfaceColour(red, green, blue);
+    m_textureName = 0;
+    m_surface = surface;
+    m_normalLengths.clear();
+    m_normalLengthsRevision = 0;
+    m_coordinateCheckRevision = 0;
+    if (!m_surface)
+        return;
+    if (transform)
+        setTransform(*transform);
+    m_surface->update(niSurface::VERTEX_NORMALS);
+}
+
+void niPolySurfRenderer::setSurfaceCopy(const SurfacePtr& surface, const std::optional<niMatrix4d>& transform,
+                                        int red, int green, int blue, const std::wstring& name)
+{
+    SurfacePtr copy;
+    if (surface) {
+        copy = std::make_shared<niPolySurface>(*surface);
+        copy->releaseData(kCopyReleaseMask);
+    }
+    setSurface(copy, transform, red, green, blue, name);
+}
+
+void niPolySurfRenderer::setSurfaceRandomColour(const SurfacePtr& surface, const std::wstring& name)
+{
+    const auto component = [] {
+        return static_cast<int>(std::rand() / static_cast<double>(RAND_MAX) * 255.0);
+    };
+    const int red = component();
+    const int green = component();
+    const int blue = component();
+    setSurfaceCopy(surface, std::nullopt, red, green, blue, name);
+}
+
+int niPolySurfRenderer::pointStepFor(std::size_t vertexCount, int simpleVertexCount)
+{
+    if (simpleVertexCount <= 0)
+        return 0;
+    return static_cast<int>(std::min<std::size_t>(vertexCount / static_cast<std::size_t>(simpleVertexCount),
+                                                  static_cast<std::size_t>(INT_MAX)));
+}
+
+void niPolySurfRenderer::setSurfaceColour(int red, int green, int blue)
+{
+    m_surfaceColour = {red, green, blue};
+    m_inverseColour = {255 - red, 255 - green, 255 - blue};
+}
+
+void niPolySurfRenderer::render(RenderContext& context)
+{
+    drawSurface(context, true);
+}
+
+bool niPolySurfRenderer::renderOk(RenderContext& context)
+{
+    drawSurface(context, false);
+    return true;
+}
+
+void niPolySurfRenderer::drawSurface(RenderContext& context, bool setDepthState)
+{
+    if (!isRenderable())
+        return;
+    const bool simplified = context.interacting && m_pointStep > 0;
+    if (setDepthState || !simplified)
+        applyDepthState(context);
+    if (simplified)
+        drawSimplified();
+    else
+        drawFull(hasSelection());
+    if (m_selection.type() == SELECT_VERTEX)
+        drawSelectedVertices();
+}
+
+void niPolySurfRenderer::applyDepthState(RenderContext& /*context*/)
+{
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void niPolySurfRenderer::drawSimplified()
+{
+    if (!m_surface || m_surface->vertices().empty())
+        return;
+    const auto& vertices = m_surface->vertices();
+    glDisable(GL_LIGHTING);
+    glPointSize(1.0f);
+    glColor3f(m_surfaceColour[0] / 255.0f, m_surfaceColour[1] / 255.0f, m_surfaceColour[2] / 255.0f);
+    glBegin(GL_POINTS);
+    for (std::size_t i = 0; i < vertices.size(); i += static_cast<std::size_t>(m_pointStep)) {
+        if (!isVertexHidden(i))
+            glVertex3fv(&vertices[i].x);
+    }
+    glEnd();
+    glPointSize(1.0f);
+    if (getRenderSettings().lightOn)
+        glEnable(GL_LIGHTING);
+}
+
+void niPolySurfRenderer::drawFull(bool highlight)
+{
+    if (!m_surface || m_surface->triangles().empty())
+        return;
+    const RenderSettings& settings = getRenderSettings();
+    glEnable(GL_NORMALIZE);
+    if (settings.lightOn)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+    static constexpr GLenum kPolygonModes[3] = {GL_POINT, GL_LINE, GL_FILL};
+    glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[std::clamp(settings.renderMode, 0, 2)]);
+    glShadeModel(settings.shadeMode == RenderSettings::FLAT ? GL_FLAT : GL_SMOOTH);
+    if (settings.backfaceMode == RenderSettings::BACKFACE_CULL) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+    glPointSize(1.0f);
+
+    std::array<int, 3> colour = m_surfaceColour;
+    const bool textured = settings.textureOn && m_textureName != 0;
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, m_textureName);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        colour = {255, 255, 255};
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (highlight) {
+        for (int& c : colour)
+            c = std::min(255, static_cast<int>(c * 1.3));
+    }
+    m_materialColour = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+                        static_cast<unsigned char>(colour[2]), static_cast<unsigned char>(m_alpha)};
+
+    const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const GLfloat diffuse[4] = {m_materialColour[0] / 255.0f, m_materialColour[1] / 255.0f,
+                                m_materialColour[2] / 255.0f, m_materialColour[3] / 255.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glColor4fv(diffuse);
+    glLineWidth(1.0f);
+
+    drawTriangles();
+
+    if (textured)
+        glDisable(GL_TEXTURE_2D);
+}
+
+void niPolySurfRenderer::drawTriangles()
+{
+    const GLboolean lighting = glIsEnabled(GL_LIGHTING);
+    if (needsImmediatePath())
+        drawImmediate();
+    else
+        drawVertexArrays();
+
+    const RenderSettings& settings = getRenderSettings();
+    if ((settings.featureFlags & RenderSettings::WIRE_OVER_SOLID) &&
+        settings.renderMode == RenderSettings::SOLID)
+        drawWireOverlay();
+    if ((settings.featureFlags & RenderSettings::NORMALS_FOR_VERTEX) && hasVertexNormals()) {
+        updateNormalLengths();
+        if (m_normalLengths.size() == m_surface->vertices().size())
+            drawNormals();
+    } else {
+        niTypes::release(m_normalLengths);
+        m_normalLengthsRevision = 0;
+    }
+    if (settings.featureFlags & RenderSettings::BOUNDARY_LINE)
+        drawBoundary();
+    if (lighting)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+}
+
+bool niPolySurfRenderer::needsImmediatePath() const
+{
+    const RenderSettings& settings = getRenderSettings();
+    return m_depthSorted || anyTriangleHidden() || (settings.textureOn && hasCoordinatesOutside()) ||
+           (m_selection.type() == SELECT_POLYGON &&
+            m_selection.mask().size() == m_surface->triangles().size()) ||
+           (settings.shadeMode == RenderSettings::FLAT && !hasTriangleNormals()) ||
+           (settings.textureOn && m_surface->hasMaterials());
+}
+
+bool niPolySurfRenderer::hasCoordinatesOutside() const
+{
+    if (!hasVertexCoordinates())
+        return false;
+    if (m_coordinateCheckRevision == m_surface->getRevision())
+        return m_coordinatesOutside;
+    const auto& uv = m_surface->wholeTexture().coordinates;
+    m_coordinatesOutside = false;
+    for (const niPoint3<int>& t : m_surface->triangles()) {
+        if (!insideUnitSquare(uv.at(t.x)) || !insideUnitSquare(uv.at(t.y)) || !insideUnitSquare(uv.at(t.z))) {
+            m_coordinatesOutside = true;
+            break;
+        }
+    }
+    m_coordinateCheckRevision = m_surface->getRevision();
+    return m_coordinatesOutside;
+}
+
+void niPolySurfRenderer::drawVertexArrays()
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 12, m_surface->vertices().data());
+    if (hasVertexNormals()) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 12, m_surface->vertexNormals().data());
+    }
+    if (hasVertexCoordinates()) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, m_surface->wholeTexture().coordinates.data());
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * m_surface->triangles().size()), GL_UNSIGNED_INT,
+                   m_surface->triangles().data());
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void niPolySurfRenderer::drawImmediate()
+{
+    const RenderSettings& settings = getRenderSettings();
+    if (settings.textureOn && m_surface->hasMaterials() &&
+        m_materialTextureNames.size() == m_surface->materials().size()) {
+        drawMaterials();
+        return;
+    }
+    const std::vector<unsigned char> noMask;
+    const TriangleStyle style{*m_surface,
+                              m_selection.type() == SELECT_POLYGON ? m_selection.mask() : noMask,
+                              {m_materialColour[0] / 255.0f, m_materialColour[1] / 255.0f,
+                               m_materialColour[2] / 255.0f, m_alpha / 255.0f},
+                              settings.textureOn && m_textureName != 0,
+                              settings.shadeMode != RenderSettings::FLAT,
+                              hasVertexNormals(),
+                              hasTriangleNormals()};
+    const auto& triangles = m_surface->triangles();
+    const auto* coordinates = hasVertexCoordinates() ? &m_surface->wholeTexture().coordinates : nullptr;
+    std::vector<int> order;
+    if (m_depthSorted)
+        order = backToFrontOrder(m_surface->vertices(), triangles);
+    TriangleBatch batch;
+    for (std::size_t j = 0; j < triangles.size(); ++j) {
+        const std::size_t i = m_depthSorted ? static_cast<std::size_t>(order[j]) : j;
+        if (isTriangleHidden(i))
+            continue;
+        const niPoint2<float>* uv[3] = {nullptr, nullptr, nullptr};
+        if (coordinates) {
+            for (int k = 0; k < 3; ++k)
+                uv[k] = &coordinates->at(static_cast<std::size_t>(triangles[i][k]));
+        }
+        drawTriangle(batch, style, i, uv);
+    }
+}
+
+void niPolySurfRenderer::drawMaterials()
+{
+    const RenderSettings& settings = getRenderSettings();
+    const std::vector<unsigned char> noMask;
+    const TriangleStyle style{*m_surface,
+                              m_selection.type() == SELECT_POLYGON ? m_selection.mask() : noMask,
+                              {m_materialColour[0] / 255.0f, m_materialColour[1] / 255.0f,
+                               m_materialColour[2] / 255.0f, m_alpha / 255.0f},
+                              true,
+                              settings.shadeMode != RenderSettings::FLAT,
+                              hasVertexNormals(),
+                              hasTriangleNormals()};
+    const auto& materials = m_surface->materials();
+    for (std::size_t m = 0; m < materials.size(); ++m) {
+        const niTypes::niTextureMaterial& material = materials[m];
+        const int count = material.triangleCount();
+        if (count == 0 || material.coordinates.empty() ||
+            material.indices.size() < static_cast<std::size_t>(count))
+            continue;
+        glBindTexture(GL_TEXTURE_2D, m_materialTextureNames[m]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        TriangleBatch batch;
+        for (int j = 0; j < count; ++j) {
+            const std::size_t i = material.coversAll() ? static_cast<std::size_t>(j)
+                                                       : static_cast<std::size_t>(material.triangles[j]);
+            if (i >= m_surface->triangles().size())
+                throw std::out_of_range("niPolySurfRenderer: material triangle out of range");
+            if (isTriangleHidden(i))
+                continue;
+            const niPoint3<int>& corners = material.indices[static_cast<std::size_t>(j)];
+            const niPoint2<float>* uv[3];
+            for (int k = 0; k < 3; ++k)
+                uv[k] = &material.coordinates.at(static_cast<std::size_t>(corners[k]));
+            drawTriangle(batch, style, i, uv);
+        }
+    }
+    glDisable(GL_TEXTURE_2D);
+    const auto& table = m_surface->triangleTable();
+    if (table.size() != m_surface->triangles().size())
+        return;
+    const niPoint2<float>* none[3] = {nullptr, nullptr, nullptr};
+    TriangleBatch batch;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].material < 0 && !isTriangleHidden(i))
+            drawTriangle(batch, style, i, none);
+    }
+}
+
+void niPolySurfRenderer::drawWireOverlay()
+{
+    glEnable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(1.0f);
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    niPoint3<float> towardsViewer(m[2], m[6], m[10]);
+    niTypes::normalize(towardsViewer);
+    glPushMatrix();
+    glTranslatef(0.01f * towardsViewer.x, 0.01f * towardsViewer.y, 0.01f * towardsViewer.z);
+    glDisable(GL_TEXTURE_2D);
+    glColor3ub(static_cast<GLubyte>(m_inverseColour[0]), static_cast<GLubyte>(m_inverseColour[1]),
+               static_cast<GLubyte>(m_inverseColour[2]));
+    const bool normals = hasVertexNormals();
+    const auto& vertices = m_surface->vertices();
+    const auto& triangles = m_surface->triangles();
+    glBegin(GL_TRIANGLES);
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (isTriangleHidden(i))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t v = static_cast<std::size_t>(triangles[i][k]);
+            if (normals)
+                glNormal3fv(&m_surface->vertexNormals().at(v).x);
+            glVertex3fv(&vertices.at(v).x);
+        }
+    }
+    glEnd();
+    glPopMatrix();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void niPolySurfRenderer::updateNormalLengths()
+{
+    if (m_normalLengthsRevision == m_surface->getRevision() &&
+        m_normalLengths.size() == m_surface->vertices().size())
+        return;
+    m_normalLengths = niControls::normalLengths(m_surface->vertices(), m_surface->triangles());
+    m_normalLengthsRevision = m_surface->getRevision();
+}
+
+void niPolySurfRenderer::drawNormals()
+{
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor3ubv(kNormalsColour);
+    const auto& vertices = m_surface->vertices();
+    const auto& normals = m_surface->vertexNormals();
+    glBegin(GL_LINES);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (isVertexHidden(i))
+            continue;
+        const niPoint3<float> tip = vertices[i] + normals[i] * m_normalLengths[i];
+        glVertex3fv(&vertices[i].x);
+        glVertex3fv(&tip.x);
+    }
+    glEnd();
+}
+
+void niPolySurfRenderer::drawBoundary()
+{
+    m_surface->update(niSurface::TRIANGLE_NEIGHBOURS | niSurface::BOUNDARY_TRIANGLES);
+    const auto& boundary = m_surface->boundaryTriangles();
+    const auto& neighbours = m_surface->triangleNeighbours();
+    const auto& triangles = m_surface->triangles();
+    const auto& vertices = m_surface->vertices();
+    if (boundary.size() != triangles.size() || neighbours.size() != triangles.size())
+        return;
+    glDisable(GL_LIGHTING);
+    glColor3ubv(kBoundaryColour);
+    glLineWidth(5.0f);
+    glBegin(GL_LINES);
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (!boundary.test(static_cast<long long>(i)))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            if (neighbours[i][k] >= 0)
+                continue;
+            glVertex3fv(&vertices.at(static_cast<std::size_t>(triangles[i][k])).x);
+            glVertex3fv(&vertices.at(static_cast<std::size_t>(triangles[i][(k + 1) % 3])).x);
+        }
+    }
+    glEnd();
+    glLineWidth(1.0f);
+}
+
+void niPolySurfRenderer::drawSelectedVertices()
+{
+    if (m_selection.empty() || !m_surface)
+        return;
+    const auto& vertices = m_surface->vertices();
+    glDisable(GL_LIGHTING);
+    glPointSize(2.0f);
+    glColor3d(1.0, 1.0, 0.0);
+    glBegin(GL_POINTS);
+    for (int s : m_selection.indices()) {
+        const std::size_t i = static_cast<std::size_t>(s);
+        if (s >= 0 && i < vertices.size() && !isVertexHidden(i))
+            glVertex3fv(&vertices[i].x);
+    }
+    glEnd();
+    glPointSize(1.0f);
+    if (getRenderSettings().lightOn)
+        glEnable(GL_LIGHTING);
+}
+
+void niPolySurfRenderer::prepareResources()
+{
+    if (!m_surface)
+        return;
+    const niTypes::niTextureMaterial& whole = m_surface->wholeTexture();
+    if (hasVertexCoordinates() && whole.image && !whole.image->empty()) {
+        uploadTexture(m_textureName, *whole.image);
+        return;
+    }
+    const auto& materials = m_surface->materials();
+    if (materials.empty())
+        return;
+    m_materialTextureNames.resize(materials.size(), 0);
+    for (std::size_t m = 0; m < materials.size(); ++m) {
+        if (!materials[m].image || materials[m].image->empty())
+            break;
+        uploadTexture(m_materialTextureNames[m], *materials[m].image);
+    }
+}
+
+void niPolySurfRenderer::releaseResources()
+{
+    deleteTexture(m_textureName);
+    for (unsigned int& name : m_materialTextureNames)
+        deleteTexture(name);
+    m_materialTextureNames.clear();
+}
+
+int niPolySurfRenderer::renderPickColours(int selectionType, int firstId)
+{
+    if (!m_surface)
+        return 0;
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMultMatrixd(toGLLayout(m_surface->transform()).data());
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    drawPickElements(selectionType, firstId);
+    glPopMatrix();
+    glPopAttrib();
+    rebuildSelectedMask();
+    if (selectionType == SELECT_OBJECT)
+        return 1;
+    return static_cast<int>(elementCount(selectionType));
+}
+
+void niPolySurfRenderer::drawPickElements(int selectionType, int firstId)
+{
+    const auto colour = [](unsigned int id) {
+        glColor4ub(static_cast<GLubyte>(id & 0xFF), static_cast<GLubyte>((id >> 8) & 0xFF),
+                   static_cast<GLubyte>((id >> 16) & 0xFF), static_cast<GLubyte>(id >> 24));
+    };
+    const auto& vertices = m_surface->vertices();
+    const auto& triangles = m_surface->triangles();
+    const unsigned int first = static_cast<unsigned int>(firstId);
+    if (selectionType == SELECT_VERTEX) {
+        glBegin(GL_POINTS);
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            colour(first + static_cast<unsigned int>(i));
+            glVertex3fv(&vertices[i].x);
+        }
+        glEnd();
+        return;
+    }
+    if (selectionType != SELECT_OBJECT && selectionType != SELECT_POLYGON)
+        return;
+    colour(first);
+    glBegin(GL_TRIANGLES);
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (selectionType == SELECT_POLYGON)
+            colour(first + static_cast<unsigned int>(i));
+        for (int k = 0; k < 3; ++k)
+            glVertex3fv(&vertices.at(static_cast<std::size_t>(triangles[i][k])).x);
+    }
+    glEnd();
+}
+
+int niPolySurfRenderer::select(int selectionType, int selectionMode, const VisibilityFilter* filter)
+{
+    m_hits.clear();
+    int count = 0;
+    try {
+        m_hits = readHits(selectionType, count);
+    } catch (const std::bad_alloc&) {
+        m_hits.clear();
+        m_selection.assign(selectionType, {}, elementCount(selectionType));
+        return 0;
+    }
+    if (filter && m_surface) {
+        const niMatrix4d& transform = m_surface->transform();
+        const auto& vertices = m_surface->vertices();
+        const auto visible = [&](int v) {
+            return filter->isVisible(transform.transform(vertices.at(static_cast<std::size_t>(v))));
+        };
+        const auto hidden = [&](int hit) {
+            if (selectionType == SELECT_VERTEX)
+                return !visible(hit);
+            if (selectionType == SELECT_POLYGON) {
+                const niPoint3<int>& t = m_surface->triangles().at(static_cast<std::size_t>(hit));
+                return !visible(t.x) && !visible(t.y) && !visible(t.z);
+            }
+            return false;
+        };
+        m_hits.erase(std::remove_if(m_hits.begin(), m_hits.end(), hidden), m_hits.end());
+    }
+    return m_selection.combine(selectionType, selectionMode, m_hits, static_cast<std::size_t>(count));
+}
+
+std::vector<int> niPolySurfRenderer::readHits(int selectionType, int& elementCount)
+{
+    const std::size_t count = this->elementCount(selectionType);
+    elementCount = static_cast<int>(count);
+    if (count == 0)
+        return {};
+    if (count > static_cast<std::size_t>(INT_MAX / 4))
+        throw std::bad_alloc();
+    std::vector<GLuint> buffer(4 * count, 0);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMultMatrixd(toGLLayout(m_surface->transform()).data());
+    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    const auto& vertices = m_surface->vertices();
+    const auto& triangles = m_surface->triangles();
+    const auto corners = [&](std::size_t i) {
+        for (int k = 0; k < 3; ++k)
+            glVertex3fv(&vertices.at(static_cast<std::size_t>(triangles[i][k])).x);
+    };
+    if (selectionType == SELECT_OBJECT) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glLoadName(0);
+        glBegin(GL_TRIANGLES);
+        for (std::size_t i = 0; i < triangles.size(); ++i)
+            corners(i);
+        glEnd();
+    } else if (selectionType == SELECT_POLYGON) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            if (isTriangleHidden(i))
+                continue;
+            glLoadName(static_cast<GLuint>(i));
+            glBegin(GL_TRIANGLES);
+            corners(i);
+            glEnd();
+        }
+    } else {
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            if (isVertexHidden(i))
+                continue;
+            glLoadName(static_cast<GLuint>(i));
+            glBegin(GL_POINTS);
+            glVertex3fv(&vertices[i].x);
+            glEnd();
+        }
+    }
+    glPopName();
+    glFinish();
+    const GLint hitCount = glRenderMode(GL_RENDER);
+    glPopMatrix();
+
+    std::vector<int> hits;
+    std::size_t at = 0;
+    for (GLint k = 0; k < hitCount && at + 3 <= buffer.size(); ++k) {
+        const GLuint names = buffer[at];
+        if (names > 0 && at + 3 < buffer.size())
+            hits.push_back(static_cast<int>(buffer[at + 3]));
+        at += 3 + names;
+    }
+    return hits;
+}
+
+void niPolySurfRenderer::setSelection(int selectionType, const std::vector<int>& indices)
+{
+    m_hits.clear();
+    m_selection.clear();
+    m_selection.assign(selectionType, indices, elementCount(selectionType));
+}
+
+niMatrix4d niPolySurfRenderer::getTransform() const
+{
+    return m_surface ? m_surface->transform() : niMatrix4d();
+}
+
+void niPolySurfRenderer::setTransform(const niMatrix4d& transform)
+{
+    if (m_surface)
+        m_surface->transform() = transform;
+}
+
+bool niPolySurfRenderer::getBoundingBox(niBox3f& box) const
+{
+    if (!m_surface)
+        return false;
+    const auto current = niTypes::boundingBox(m_surface->vertices());
+    if (!current)
+        return false;
+    box = *current;
+    return true;
+}
+
+bool niPolySurfRenderer::hasVertexNormals() const
+{
+    return !m_surface->vertices().empty() &&
+           m_surface->vertexNormals().size() == m_surface->vertices().size();
+}
+
+bool niPolySurfRenderer::hasTriangleNormals() const
+{
+    return m_surface->triangleNormals().size() == m_surface->triangles().size();
+}
+
+bool niPolySurfRenderer::hasVertexCoordinates() const
+{
+    return m_surface && !m_surface->vertices().empty() &&
+           m_surface->wholeTexture().coordinates.size() == m_surface->vertices().size();
+}
+
+bool niPolySurfRenderer::isTriangleHidden(std::size_t triangle) const
+{
+    return (m_hiddenFlags & HIDE_TRIANGLES) && m_triangleVisibility.size() == m_surface->triangles().size() &&
+           m_triangleVisibility[triangle] == 0;
+}
+
+bool niPolySurfRenderer::isVertexHidden(std::size_t vertex) const
+{
+    return (m_hiddenFlags & HIDE_VERTICES) && m_vertexVisibility.size() == m_surface->vertices().size() &&
+           m_vertexVisibility[vertex] == 0;
+}
+
+bool niPolySurfRenderer::anyTriangleHidden() const
+{
+    return (m_hiddenFlags & HIDE_TRIANGLES) && m_triangleVisibility.size() == m_surface->triangles().size() &&
+           std::find(m_triangleVisibility.begin(), m_triangleVisibility.end(), 0) !=
+               m_triangleVisibility.end();
+}
+
+std::size_t niPolySurfRenderer::elementCount(int selectionType) const
+{
+    if (!m_surface || m_surface->triangles().empty())
+        return 0;
+    switch (selectionType) {
+    case SELECT_OBJECT:
+        return 1;
+    case SELECT_POLYGON:
+        return m_surface->triangles().size();
+    case SELECT_VERTEX:
+        return m_surface->vertices().size();
+    default:
+        return 0;
+    }
+}
+
+void niPolySurfRenderer::rebuildSelectedMask()
+{
+    m_selection.rebuildMask(elementCount(m_selection.type()));
+}
+
+} // namespace niControls

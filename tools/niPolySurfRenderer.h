@@ -1,0 +1,154 @@
+#pragma once
+
+#include "geometry/niPolySurface.h"
+#include "tools/niElementSelection.h"
+#include "view/iRenderer.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace niControls {
+
+// Draws one niPolySurface in the GL view and answers element picking for it. It owns the GL
+// textures of its surface and the current selection of elements (the object, polygons or
+// vertices). The render settings copied in by the renderer collection choose how it draws.
+class niPolySurfRenderer : public iRenderer
+{
+  public:
+    using SurfacePtr = std::shared_ptr<niTypes::niPolySurface>;
+
+    // Flags of setHiddenFlags: which visibility mask is in force.
+    enum HiddenFlag
+    {
+        HIDE_TRIANGLES = 0x1000,
+        HIDE_VERTICES = 0x2000
+    };
+
+    // The derived data a surface copy gives up: everything except the base data, the textures
+    // and the vertex normals.
+    static constexpr int kCopyReleaseMask = static_cast<int>(0xFFFAFFFE);
+
+    niPolySurfRenderer();
+
+    // Shares surface (which may be empty), applies transform when given, sets the colour and
+    // the name and brings the vertex normals up to date.
+    void setSurface(const SurfacePtr& surface, const std::optional<niTypes::niMatrix4d>& transform, int red,
+                    int green, int blue, const std::wstring& name);
+    // As setSurface on a deep copy of surface that keeps only its base data, textures and
+    // vertex normals.
+    void setSurfaceCopy(const SurfacePtr& surface, const std::optional<niTypes::niMatrix4d>& transform,
+                        int red, int green, int blue, const std::wstring& name);
+    // As setSurfaceCopy with a random colour.
+    void setSurfaceRandomColour(const SurfacePtr& surface, const std::wstring& name);
+
+    const SurfacePtr& surface() const { return m_surface; }
+    std::shared_ptr<niTypes::niSurface> getSurface() const override { return m_surface; }
+
+    // Draws the surface; while context.interacting is set and pointStep is above 0, only every
+    // pointStep-th vertex as a point.
+    void render(RenderContext& context) override;
+    // Uploads the surface's texture images; needs the GL context current.
+    void prepareResources() override;
+    // Deletes every GL texture this renderer created.
+    void releaseResources() override;
+    // As render, without setting the depth state for the simplified point cloud.
+    bool renderOk(RenderContext& context) override;
+    int renderPickColours(int selectionType, int firstId) override;
+    // Picks the elements of selectionType under the current projection (normally a pick matrix)
+    // in GL selection mode, keeps those the filter passes (all without one) and combines them
+    // with the selection by selectionMode (niElementSelection::Mode).
+    int select(int selectionType, int selectionMode, const VisibilityFilter* filter) override;
+    void setSelection(int selectionType, const std::vector<int>& indices) override;
+    bool hasSelection() const override { return !m_selection.empty(); }
+    niTypes::niMatrix4d getTransform() const override;
+    void setTransform(const niTypes::niMatrix4d& transform) override;
+    bool getBoundingBox(niTypes::niBox3f& box) const override;
+    // Depth test on with GL_LEQUAL and depth writes on.
+    virtual void applyDepthState(RenderContext& context);
+
+    // The point step for a surface of vertexCount vertices when about simpleVertexCount
+    // points should be drawn while interacting; 0 (never simplified) for a count of 0 or less.
+    static int pointStepFor(std::size_t vertexCount, int simpleVertexCount);
+
+    void setSurfaceColour(int red, int green, int blue);
+    const std::array<int, 3>& surfaceColour() const { return m_surfaceColour; }
+    const std::array<int, 3>& inverseColour() const { return m_inverseColour; }
+    int alpha() const { return m_alpha; }
+    void setAlpha(int value) { m_alpha = value; }
+    // The colour of the last full draw, after the texture and highlight rules.
+    const std::array<unsigned char, 4>& materialColour() const { return m_materialColour; }
+    int pointStep() const { return m_pointStep; }
+    void setPointStep(int value) { m_pointStep = value; }
+    bool isDepthSorted() const { return m_depthSorted; }
+    void setDepthSorted(bool value) { m_depthSorted = value; }
+    void setObjectKind(int kind) { objectKind = kind; }
+
+    int selectionType() const { return m_selection.type(); }
+    const std::vector<int>& selection() const { return m_selection.indices(); }
+    const std::vector<unsigned char>& selectedMask() const { return m_selection.mask(); }
+    const std::vector<int>& hitList() const { return m_hits; }
+
+    // Hidden elements: a mask entry of 0 hides its triangle or vertex while the matching flag is
+    // set and the mask has one entry per element.
+    int hiddenFlags() const { return m_hiddenFlags; }
+    void setHiddenFlags(int flags) { m_hiddenFlags = flags; }
+    std::vector<unsigned char>& triangleVisibility() { return m_triangleVisibility; }
+    std::vector<unsigned char>& vertexVisibility() { return m_vertexVisibility; }
+
+    unsigned int textureName() const { return m_textureName; }
+    const std::vector<unsigned int>& materialTextureNames() const { return m_materialTextureNames; }
+    // The drawn length of each vertex normal, as of the last draw with normals shown.
+    const std::vector<float>& normalLengths() const { return m_normalLengths; }
+
+  private:
+    void drawSurface(RenderContext& context, bool setDepthState);
+    void drawSimplified();
+    void drawFull(bool highlight);
+    void drawTriangles();
+    bool needsImmediatePath() const;
+    bool hasCoordinatesOutside() const;
+    void drawVertexArrays();
+    void drawImmediate();
+    void drawMaterials();
+    void drawWireOverlay();
+    void updateNormalLengths();
+    void drawNormals();
+    void drawBoundary();
+    void drawSelectedVertices();
+    void drawPickElements(int selectionType, int firstId);
+    std::vector<int> readHits(int selectionType, int& elementCount);
+
+    bool hasVertexNormals() const;
+    bool hasTriangleNormals() const;
+    bool hasVertexCoordinates() const;
+    bool isTriangleHidden(std::size_t triangle) const;
+    bool isVertexHidden(std::size_t vertex) const;
+    bool anyTriangleHidden() const;
+    std::size_t elementCount(int selectionType) const;
+    void rebuildSelectedMask();
+
+    SurfacePtr m_surface;
+    std::array<int, 3> m_surfaceColour{{0, 0, 0}};
+    std::array<int, 3> m_inverseColour{{255, 255, 255}};
+    int m_alpha = 255;
+    std::array<unsigned char, 4> m_materialColour{{0, 0, 0, 255}};
+    unsigned int m_textureName = 0;
+    std::vector<unsigned int> m_materialTextureNames;
+    int m_pointStep = 0;
+    niElementSelection m_selection;
+    std::vector<int> m_hits;
+    int m_hiddenFlags = 0;
+    bool m_depthSorted = false;
+    std::vector<unsigned char> m_triangleVisibility;
+    std::vector<unsigned char> m_vertexVisibility;
+    std::vector<float> m_normalLengths;
+    int m_normalLengthsRevision = 0;
+    mutable int m_coordinateCheckRevision = 0;
+    mutable bool m_coordinatesOutside = false;
+};
+
+} // namespace niControls
