@@ -1,5 +1,6 @@
 #include "formats/niPlyFile.h"
 
+#include "formats/niHugePages.h"
 #include "formats/niPlyTextureImages.h"
 #include "formats/plyHeader.h"
 #include "formats/plyInput.h"
@@ -48,6 +49,17 @@ plyValue decode(const unsigned char* bytes, plyType type, bool swap)
     std::reverse_copy(bytes, bytes + width, reversed);
     value.setFromBytes(type, reversed);
     return value;
+}
+
+// Reverses the byte order of each of the three 32-bit words of a packed triple.
+template <typename Triple> void swapWords(Triple& triple)
+{
+    static_assert(sizeof(Triple) == 12, "three 32-bit words");
+    std::uint32_t words[3];
+    std::memcpy(words, &triple, sizeof words);
+    for (std::uint32_t& word : words)
+        word = __builtin_bswap32(word);
+    std::memcpy(&triple, words, sizeof words);
 }
 
 float decodeFloat(const unsigned char* bytes, plyType type, bool swap)
@@ -140,10 +152,13 @@ bool plyBodyReader::readVertices(plyElement& element)
                                   element.scalar("u"), element.scalar("v")};
     const std::size_t count = std::size_t(element.count());
     std::vector<niPoint3<float>>& vertices = surface_.vertices();
+    reserveHugePages(vertices, count);
     vertices.resize(count);
     std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
-    if (fields[3] || fields[4])
+    if (fields[3] || fields[4]) {
+        reserveHugePages(coordinates, count);
         coordinates.resize(count);
+    }
     if (!ascii_ && allScalars(element))
         return readVertexRecords(element, fields);
     for (std::size_t i = 0; i < count; ++i) {
@@ -174,7 +189,7 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
     std::vector<niPoint3<float>>& vertices = surface_.vertices();
     std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
     const std::size_t count = std::size_t(element.count());
-    const bool packedXYZ = offsets[1] == offsets[0] + 4 && offsets[2] == offsets[0] + 8 && !swap_ &&
+    const bool packedXYZ = offsets[1] == offsets[0] + 4 && offsets[2] == offsets[0] + 8 &&
                            fields[0]->type() == plyType::Float && fields[1]->type() == plyType::Float &&
                            fields[2]->type() == plyType::Float;
     for (std::size_t i = 0; i < count;) {
@@ -186,6 +201,8 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
             niPoint3<float>& vertex = vertices[i + k];
             if (packedXYZ) {
                 std::memcpy(&vertex, record + offsets[0], sizeof vertex);
+                if (swap_)
+                    swapWords(vertex);
             } else {
                 for (int axis = 0; axis < 3; ++axis)
                     if (offsets[axis] >= 0)
@@ -218,7 +235,7 @@ bool plyBodyReader::readFaces(plyElement& element)
     plyList* list = element.list("vertex_indices");
     if (!list)
         list = element.list("vertex_index");
-    surface_.triangles().reserve(surface_.triangles().size() + std::size_t(element.count()));
+    reserveHugePages(surface_.triangles(), surface_.triangles().size() + std::size_t(element.count()));
     if (list && element.properties().size() == 1)
         return readFaceLists(*list, element.count());
     std::int64_t items[4];
@@ -256,8 +273,20 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
 {
     const std::string failure = "invalid or missing data in element \"face\"";
     const std::uint64_t itemWidth = std::uint64_t(plyTypeWidth(list.itemType()));
+    // Triangles of uchar counts and int indices are copied whole.
+    const bool packedTriangles =
+        !ascii_ && list.countType() == plyType::UChar && list.itemType() == plyType::Int;
+    std::vector<niPoint3<int>>& triangles = surface_.triangles();
     std::int64_t items[4];
     for (int i = 0; i < count; ++i) {
+        if (packedTriangles && in_.available() >= 13 && in_.data()[0] == 3) {
+            niPoint3<int>& triangle = triangles.emplace_back();
+            std::memcpy(&triangle, in_.data() + 1, sizeof triangle);
+            if (swap_)
+                swapWords(triangle);
+            in_.consume(13);
+            continue;
+        }
         std::int64_t n = 0;
         if (!readInt(list.countType(), n) || n < 0 || std::uint64_t(n) > in_.remaining())
             return invalid(failure);

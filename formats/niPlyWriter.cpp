@@ -6,6 +6,8 @@
 #include "formats/plyOutput.h"
 #include "geometry/niPolySurface.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,11 @@ void plyBodyWriter::writeVertices()
 {
     const std::vector<niPoint3<float>>& vertices = surface_.vertices();
     const std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
+    // Binary positions alone are the array's own bytes.
+    if (out_.binary() && !perVertex_) {
+        out_.bytes(vertices.data(), vertices.size() * sizeof(niPoint3<float>));
+        return;
+    }
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         out_.value(vertices[i].x);
         out_.value(vertices[i].y);
@@ -148,6 +155,23 @@ void plyBodyWriter::writeVertices()
 
 void plyBodyWriter::writeFaces()
 {
+    if (out_.binary()) {
+        // Records of a count byte and three indices, gathered in blocks larger than the
+        // output's buffer, which then go to the file without another copy.
+        constexpr std::size_t kRecord = 1 + sizeof(niPoint3<int>);
+        constexpr std::size_t kBlock = std::size_t(1) << 17;
+        std::vector<char> block(kBlock * kRecord);
+        const std::vector<niPoint3<int>>& triangles = surface_.triangles();
+        for (std::size_t first = 0; first < triangles.size(); first += kBlock) {
+            const std::size_t n = std::min(kBlock, triangles.size() - first);
+            for (std::size_t k = 0; k < n; ++k) {
+                block[k * kRecord] = 3;
+                std::memcpy(block + k * kRecord + 1, &triangles[first + k], sizeof(niPoint3<int>));
+            }
+            out_.bytes(block.data(), n * kRecord);
+        }
+        return;
+    }
     for (const niPoint3<int>& triangle : surface_.triangles()) {
         out_.value(std::uint8_t(3));
         out_.value(std::int32_t(triangle.x));

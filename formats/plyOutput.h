@@ -30,6 +30,8 @@ class plyOutput
     void value(std::int32_t v) { binary_ ? raw(v) : number(std::int64_t(v)); }
     void value(std::uint32_t v) { binary_ ? raw(v) : number(std::int64_t(v)); }
     void value(std::uint8_t v) { binary_ ? raw(v) : number(std::int64_t(v)); }
+    // Raw bytes, as they stand.
+    void bytes(const void* data, std::size_t n);
     // Ends an instance: a line end in ASCII, nothing in binary.
     void endInstance()
     {
@@ -49,7 +51,6 @@ class plyOutput
         if (buffer_.size() - used_ < n)
             flush();
     }
-    void bytes(const void* data, std::size_t n);
     template <typename T> void raw(T v)
     {
         reserve(sizeof(T));

@@ -112,8 +112,9 @@ TEST_F(PlyReader, AsciiEightBitRanges)
         const std::string text =
             kAsciiStart + "element vertex 1\nproperty " + c.type + " x\nend_header\n" + c.value + "\n";
         EXPECT_EQ(load(text), c.loads) << c.type << " " << c.value;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_TRUE(surface.vertices().empty());
+        }
     }
 }
 

@@ -1,0 +1,228 @@
+// Speed and memory of the PLY reader and writer on the generated 10M-triangle scan mesh
+// (4,999,122 vertices, 9,998,244 triangles), each figure beside a reference measured in the
+// same run, as a ratio:
+//   - loading binary little-endian, big-endian and ASCII PLY against reading the same file's
+//     bytes into freshly allocated memory, and against assimp's PLY import without
+//     post-processing;
+//   - saving binary PLY against writing the same number of bytes;
+//   - the peak memory while loading against the loaded surface's own arrays.
+// The PLY files are generated once into $ORVANE_BENCH_CACHE/ply.
+// Options: --mesh N uses a mesh of about N triangles instead; --no-assimp skips the peer.
+
+#include "ScanMesh.h"
+
+#include "formats/niPlyFile.h"
+#include "geometry/niPolySurface.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <sys/mman.h>
+#include <vector>
+
+using namespace niTypes;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The best of runs timings of body, in seconds.
+double bestOf(int runs, const std::function<void()>& body)
+{
+    double best = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = Clock::now();
+        body();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+void row(const std::string& what, double ours, double reference, const char* referenceName)
+{
+    std::printf("%-34s %9.1f ms %9.1f ms  %-28s ratio %5.2f\n", what.c_str(), ours * 1e3, reference * 1e3,
+                referenceName, ours / reference);
+}
+
+std::uintmax_t fileSize(const std::filesystem::path& path)
+{
+    return std::filesystem::file_size(path);
+}
+
+// Reads the whole file into memory mapped for this read alone.
+std::size_t readBytes(const std::filesystem::path& path)
+{
+    const std::size_t size = std::size_t(fileSize(path));
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return 0;
+    char* bytes = static_cast<char*>(memory);
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes, std::streamsize(size));
+    const std::size_t got = std::size_t(in.gcount()) + std::size_t(bytes[size / 2]);
+    munmap(memory, size);
+    return got;
+}
+
+// Writes size bytes from an already touched buffer.
+void writeBytes(const std::filesystem::path& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The big-endian twin of a binary little-endian file of floats and uchar-counted int lists
+// in the writer's layout (vertex x y z, face list uchar int).
+void writeBigEndianTwin(const std::filesystem::path& little, const std::filesystem::path& big,
+                        std::size_t vertices)
+{
+    std::ifstream in(little, std::ios::binary);
+    std::ofstream out(big, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("format ", 0) == 0)
+            line = "format binary_big_endian 1.0";
+        out << line << '\n';
+        if (line == "end_header")
+            break;
+    }
+    std::vector<char> body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t vertexBytes = vertices * 12;
+    for (std::size_t i = 0; i < vertexBytes; i += 4)
+        std::reverse(body.begin() + std::ptrdiff_t(i), body.begin() + std::ptrdiff_t(i + 4));
+    for (std::size_t i = vertexBytes; i < body.size(); i += 13)
+        for (std::size_t k = 1; k < 13; k += 4)
+            std::reverse(body.begin() + std::ptrdiff_t(i + k), body.begin() + std::ptrdiff_t(i + k + 4));
+    out.write(body.data(), std::streamsize(body.size()));
+}
+
+// Peak resident memory of the process since the last reset, in bytes.
+std::size_t peakResident()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::size_t(std::stoull(line.substr(6))) * 1024;
+    return 0;
+}
+
+std::size_t currentResident()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::size_t(std::stoull(line.substr(6))) * 1024;
+    return 0;
+}
+
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::size_t arrayBytes(const niPolySurface& surface)
+{
+    return surface.vertices().size() * sizeof(niPoint3<float>) +
+           surface.triangles().size() * sizeof(niPoint3<int>) +
+           surface.wholeTexture().coordinates.size() * sizeof(niPoint2<float>);
+}
+
+void load(const std::filesystem::path& path)
+{
+    niPolySurface surface;
+    std::string reason;
+    if (!loadPLY(surface, path.string(), &reason))
+        std::fprintf(stderr, "loading %s failed: %s\n", path.c_str(), reason.c_str());
+}
+
+std::size_t assimpLoad(const std::filesystem::path& path)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path.string(), 0);
+    return scene && scene->mNumMeshes ? scene->mMeshes[0]->mNumFaces : 0;
+}
+
+void compareLoad(const std::string& name, const std::filesystem::path& path, bool withAssimp)
+{
+    readBytes(path);
+    const double bytes = bestOf(3, [&] { readBytes(path); });
+    const double ours = bestOf(3, [&] { load(path); });
+    row("load " + name, ours, bytes, "read bytes to fresh memory");
+    if (withAssimp) {
+        const double peer = bestOf(2, [&] { assimpLoad(path); });
+        row("load " + name, ours, peer, "assimp ReadFile, no steps");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Large blocks always come fresh from the system and go back to it when freed, so that no
+    // measurement reuses memory that an earlier one (assimp's many small blocks) touched.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+    std::size_t triangles = 10'000'000;
+    bool withAssimp = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--mesh") == 0 && i + 1 < argc)
+            triangles = std::size_t(std::stoull(argv[++i]));
+        else if (std::strcmp(argv[i], "--no-assimp") == 0)
+            withAssimp = false;
+    }
+    const std::filesystem::path folder = orvane::bench::cacheFolder() / "ply";
+    std::filesystem::create_directories(folder);
+    const std::string stem = "scan_" + std::to_string(triangles);
+    const std::filesystem::path little = folder / (stem + "_le.ply");
+    const std::filesystem::path big = folder / (stem + "_be.ply");
+    const std::filesystem::path ascii = folder / (stem + "_ascii.ply");
+    const std::filesystem::path saved = folder / (stem + "_saved.ply");
+    const std::filesystem::path written = folder / (stem + "_bytes.bin");
+
+    niPolySurface surface = orvane::bench::toSurface(orvane::bench::makeScanMesh(triangles, false));
+    std::printf("PLY on a scan mesh of %zu vertices and %zu triangles\n", surface.vertices().size(),
+                surface.triangles().size());
+    if (!std::filesystem::exists(little))
+        savePLY(surface, little.string(), false, false, true);
+    if (!std::filesystem::exists(big))
+        writeBigEndianTwin(little, big, surface.vertices().size());
+    if (!std::filesystem::exists(ascii))
+        savePLY(surface, ascii.string(), false, false, false);
+
+    compareLoad("binary little endian", little, withAssimp);
+    compareLoad("binary big endian", big, withAssimp);
+    compareLoad("ASCII", ascii, withAssimp);
+
+    const std::vector<char> bytes(std::size_t(fileSize(little)), 'x');
+    const double save = bestOf(3, [&] { savePLY(surface, saved.string(), false, false, true); });
+    const double write = bestOf(3, [&] { writeBytes(written, bytes); });
+    row("save binary", save, write, "write the same bytes");
+    std::filesystem::remove(saved);
+    std::filesystem::remove(written);
+
+    surface = niPolySurface();
+    for (const auto& path : {little, ascii}) {
+        const std::size_t before = currentResident();
+        resetPeakResident();
+        niPolySurface loaded;
+        loadPLY(loaded, path.string());
+        const double peak = double(peakResident() - before);
+        const double arrays = double(arrayBytes(loaded));
+        std::printf("%-34s %9.1f MiB %9.1f MiB  %-28s ratio %5.2f (goal: at most 1.25 plus 64 MiB)\n",
+                    ("peak memory " + path.filename().string()).c_str(), peak / 1048576.0, arrays / 1048576.0,
+                    "surface arrays", peak / arrays);
+    }
+    return 0;
+}
