@@ -33,8 +33,10 @@ Downloader::Downloader(QNetworkAccessManager& manager, const QByteArray& publicK
 
 Downloader::~Downloader()
 {
-    if (reply_)
-        reply_->abort();
+    if (!reply_)
+        return;
+    reply_->disconnect(this);
+    reply_->abort();
 }
 
 void Downloader::startDownload(const QUrl& url)

@@ -125,7 +125,7 @@ void MainWidget::start()
         waitWidget_->show();
         waitWidget_->raise();
     }
-    request(appName_ + ".current", &MainWidget::cvFinished);
+    request(appName_ + ".current", &MainWidget::cvFinished, maxVersionFileBytes);
 }
 
 QString MainWidget::url(const QString& path) const
@@ -138,11 +138,17 @@ QString MainWidget::installerUrl() const
     return url(appName_ + "/" + installerName_);
 }
 
-void MainWidget::request(const QString& path, void (MainWidget::*handler)(QNetworkReply*), bool head)
+void MainWidget::request(const QString& path, void (MainWidget::*handler)(QNetworkReply*), qint64 maxBytes,
+                         bool head)
 {
     QNetworkRequest request(QUrl(url(path)));
     request.setTransferTimeout(checkTimeoutMs);
     QNetworkReply* reply = head ? manager_.head(request) : manager_.get(request);
+    // A body beyond what such a file can hold is not kept in memory: it is a failed request.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] {
+        if (reply->bytesAvailable() > maxBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, handler] {
         reply->deleteLater();
         (this->*handler)(reply);
@@ -190,7 +196,7 @@ void MainWidget::cvFinished(QNetworkReply* reply)
     }
 
     archSuffix_ = Platform::architectureSuffix();
-    request(appName_ + "/relnotes.txt", &MainWidget::hsFinished);
+    request(appName_ + "/relnotes.txt", &MainWidget::hsFinished, maxRelnotesBytes);
 }
 
 void MainWidget::hsFinished(QNetworkReply* reply)
@@ -205,7 +211,7 @@ void MainWidget::hsFinished(QNetworkReply* reply)
     }
     installerName_ = Platform::executableName(organisation + " " + appName_ + archSuffix_ + "_" +
                                               latestVersion_ + "_setup");
-    request(appName_ + "/" + installerName_, &MainWidget::szFinisded, true);
+    request(appName_ + "/" + installerName_, &MainWidget::szFinisded, 0, true);
 }
 
 void MainWidget::szFinisded(QNetworkReply* reply)

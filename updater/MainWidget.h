@@ -43,7 +43,10 @@ class MainWidget : public QWidget
 
   private:
     void createForm();
-    void request(const QString& path, void (MainWidget::*handler)(QNetworkReply*), bool head = false);
+    // Asks the server for path (its head only when head is set); handler gets the reply, which
+    // fails when the body grows beyond maxBytes.
+    void request(const QString& path, void (MainWidget::*handler)(QNetworkReply*), qint64 maxBytes,
+                 bool head = false);
     QString url(const QString& path) const;
     QString installerUrl() const;
     // Shows text in a message box, then ends with exitCode.
