@@ -166,7 +166,7 @@ void plyBodyWriter::writeFaces()
             const std::size_t n = std::min(kBlock, triangles.size() - first);
             for (std::size_t k = 0; k < n; ++k) {
                 block[k * kRecord] = 3;
-                std::memcpy(block + k * kRecord + 1, &triangles[first + k], sizeof(niPoint3<int>));
+                std::memcpy(block.data() + k * kRecord + 1, &triangles[first + k], sizeof(niPoint3<int>));
             }
             out_.bytes(block.data(), n * kRecord);
         }
