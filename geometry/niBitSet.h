@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/niCheckedIndex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,9 +21,21 @@ class niBitSet
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 
-    bool test(long long i) const;
-    void set(long long i);
-    void reset(long long i);
+    bool test(long long i) const
+    {
+        check(i);
+        return (m_words[i >> 5] >> (i & 31)) & 1u;
+    }
+    void set(long long i)
+    {
+        check(i);
+        m_words[i >> 5] |= 1u << (i & 31);
+    }
+    void reset(long long i)
+    {
+        check(i);
+        m_words[i >> 5] &= ~(1u << (i & 31));
+    }
 
     const std::vector<std::uint32_t>& words() const { return m_words; }
 
@@ -31,7 +45,11 @@ class niBitSet
     }
 
   private:
-    void check(long long i) const;
+    void check(long long i) const
+    {
+        if (i < 0 || static_cast<std::size_t>(i) >= m_size)
+            throwInvalidSubscript();
+    }
 
     std::vector<std::uint32_t> m_words;
     std::size_t m_size = 0;
