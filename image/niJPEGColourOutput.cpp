@@ -71,28 +71,30 @@ void writePixels(const uint8_t* bgr, int width, int form, uint8_t* out)
     }
 }
 
-void writeGrey(const niJPEGPlanes& planes, int width, int height, uint8_t* output, int rowBytes, int form)
+void writeGrey(const niJPEGPlanes& planes, int width, int firstRow, int endRow, const niJPEGOutput& output)
 {
     std::vector<uint8_t> bgr(static_cast<size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         const uint8_t* luma = planes.plane[0] + static_cast<size_t>(y) * planes.rowLength[0];
         for (int x = 0; x < width; ++x) {
             bgr[3 * x] = bgr[3 * x + 1] = bgr[3 * x + 2] = luma[x];
         }
-        writePixels(bgr.data(), width, form, output + static_cast<ptrdiff_t>(y) * rowBytes);
+        writePixels(bgr.data(), width, output.form,
+                    output.pixels + static_cast<ptrdiff_t>(y) * output.rowBytes);
     }
 }
 
 } // namespace
 
-void niJPEGWriteRows(const niJPEGPlanes& planes, int width, int height, uint8_t* output, int rowBytes,
-                     int form)
+void niJPEGWriteRows(const niJPEGPlanes& planes, int width, int height, int firstRow, int endRow,
+                     const niJPEGOutput& output)
 {
+    const int form = output.form;
     if (form != niJPEGOutputRGB555 && form != niJPEGOutputBGR && form != niJPEGOutputBGRA) {
         return;
     }
     if (planes.components == 1) {
-        writeGrey(planes, width, height, output, rowBytes, form);
+        writeGrey(planes, width, firstRow, endRow, output);
         return;
     }
     const int chromaWidth = planes.lumaH == 2 ? (width + 1) / 2 : width;
@@ -101,7 +103,7 @@ void niJPEGWriteRows(const niJPEGPlanes& planes, int width, int height, uint8_t*
     uint8_t* blended[2] = {work.data(), work.data() + width};
     uint8_t* full[2] = {work.data() + 2 * width, work.data() + 3 * width};
     uint8_t* bgr = work.data() + 4 * width;
-    for (int y = 0; y < height; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         const int j = planes.lumaV == 2 ? y / 2 : y;
         const uint8_t* chroma[2];
         for (int c = 0; c < 2; ++c) {
@@ -118,7 +120,7 @@ void niJPEGWriteRows(const niJPEGPlanes& planes, int width, int height, uint8_t*
                 chroma[c] = full[c];
             }
         }
-        uint8_t* out = output + static_cast<ptrdiff_t>(y) * rowBytes;
+        uint8_t* out = output.pixels + static_cast<ptrdiff_t>(y) * output.rowBytes;
         const uint8_t* luma = planes.plane[0] + static_cast<size_t>(y) * planes.rowLength[0];
         if (form == niJPEGOutputBGR) {
             convertBGR(luma, chroma[0], chroma[1], width, out);

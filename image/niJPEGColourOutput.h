@@ -16,10 +16,20 @@ struct niJPEGPlanes
     int lumaV = 1;
 };
 
-// Converts rows 0..height-1 to the output form (see niJPEGOutputForm), bringing chroma to
-// full resolution with the triangular filter first. Unknown forms write nothing.
-void niJPEGWriteRows(const niJPEGPlanes& planes, int width, int height, uint8_t* output, int rowBytes,
-                     int form);
+// Where and how decoded rows go: the output's first row, the distance between rows in
+// bytes and the form (see niJPEGOutputForm).
+struct niJPEGOutput
+{
+    uint8_t* pixels = nullptr;
+    int rowBytes = 0;
+    int form = 0;
+};
+
+// Converts rows firstRow..endRow-1 of a width x height picture to the output, bringing
+// chroma to full resolution with the triangular filter first; the chroma rows next to
+// those rows must be decoded already. Unknown forms write nothing.
+void niJPEGWriteRows(const niJPEGPlanes& planes, int width, int height, int firstRow, int endRow,
+                     const niJPEGOutput& output);
 
 } // namespace niImageJPEG
 } // namespace niTypes

@@ -68,11 +68,26 @@ void niJPEGDecoder::getSize(int& width, int& height)
 
 void niJPEGDecoder::decode(unsigned char* output, int rowBytes, int form)
 {
+    output_ = niJPEGOutput{output, rowBytes, form};
     parseMarkers(false);
     if (width_ == 0 || height_ == 0) {
         throw std::runtime_error("JPEGDecoder: JPEG image data is missing.");
     }
     allocatePlanes();
+    if (outputComplete_) {
+        return;
+    }
+    for (int c = 0; c < componentCount_; ++c) {
+        Plane& plane = planes_[c];
+        if (!plane.scanned) {
+            std::memset(plane.samples.get(), 0, plane.rowLength * plane.rows);
+        }
+    }
+    writeRows(0, height_);
+}
+
+niJPEGPlanes niJPEGDecoder::planeView() const
+{
     niJPEGPlanes planes;
     for (int c = 0; c < componentCount_; ++c) {
         planes.plane[c] = planes_[c].samples.get();
@@ -81,7 +96,12 @@ void niJPEGDecoder::decode(unsigned char* output, int rowBytes, int form)
     planes.components = componentCount_;
     planes.lumaH = components_[0].blocksWide;
     planes.lumaV = components_[0].blocksHigh;
-    niJPEGWriteRows(planes, width_, height_, output, rowBytes, form);
+    return planes;
+}
+
+void niJPEGDecoder::writeRows(int firstRow, int endRow) const
+{
+    niJPEGWriteRows(planeView(), width_, height_, firstRow, std::min(endRow, height_), output_);
 }
 
 void niJPEGDecoder::parseMarkers(bool stopAtFrame)
@@ -227,8 +247,9 @@ void niJPEGDecoder::allocatePlanes()
     for (int c = 0; c < componentCount_; ++c) {
         Plane& plane = planes_[c];
         plane.rowLength = size_t(mcuColumns_) * 8 * components_[c].blocksWide;
-        const size_t rows = size_t(mcuRows_) * 8 * components_[c].blocksHigh;
-        plane.samples.reset(static_cast<uint8_t*>(std::calloc(plane.rowLength * rows, 1)));
+        plane.rows = size_t(mcuRows_) * 8 * components_[c].blocksHigh;
+        plane.samples.reset(static_cast<uint8_t*>(std::malloc(plane.rowLength * plane.rows)));
+        plane.scanned = false;
         if (!plane.samples) {
             throw std::bad_alloc();
         }
@@ -308,6 +329,7 @@ void niJPEGDecoder::readScan()
     allocatePlanes();
     BlockRecord records[6];
     int recordCount = 0;
+    bool inScan[3] = {};
     for (size_t i = 0; i < count; ++i) {
         const int id = p[1 + 2 * i];
         const int dc = p[2 + 2 * i] >> 4;
@@ -321,6 +343,7 @@ void niJPEGDecoder::readScan()
         if (!dcTables_[dc].defined() || !acTables_[ac].defined()) {
             throw std::runtime_error("JPEGDecoder: Huffman decoding error");
         }
+        inScan[id - 1] = true;
         const Component& component = components_[id - 1];
         const Plane& plane = planes_[id - 1];
         for (int by = 0; by < component.blocksHigh; ++by) {
@@ -339,7 +362,10 @@ void niJPEGDecoder::readScan()
             }
         }
     }
-    decodeScan(records, recordCount);
+    decodeScan(records, recordCount, std::count(inScan, inScan + 3, true) == componentCount_);
+    for (int c = 0; c < 3; ++c) {
+        planes_[c].scanned = planes_[c].scanned || inScan[c];
+    }
 }
 
 const uint8_t* niJPEGDecoder::findRestartMarker(const uint8_t* position, const uint8_t* segmentStart,
@@ -362,8 +388,10 @@ const uint8_t* niJPEGDecoder::findRestartMarker(const uint8_t* position, const u
     throw std::runtime_error("JPEGDecoder: Derailed while trying to find RST.");
 }
 
-void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount)
+void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount, bool everyComponent)
 {
+    outputComplete_ = false;
+    const int mcuHeight = 8 * components_[0].blocksHigh;
     std::fill(predictors_, predictors_ + 3, levelShift);
     const uint8_t* segmentStart = position_;
     niJPEGBitReader bits(position_, end_);
@@ -383,11 +411,18 @@ void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount)
                 decodeBlock(bits, record, record.origin + row * record.rowStep + column * record.mcuStep);
             }
         }
+        if (everyComponent && row > 0) {
+            writeRows((row - 1) * mcuHeight, row * mcuHeight);
+        }
     }
     position_ = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
+    if (everyComponent) {
+        writeRows((mcuRows_ - 1) * mcuHeight, height_);
+        outputComplete_ = true;
+    }
 }
 
-void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* output)
+void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* samples)
 {
     const int32_t* quant = record.quant;
     const int stride = static_cast<int>(planes_[record.component].rowLength);
@@ -422,12 +457,11 @@ void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record
         ++k;
     }
     if (last == 0) {
-        niJPEGFillDC(predictor, output, stride);
+        niJPEGFillDC(predictor, samples, stride);
         return;
     }
     coefficients_[0] = predictor;
-    niJPEGInverseDCT(coefficients_, output, stride);
-    std::memset(coefficients_, 0, sizeof coefficients_);
+    niJPEGInverseDCT(coefficients_, samples, stride, last <= 9);
 }
 
 } // namespace niImageJPEG

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/niIJPEGDecoder.h"
+#include "image/niJPEGColourOutput.h"
 #include "image/niJPEGHuffmanDecoder.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ class niJPEGDecoder : public niIJPEGDecoder
     {
         std::unique_ptr<uint8_t, decltype(&std::free)> samples{nullptr, &std::free};
         size_t rowLength = 0;
+        size_t rows = 0;
+        // Every block has been written by a complete scan.
+        bool scanned = false;
     };
     struct BlockRecord
     {
@@ -58,8 +62,12 @@ class niJPEGDecoder : public niIJPEGDecoder
     void readHuffmanTables();
     void readRestartInterval();
     void readScan();
-    void decodeScan(const BlockRecord* records, int recordCount);
-    void decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* output);
+    // A scan of every component converts each MCU row to the output once the next one is
+    // decoded, while its samples are still in the cache.
+    void decodeScan(const BlockRecord* records, int recordCount, bool everyComponent);
+    niJPEGPlanes planeView() const;
+    void writeRows(int firstRow, int endRow) const;
+    void decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* samples);
     const uint8_t* findRestartMarker(const uint8_t* position, const uint8_t* segmentStart, int index) const;
 
     const uint8_t* start_ = nullptr;
@@ -78,6 +86,9 @@ class niJPEGDecoder : public niIJPEGDecoder
     niJPEGHuffmanDecoder dcTables_[4];
     niJPEGHuffmanDecoder acTables_[4];
     int32_t coefficients_[64] = {};
+    niJPEGOutput output_;
+    // The output holds every row of the planes' present state.
+    bool outputComplete_ = false;
 };
 
 } // namespace niImageJPEG

@@ -138,6 +138,20 @@ __attribute__((target_clones("avx2", "default"))) void forwardDCT(const uint8_t*
     forwardLanes(rows, coefficients);
 }
 
+// JFIF colour conversion of one row of blue-green-red pixels, rounded to nearest.
+__attribute__((target_clones("avx2", "default"))) void convertRow(const unsigned char* bgr, int count,
+                                                                  uint8_t* luma, uint8_t* cb, uint8_t* cr)
+{
+    for (int x = 0; x < count; ++x) {
+        const int b = bgr[3 * x];
+        const int g = bgr[3 * x + 1];
+        const int r = bgr[3 * x + 2];
+        luma[x] = static_cast<uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+        cb[x] = static_cast<uint8_t>((-11059 * r - 21709 * g + 32768 * b + (128 << 16) + 32767) >> 16);
+        cr[x] = static_cast<uint8_t>((32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32767) >> 16);
+    }
+}
+
 int bitLength(int value)
 {
     int magnitude = value < 0 ? -value : value;
@@ -257,19 +271,13 @@ void niJPEGEncoder::convertRows(const unsigned char* pixels, int rowBytes, int w
     for (int pair = 0; pair < 8; ++pair) {
         for (int k = 0; k < 2; ++k) {
             const int y = std::min(firstRow + 2 * pair + k, height - 1);
-            const unsigned char* source = pixels + static_cast<ptrdiff_t>(y) * rowBytes;
             uint8_t* luma = work_[0].data() + static_cast<size_t>(2 * pair + k) * workWidth_;
-            for (int x = 0; x < workWidth_; ++x) {
-                const unsigned char* p = source + 3 * std::min(x, width - 1);
-                const int b = p[0];
-                const int g = p[1];
-                const int r = p[2];
-                luma[x] = static_cast<uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
-                fullChroma[0][k * workWidth_ + x] =
-                    static_cast<uint8_t>((-11059 * r - 21709 * g + 32768 * b + (128 << 16) + 32768) >> 16);
-                fullChroma[1][k * workWidth_ + x] =
-                    static_cast<uint8_t>((32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32768) >> 16);
-            }
+            uint8_t* cb = fullChroma[0] + k * workWidth_;
+            uint8_t* cr = fullChroma[1] + k * workWidth_;
+            convertRow(pixels + static_cast<ptrdiff_t>(y) * rowBytes, width, luma, cb, cr);
+            std::fill(luma + width, luma + workWidth_, luma[width - 1]);
+            std::fill(cb + width, cb + workWidth_, cb[width - 1]);
+            std::fill(cr + width, cr + workWidth_, cr[width - 1]);
         }
         for (int c = 0; c < 2; ++c) {
             const uint8_t* top = fullChroma[c];

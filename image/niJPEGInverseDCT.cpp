@@ -31,23 +31,29 @@ struct DequantScale
 
 // One-dimensional scaled transform (Arai, Agui and Nakajima) on eight lanes at once:
 // element k of lane j is in[k * 8 + j]; results go to out[j * 8 + k], so two passes
-// transform rows and columns and leave the block in its original orientation.
-inline void transformLanes(const float* in, float* out)
+// transform rows and columns and leave the block in its original orientation. Elements
+// from `used` on are taken as zero.
+template <int used> inline float element(const float* in, int k, int j)
+{
+    return k < used ? in[k * 8 + j] : 0.0f;
+}
+
+template <int used> inline void transformLanes(const float* in, float* out)
 {
     for (int j = 0; j < 8; ++j) {
-        const float even10 = in[0 * 8 + j] + in[4 * 8 + j];
-        const float even11 = in[0 * 8 + j] - in[4 * 8 + j];
-        const float even13 = in[2 * 8 + j] + in[6 * 8 + j];
-        const float even12 = (in[2 * 8 + j] - in[6 * 8 + j]) * 1.414213562f - even13;
+        const float even10 = element<used>(in, 0, j) + element<used>(in, 4, j);
+        const float even11 = element<used>(in, 0, j) - element<used>(in, 4, j);
+        const float even13 = element<used>(in, 2, j) + element<used>(in, 6, j);
+        const float even12 = (element<used>(in, 2, j) - element<used>(in, 6, j)) * 1.414213562f - even13;
         const float e0 = even10 + even13;
         const float e3 = even10 - even13;
         const float e1 = even11 + even12;
         const float e2 = even11 - even12;
 
-        const float z13 = in[5 * 8 + j] + in[3 * 8 + j];
-        const float z10 = in[5 * 8 + j] - in[3 * 8 + j];
-        const float z11 = in[1 * 8 + j] + in[7 * 8 + j];
-        const float z12 = in[1 * 8 + j] - in[7 * 8 + j];
+        const float z13 = element<used>(in, 5, j) + element<used>(in, 3, j);
+        const float z10 = element<used>(in, 5, j) - element<used>(in, 3, j);
+        const float z11 = element<used>(in, 1, j) + element<used>(in, 7, j);
+        const float z12 = element<used>(in, 1, j) - element<used>(in, 7, j);
         const float o7 = z11 + z13;
         const float o11 = (z11 - z13) * 1.414213562f;
         const float z5 = (z10 + z12) * 1.847759065f;
@@ -76,17 +82,23 @@ const int32_t* niJPEGDequantScale()
     return scale.factor;
 }
 
-__attribute__((target_clones("avx2", "default"))) void niJPEGInverseDCT(const int32_t* coefficients,
-                                                                        uint8_t* output, int rowLength)
+__attribute__((target_clones("avx2", "default"))) void
+niJPEGInverseDCT(int32_t* coefficients, uint8_t* output, int rowLength, bool lowFrequencies)
 {
     float input[64];
     float rows[64];
     float samples[64];
     for (int i = 0; i < 64; ++i) {
         input[i] = static_cast<float>(coefficients[i]);
+        coefficients[i] = 0;
     }
-    transformLanes(input, rows);
-    transformLanes(rows, samples);
+    if (lowFrequencies) {
+        transformLanes<4>(input, rows);
+        transformLanes<4>(rows, samples);
+    } else {
+        transformLanes<8>(input, rows);
+        transformLanes<8>(rows, samples);
+    }
     uint8_t clamped[64];
     for (int i = 0; i < 64; ++i) {
         const float value = samples[i] * (1.0f / 512.0f) + 0.5f;

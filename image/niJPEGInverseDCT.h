@@ -12,8 +12,10 @@ namespace niImageJPEG {
 const int32_t* niJPEGDequantScale();
 
 // Writes the 8 x 8 samples of prescaled coefficients (natural order) to output, rows
-// rowLength bytes apart.
-void niJPEGInverseDCT(const int32_t* coefficients, uint8_t* output, int rowLength);
+// rowLength bytes apart, and clears the coefficients for the next block. With
+// lowFrequencies only the 4 x 4 corner of lowest frequencies may be non-zero, which a
+// shorter transform exploits.
+void niJPEGInverseDCT(int32_t* coefficients, uint8_t* output, int rowLength, bool lowFrequencies);
 
 // Fills the 8 x 8 samples with the value of a block that has only its DC term.
 void niJPEGFillDC(int32_t dc, uint8_t* output, int rowLength);

@@ -66,9 +66,12 @@ TEST(niJPEGEncoder, SmallAndOddSizesRoundTrip)
     struct Case
     {
         int width, height;
+        unsigned char b, g, r;
     };
-    for (const Case c : {Case{1, 1}, Case{17, 17}, Case{16, 1}, Case{3, 40}}) {
-        const niImage<unsigned char> source = flat(c.width, c.height, 30, 140, 220);
+    const Case cases[] = {{1, 1, 30, 140, 220}, {17, 17, 30, 140, 220}, {16, 1, 255, 0, 0},
+                          {3, 40, 0, 0, 255},   {9, 9, 255, 255, 255},  {2, 2, 0, 0, 0}};
+    for (const Case& c : cases) {
+        const niImage<unsigned char> source = flat(c.width, c.height, c.b, c.g, c.r);
         Bytes bytes;
         ASSERT_TRUE(niTypes::encodeJPEG(source, bytes, 95));
         niImage<unsigned char> back;
