@@ -1,0 +1,33 @@
+#include "view/glExtensions.h"
+
+#include <GL/glx.h>
+
+namespace niControls {
+
+namespace {
+
+template <typename Function> Function resolve(const char* name)
+{
+    return reinterpret_cast<Function>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+FrameBufferFunctions resolveFrameBufferFunctions()
+{
+    FrameBufferFunctions f;
+    f.genFramebuffers = resolve<PFNGLGENFRAMEBUFFERSEXTPROC>("glGenFramebuffersEXT");
+    f.deleteFramebuffers = resolve<PFNGLDELETEFRAMEBUFFERSEXTPROC>("glDeleteFramebuffersEXT");
+    f.bindFramebuffer = resolve<PFNGLBINDFRAMEBUFFEREXTPROC>("glBindFramebufferEXT");
+    f.checkFramebufferStatus = resolve<PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC>("glCheckFramebufferStatusEXT");
+    f.framebufferTexture2D = resolve<PFNGLFRAMEBUFFERTEXTURE2DEXTPROC>("glFramebufferTexture2DEXT");
+    return f;
+}
+
+} // namespace
+
+const FrameBufferFunctions& frameBufferFunctions()
+{
+    static const FrameBufferFunctions functions = resolveFrameBufferFunctions();
+    return functions;
+}
+
+} // namespace niControls

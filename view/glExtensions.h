@@ -1,0 +1,28 @@
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace niControls {
+
+// The frame buffer object entry points, looked up in the GL library at run time. A member is
+// null when the driver does not offer it.
+struct FrameBufferFunctions
+{
+    PFNGLGENFRAMEBUFFERSEXTPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSEXTPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFEREXTPROC bindFramebuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC checkFramebufferStatus = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DEXTPROC framebufferTexture2D = nullptr;
+
+    bool complete() const
+    {
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && checkFramebufferStatus &&
+               framebufferTexture2D;
+    }
+};
+
+// The entry points, resolved on first use.
+const FrameBufferFunctions& frameBufferFunctions();
+
+} // namespace niControls

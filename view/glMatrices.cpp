@@ -1,0 +1,116 @@
+#include "view/glMatrices.h"
+
+#include <GL/glu.h>
+
+namespace niControls {
+
+using niTypes::niMatrix4d;
+using niTypes::niPoint3;
+
+niMatrix4d frustumMatrix(double l, double r, double b, double t, double n, double f)
+{
+    niMatrix4d m;
+    m.m = {2 * n / (r - l),
+           0,
+           (r + l) / (r - l),
+           0, //
+           0,
+           2 * n / (t - b),
+           (t + b) / (t - b),
+           0, //
+           0,
+           0,
+           -(f + n) / (f - n),
+           -2 * f * n / (f - n), //
+           0,
+           0,
+           -1,
+           0};
+    return m;
+}
+
+niMatrix4d orthoMatrix(double l, double r, double b, double t, double n, double f)
+{
+    niMatrix4d m;
+    m.m = {2 / (r - l),
+           0,
+           0,
+           -(r + l) / (r - l), //
+           0,
+           2 / (t - b),
+           0,
+           -(t + b) / (t - b), //
+           0,
+           0,
+           -2 / (f - n),
+           -(f + n) / (f - n), //
+           0,
+           0,
+           0,
+           1};
+    return m;
+}
+
+niMatrix4d lookAtMatrix(const niPoint3<float>& eye, const niPoint3<float>& target, const niPoint3<float>& up)
+{
+    niPoint3<float> forward = target - eye;
+    niTypes::normalize(forward);
+    niPoint3<float> side = niTypes::cross(forward, up);
+    niTypes::normalize(side);
+    const niPoint3<float> trueUp = niTypes::cross(side, forward);
+    niMatrix4d m;
+    m.m = {side.x,     side.y,     side.z,     0, trueUp.x, trueUp.y, trueUp.z, 0,
+           -forward.x, -forward.y, -forward.z, 0, 0,        0,        0,        1};
+    return m * niMatrix4d::translation(-eye);
+}
+
+niMatrix4d scaleMatrix(double sx, double sy, double sz)
+{
+    niMatrix4d m;
+    m[0] = sx;
+    m[5] = sy;
+    m[10] = sz;
+    return m;
+}
+
+std::array<double, 16> toGLLayout(const niMatrix4d& matrix)
+{
+    std::array<double, 16> gl;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            gl[4 * col + row] = matrix[4 * row + col];
+    return gl;
+}
+
+niMatrix4d fromGLLayout(const double* elements)
+{
+    niMatrix4d matrix;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            matrix[4 * row + col] = elements[4 * col + row];
+    return matrix;
+}
+
+WindowPoint projectToWindow(const niPoint3<double>& point, const niMatrix4d& modelView,
+                            const niMatrix4d& projection, const std::array<int, 4>& viewport)
+{
+    const auto mv = toGLLayout(modelView);
+    const auto pr = toGLLayout(projection);
+    WindowPoint window{};
+    gluProject(point.x, point.y, point.z, mv.data(), pr.data(), viewport.data(), &window.x, &window.y,
+               &window.depth);
+    return window;
+}
+
+niPoint3<double> unprojectFromWindow(const WindowPoint& window, const niMatrix4d& modelView,
+                                     const niMatrix4d& projection, const std::array<int, 4>& viewport)
+{
+    const auto mv = toGLLayout(modelView);
+    const auto pr = toGLLayout(projection);
+    niPoint3<double> point;
+    gluUnProject(window.x, window.y, window.depth, mv.data(), pr.data(), viewport.data(), &point.x, &point.y,
+                 &point.z);
+    return point;
+}
+
+} // namespace niControls

@@ -1,0 +1,30 @@
+#include "view/niMenuCollection.h"
+
+#include "view/iMenu.h"
+
+namespace niControls {
+
+void niMenuCollection::addMenu(iMenu* contributor)
+{
+    menus.push_back(contributor);
+}
+
+void niMenuCollection::appendMenus(wxMenu& menu)
+{
+    ids.reset(kFirstMenuId);
+    for (iMenu* contributor : menus) {
+        ids.registerMenu(contributor);
+        contributor->appendItems(menu, ids);
+    }
+}
+
+bool niMenuCollection::onMenuCommand(int globalId, niRenderWindow& window)
+{
+    const auto target = ids.fromGlobal(globalId);
+    if (!target)
+        return false;
+    target->contributor->onMenuCommand(target->localId, window);
+    return true;
+}
+
+} // namespace niControls
