@@ -3,6 +3,7 @@
 #include "platform/wx/NamedEvent.h"
 #include "tests/Viewer3d/LogCatcher.h"
 #include "tests/Viewer3d/RuntimeFolder.h"
+#include "tests/platform/ArgumentRecorder.h"
 #include "tests/platform/ConfigSandbox.h"
 
 #include <gtest/gtest.h>
@@ -155,48 +156,29 @@ TEST_F(MyAppTest, OnlyExistingFilesAreKeptInOrder)
 class UpdaterStartTest : public MyAppTest
 {
   protected:
-    // An "Update" program that records its arguments, one a line.
-    std::filesystem::path installStandIn()
-    {
-        const auto folder = sandbox.root() / "Zantor Update";
-        const auto program = folder / "Update";
-        ConfigSandbox::writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record().string() +
-                                              ".part\"\nmv \"" + record().string() + ".part\" \"" +
-                                              record().string() + "\"\n");
-        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-        return folder;
-    }
-
-    std::filesystem::path record() const { return sandbox.root() / "update-args.txt"; }
-
-    std::string awaitRecord() const
-    {
-        for (int i = 0; i < 200 && !std::filesystem::exists(record()); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return ConfigSandbox::readFile(record());
-    }
+    const OrvaneTests::ArgumentRecorder updater{sandbox.root() / "Zantor Update/Update",
+                                                sandbox.root() / "update-args.txt"};
+    const std::string installFolder = updater.program().parent_path().string();
 };
 
 TEST_F(UpdaterStartTest, StartsTheInstalledUpdaterWithItsArguments)
 {
-    const auto folder = installStandIn();
     ConfigSandbox::writeFile(sandbox.machineFolder(0) / "Zantor/Update.conf",
-                             "[General]\nInstall_Dir=" + folder.string() + "\n");
+                             "[General]\nInstall_Dir=" + installFolder + "\n");
     app->startUpdater();
-    EXPECT_EQ(awaitRecord(), "-name\nOrvane\n");
+    EXPECT_EQ(updater.awaitRecord(), "-name\nOrvane\n");
 }
 
 TEST_F(UpdaterStartTest, NothingHappensWithoutAnInstalledUpdater)
 {
-    const auto folder = installStandIn();
     LogCatcher log;
     app->startUpdater();
     ConfigSandbox::writeFile(sandbox.userFolder() / "Zantor/Update.conf",
-                             "[General]\nInstall_Dir=" + folder.string() + "/nowhere\n");
+                             "[General]\nInstall_Dir=" + installFolder + "/nowhere\n");
     app->startUpdater();
     EXPECT_TRUE(log.entries().empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(std::filesystem::exists(record()));
+    EXPECT_FALSE(updater.recorded());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/wx/NamedEvent.h"
 #include "tests/Viewer3d/RuntimeFolder.h"
+#include "tests/platform/ArgumentRecorder.h"
 #include "tests/platform/ConfigSandbox.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ std::string commandOutput(const std::string& command)
 std::vector<std::string> windowsOf(pid_t pid, const std::string& name)
 {
     std::vector<std::string> ids;
-    std::istringstream lines(commandOutput("xdotool search --all --pid " + std::to_string(pid) + " --name '^" +
-                                           name + "$' 2>/dev/null"));
+    std::istringstream lines(commandOutput("xdotool search --all --pid " + std::to_string(pid) +
+                                           " --name '^" + name + "$' 2>/dev/null"));
     for (std::string id; std::getline(lines, id);)
         ids.push_back(id);
     return ids;
@@ -101,14 +102,10 @@ class OrvaneProgramTest : public testing::Test
 
 TEST_F(OrvaneProgramTest, ShowsItsWindowMarksItsInstanceAndStartsTheUpdater)
 {
-    const auto record = sandbox.root() / "update-args.txt";
-    const auto updater = sandbox.root() / "Update folder/Update";
-    ConfigSandbox::writeFile(updater, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record.string() +
-                                          ".part\"\nmv \"" + record.string() + ".part\" \"" +
-                                          record.string() + "\"\n");
-    std::filesystem::permissions(updater, std::filesystem::perms::owner_all);
+    const OrvaneTests::ArgumentRecorder updater(sandbox.root() / "Update folder/Update",
+                                                sandbox.root() / "update-args.txt");
     ConfigSandbox::writeFile(sandbox.userFolder() / "Zantor/Update.conf",
-                             "[General]\nInstall_Dir=" + updater.parent_path().string() + "\n");
+                             "[General]\nInstall_Dir=" + updater.program().parent_path().string() + "\n");
 
     Program first({"missing.ply", sandbox.root().string()});
     ASSERT_TRUE(first.started());
@@ -118,9 +115,7 @@ TEST_F(OrvaneProgramTest, ShowsItsWindowMarksItsInstanceAndStartsTheUpdater)
     EXPECT_NE(geometry.find("Geometry: 700x600"), std::string::npos) << geometry;
     EXPECT_TRUE(Zantor::Platform::NamedEvent::isSet("Zantor Orvane Unique Event"));
 
-    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(ConfigSandbox::readFile(record), "-name\nOrvane\n");
+    EXPECT_EQ(updater.awaitRecord(), "-name\nOrvane\n");
 
     Program second({});
     EXPECT_EQ(awaitWindows(second.pid(), "Orvane beta for Windows").size(), 1u);
