@@ -267,6 +267,7 @@ void MainWidget::runInstalledUpdater()
     waitWidget_->show();
     waitWidget_->raise();
     QProcess updater;
+    updater.setProcessChannelMode(QProcess::ForwardedChannels);
     updater.start(Platform::executablePath(UpdateSettings::installDir(), application), {"-self"});
     updater.waitForFinished(selfUpdateTimeoutMs);
     waitWidget_->hide();
