@@ -113,9 +113,10 @@ TEST_F(MyAppTest, UnsupportedLanguageEndsStartUpBeforeTheFrame)
 {
     storeLocale(2);
     LogCatcher log;
+    const size_t windowsBefore = wxTopLevelWindows.size();
     EXPECT_FALSE(app->OnInit());
     EXPECT_EQ(app->mainFrame(), nullptr);
-    EXPECT_TRUE(wxTopLevelWindows.empty());
+    EXPECT_EQ(wxTopLevelWindows.size(), windowsBefore);
     ASSERT_EQ(log.count(wxLOG_Error), 1u);
     EXPECT_EQ(log.entries().back().text, "This language is not supported by the system.");
 }
