@@ -3,6 +3,7 @@
 #include "image/niJPEGBitReader.h"
 #include "image/niJPEGColourOutput.h"
 #include "image/niJPEGInverseDCT.h"
+#include "image/niJPEGZigzag.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,12 +16,6 @@ namespace niTypes {
 namespace niImageJPEG {
 
 namespace {
-
-// Natural (row-major) position of the k-th coefficient in zigzag order.
-const uint8_t zigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                            12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                            35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                            58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
 // The predictor value of a block of samples 128: the level shift rides in the DC term.
 constexpr int32_t levelShift = 128 * 512;
@@ -273,7 +268,8 @@ void niJPEGDecoder::readQuantTables()
         for (int k = 0; k < 64; ++k, p += entryBytes) {
             const int64_t q = entryBytes == 1 ? p[0] : bigEndian16(p);
             // Only 16-bit tables reach the cap, which keeps every product in 32 bits.
-            table[k] = static_cast<int32_t>(std::min<int64_t>((scale[zigzag[k]] * q + 128) >> 8, 0xFFFF));
+            table[k] =
+                static_cast<int32_t>(std::min<int64_t>((scale[niJPEGZigzag[k]] * q + 128) >> 8, 0xFFFF));
         }
     }
 }
@@ -451,7 +447,7 @@ void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record
         }
         const int size = symbol & 15;
         if (size != 0) {
-            coefficients_[zigzag[k]] = bits.receive(size) * quant[k];
+            coefficients_[niJPEGZigzag[k]] = bits.receive(size) * quant[k];
             last = k;
         }
         ++k;

@@ -1,5 +1,7 @@
 #include "image/niJPEGEncoder.h"
 
+#include "image/niJPEGZigzag.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -8,11 +10,6 @@ namespace niTypes {
 namespace niImageJPEG {
 
 namespace {
-
-const uint8_t zigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                            12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                            35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                            58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
 // The example tables of the JPEG standard (annex K), natural order.
 const uint8_t standardQuant[2][64] = {
@@ -243,7 +240,7 @@ void niJPEGEncoder::writeHeaders(std::vector<unsigned char>& out, int width, int
     for (int t = 0; t < 2; ++t) {
         put8(out, t);
         for (int k = 0; k < 64; ++k) {
-            put8(out, quant_[t][zigzag[k]]);
+            put8(out, quant_[t][niJPEGZigzag[k]]);
         }
     }
 
@@ -311,7 +308,7 @@ void niJPEGEncoder::encodeBlock(const uint8_t* samples, int stride, int table, i
 
     int run = 0;
     for (int k = 1; k < 64; ++k) {
-        const int position = zigzag[k];
+        const int position = niJPEGZigzag[k];
         const int value = static_cast<int>(transformed[position] * reciprocal[position]);
         if (value == 0) {
             ++run;
