@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace niTypes;
@@ -96,4 +97,17 @@ TEST_F(SurfaceFiles, SavesByExtension)
     ASSERT_TRUE(loadSurface(again, out));
     EXPECT_EQ(again.triangles(), surface.triangles());
     EXPECT_FALSE(saveSurface(surface, folder.file("out.xyz"), &reason));
+}
+
+TEST_F(SurfaceFiles, BundledSampleLoadsWithItsTexture)
+{
+    const char* source = std::getenv("ORVANE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const auto path = std::filesystem::path(source) / "resources" / "samples" / "scan_sample.ply";
+    ASSERT_TRUE(loadSurface(surface, path.string(), &reason)) << reason;
+    EXPECT_GT(surface.triangles().size(), 200000u);
+    EXPECT_EQ(surface.wholeTexture().coordinates.size(), surface.vertices().size());
+    ASSERT_TRUE(surface.wholeTexture().image);
+    EXPECT_EQ(surface.wholeTexture().image->width, 1024);
+    EXPECT_EQ(surface.wholeTexture().image->channels, 3);
 }
