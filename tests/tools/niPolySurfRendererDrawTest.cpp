@@ -336,3 +336,49 @@ TEST_F(SurfaceDrawTest, NotRenderableDrawsNothing)
     draw();
     EXPECT_EQ(surfacePixels(), 0);
 }
+
+TEST_F(SurfaceDrawTest, DepthSortedTranslucentSurfaceShowsItsFarSide)
+{
+    // Two layers of one surface; the near one is listed first.
+    auto layers = makeSurface({{-0.5f, -0.5f, 0.5f},
+                               {0.5f, -0.5f, 0.5f},
+                               {0, 0.5f, 0.5f},
+                               {-0.5f, -0.5f, -0.5f},
+                               {0.5f, -0.5f, -0.5f},
+                               {0, 0.5f, -0.5f}},
+                              {{0, 1, 2}, {3, 4, 5}});
+    show(layers);
+    renderer.setAlpha(128);
+    draw();
+    const Pixel unsorted = at(0, -0.2f);
+    renderer.setDepthSorted(true);
+    draw();
+    const Pixel sorted = at(0, -0.2f);
+    const double a = 128.0 / 255.0;
+    const int once = static_cast<int>(kColour[0] * a);
+    const int twice = static_cast<int>(kColour[0] * a + once * (1 - a));
+    EXPECT_NEAR(unsorted.r, once, 4) << "the far layer fails the depth test";
+    EXPECT_NEAR(sorted.r, twice, 4) << "the far layer is drawn first and shows through";
+}
+
+TEST_F(SurfaceDrawTest, PreparingAgainReplacesTheTexturePixels)
+{
+    auto square = texturedSquare();
+    square->wholeTexture().image = makeChecker(8);
+    show(square);
+    const unsigned int name = renderer.textureName();
+    draw();
+    ASSERT_TRUE(isWhite(at(-0.25f, -0.25f)));
+
+    auto& image = *square->wholeTexture().image;
+    for (int i = 0; i < image.rowLength * image.height; ++i)
+        image.data[i] = static_cast<unsigned char>(255 - image.data[i]);
+    renderer.prepareResources();
+    EXPECT_EQ(renderer.textureName(), name);
+    draw();
+    EXPECT_TRUE(isBlack(at(-0.25f, -0.25f)));
+
+    renderer.releaseResources();
+    EXPECT_EQ(renderer.textureName(), 0u);
+    EXPECT_FALSE(glIsTexture(name));
+}
