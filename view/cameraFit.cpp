@@ -32,15 +32,6 @@ Vector4 multiply(const niMatrix4d& m, const niPoint3<double>& p)
             m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11], m[12] * p.x + m[13] * p.y + m[14] * p.z + m[15]};
 }
 
-niMatrix4d eyeTranslation(double dx, double dy, double dz)
-{
-    niMatrix4d t;
-    t[3] = dx;
-    t[7] = dy;
-    t[11] = dz;
-    return t;
-}
-
 // The union of the renderers' boxes in world coordinates; each box is taken through its
 // renderer's transform corner by corner, so that a rotated box stays enclosed.
 std::optional<niBox3f> worldBox(const std::vector<std::shared_ptr<iRenderer>>& renderers)
@@ -203,7 +194,7 @@ class PerspectiveFit
 
     void move(double dx, double dy, double dz)
     {
-        modelView = eyeTranslation(dx, dy, dz) * modelView;
+        modelView = translationMatrix(dx, dy, dz) * modelView;
         extremes.shift(dx, dy, dz);
     }
 

@@ -73,6 +73,15 @@ niMatrix4d scaleMatrix(double sx, double sy, double sz)
     return m;
 }
 
+niMatrix4d translationMatrix(double dx, double dy, double dz)
+{
+    niMatrix4d m;
+    m[3] = dx;
+    m[7] = dy;
+    m[11] = dz;
+    return m;
+}
+
 std::array<double, 16> toGLLayout(const niMatrix4d& matrix)
 {
     std::array<double, 16> gl;

@@ -7,7 +7,7 @@
 
 namespace niControls {
 
-// The matrices of OpenGL's fixed pipeline (glFrustum, glOrtho, gluLookAt, glScale) as
+// The matrices of OpenGL's fixed pipeline (glFrustum, glOrtho, gluLookAt, glScale, glTranslate) as
 // niMatrix4d, which is row-major, and the conversions to and from OpenGL's column-major layout.
 
 niTypes::niMatrix4d frustumMatrix(double left, double right, double bottom, double top, double zNear,
@@ -17,6 +17,7 @@ niTypes::niMatrix4d orthoMatrix(double left, double right, double bottom, double
 niTypes::niMatrix4d lookAtMatrix(const niTypes::niPoint3<float>& eye, const niTypes::niPoint3<float>& target,
                                  const niTypes::niPoint3<float>& up);
 niTypes::niMatrix4d scaleMatrix(double sx, double sy, double sz);
+niTypes::niMatrix4d translationMatrix(double dx, double dy, double dz);
 
 // The 16 elements in the order glLoadMatrixd and gluProject expect.
 std::array<double, 16> toGLLayout(const niTypes::niMatrix4d& matrix);

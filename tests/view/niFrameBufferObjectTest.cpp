@@ -16,8 +16,8 @@ constexpr int kH = 32;
 class FrameBufferObjectTest : public GLViewTest
 {
   protected:
-    // Green everywhere, a translucent red top-left quadrant and a blue bottom-right pixel.
-    static void drawKnownPicture(niFrameBufferObject& target)
+    // Binds target and maps GL coordinates to its pixels, y growing upwards.
+    static void beginDrawing(niFrameBufferObject& target)
     {
         target.bind();
         glViewport(0, 0, kW, kH);
@@ -26,6 +26,12 @@ class FrameBufferObjectTest : public GLViewTest
         glOrtho(0, kW, 0, kH, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+    }
+
+    // Green everywhere, a translucent red top-left quadrant and a blue bottom-right pixel.
+    static void drawKnownPicture(niFrameBufferObject& target)
+    {
+        beginDrawing(target);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glClearColor(0, 1, 0, 1);
@@ -110,36 +116,25 @@ TEST_F(FrameBufferObjectTest, OnlyABufferWithDepthKeepsTheNearerSurface)
 {
     for (bool depth : {true, false}) {
         niFrameBufferObject target(kW, kH, niFrameBufferObject::KIND_TEXTURE, depth);
-        target.bind();
-        glViewport(0, 0, kW, kH);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kW, 0, kH, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        beginDrawing(target);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glColor3f(1, 0, 0);
-        glBegin(GL_QUADS);
-        glVertex3f(0, 0, 0.5f);
-        glVertex3f(kW, 0, 0.5f);
-        glVertex3f(kW, kH, 0.5f);
-        glVertex3f(0, kH, 0.5f);
-        glEnd();
-        glColor3f(0, 0, 1);
-        glBegin(GL_QUADS);
-        glVertex3f(0, 0, -0.5f);
-        glVertex3f(kW, 0, -0.5f);
-        glVertex3f(kW, kH, -0.5f);
-        glVertex3f(0, kH, -0.5f);
-        glEnd();
+        // The red quad, drawn first, lies nearer the viewer than the blue one.
+        for (float z : {0.5f, -0.5f}) {
+            glColor3f(z > 0 ? 1 : 0, 0, z > 0 ? 0 : 1);
+            glBegin(GL_QUADS);
+            glVertex3f(0, 0, z);
+            glVertex3f(kW, 0, z);
+            glVertex3f(kW, kH, z);
+            glVertex3f(0, kH, z);
+            glEnd();
+        }
         glDisable(GL_DEPTH_TEST);
         target.unbind();
         const auto picture = target.readPixels(false);
-        // The red quad, drawn first, lies nearer the viewer than the blue one.
         expectPixel(*picture, 3, 3,
                     depth ? std::initializer_list<int>{0, 0, 255} : std::initializer_list<int>{255, 0, 0});
     }
