@@ -66,30 +66,40 @@ bool MyApp::setUpLanguage(const wxString& programFolder)
     const int stored = Utils::Settings::SettingsRecord::readLocale(appName);
     m_catalogueFolder = "Resources/Locale";
     m_locale = std::make_unique<wxLocale>();
-    if (stored >= 0) {
-        const int language = Utils::toolkitLanguage(stored);
-        bool initialised = false;
-        if (language != wxLANGUAGE_UNKNOWN) {
-            wxLogNull quiet;
-            initialised = m_locale->Init(language, wxLOCALE_DONT_LOAD_DEFAULT);
-        }
-        if (!initialised) {
-            wxLogError(_("This language is not supported by the system."));
-            return false;
-        }
-        if (isRussian(m_locale->GetCanonicalName()))
-            m_catalogueFolder += "/ru";
+    if (stored >= 0 && !initialiseLocale(stored)) {
+        wxLogError(_("This language is not supported by the system."));
+        return false;
     }
 
     m_systemLocaleName = wxString::FromUTF8(std::setlocale(LC_ALL, nullptr));
     m_languageShortName = m_locale->GetCanonicalName();
     m_languageNumberText = wxString::Format("%d", stored);
+    loadCatalogues(programFolder + "/" + m_catalogueFolder);
+    return true;
+}
 
+bool MyApp::initialiseLocale(int storedLanguage)
+{
+    const int language = Utils::toolkitLanguage(storedLanguage);
+    if (language == wxLANGUAGE_UNKNOWN)
+        return false;
+    {
+        // The caller reports the failure in its own words.
+        wxLogNull quiet;
+        if (!m_locale->Init(language, wxLOCALE_DONT_LOAD_DEFAULT))
+            return false;
+    }
+    if (isRussian(m_locale->GetCanonicalName()))
+        m_catalogueFolder += "/ru";
+    return true;
+}
+
+void MyApp::loadCatalogues(const wxString& folder)
+{
     if (wxTranslations* translations = wxTranslations::Get())
-        translations->SetLoader(new Utils::CatalogueLoader(programFolder + "/" + m_catalogueFolder));
+        translations->SetLoader(new Utils::CatalogueLoader(folder));
     for (const char* catalogue : catalogues)
         m_locale->AddCatalog(catalogue);
-    return true;
 }
 
 void MyApp::registerArt()

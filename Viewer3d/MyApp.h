@@ -54,6 +54,11 @@ class MyApp : public wxApp
     const wxString& systemLocaleName() const { return m_systemLocaleName; }
 
   private:
+    // Sets the locale to a language number of the settings; false when the system
+    // cannot. Russian chooses the "ru" catalogue folder.
+    bool initialiseLocale(int storedLanguage);
+    void loadCatalogues(const wxString& folder);
+
     MainFrame* m_mainFrame;
     std::unique_ptr<wxLocale> m_locale;
     wxString m_catalogueFolder;
