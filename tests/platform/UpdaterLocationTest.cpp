@@ -39,6 +39,15 @@ TEST_F(UpdaterLocationTest, UsersInstallFolderIsUsed)
     EXPECT_EQ(updaterProgram(), wxString(program.string()));
 }
 
+// The updater's settings library quotes values holding ';' or ','.
+TEST_F(UpdaterLocationTest, QuotedInstallFolderIsUnquoted)
+{
+    const auto program = makeProgram("Zantor Update;v1,2");
+    writeSettings(sandbox.userFolder(),
+                  "[General]\nInstall_Dir=\"" + program.parent_path().string() + "\"\n");
+    EXPECT_EQ(updaterProgram(), wxString(program.string()));
+}
+
 TEST_F(UpdaterLocationTest, MachineWideInstallFolderIsTheFallBack)
 {
     const auto program = makeProgram("opt/update");
