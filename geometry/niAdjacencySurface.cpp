@@ -1,5 +1,6 @@
 #include "geometry/niAdjacencySurface.h"
 
+#include "geometry/niBuildOrRelease.h"
 #include "geometry/niCheckedIndex.h"
 #include "geometry/niRelease.h"
 
@@ -101,22 +102,22 @@ int niAdjacencySurface::updateAdjacency(int mask, int stale)
 
 void niAdjacencySurface::build(int bit)
 {
-    try {
-        switch (bit) {
-        case VERTEX_TRIANGLES:
-            return buildVertexTriangles();
-        case TRIANGLE_NEIGHBOURS:
-            return buildTriangleNeighbours();
-        case VERTEX_NEIGHBOURS:
-            return buildVertexNeighbours();
-        case BOUNDARY_VERTICES:
-            return buildBoundaryVertices();
-        default:
-            return buildBoundaryTriangles();
-        }
-    } catch (...) {
-        releaseAdjacency(bit);
-        throw;
+    buildOrRelease([&] { buildOne(bit); }, [&] { releaseAdjacency(bit); });
+}
+
+void niAdjacencySurface::buildOne(int bit)
+{
+    switch (bit) {
+    case VERTEX_TRIANGLES:
+        return buildVertexTriangles();
+    case TRIANGLE_NEIGHBOURS:
+        return buildTriangleNeighbours();
+    case VERTEX_NEIGHBOURS:
+        return buildVertexNeighbours();
+    case BOUNDARY_VERTICES:
+        return buildBoundaryVertices();
+    default:
+        return buildBoundaryTriangles();
     }
 }
 

@@ -42,6 +42,7 @@ class niAdjacencySurface : public virtual niSurface
     bool isBuilt(int bit) const;
     // Builds one array; on failure frees it again, so a partly built array is never taken as built.
     void build(int bit);
+    void buildOne(int bit);
     void buildVertexTriangles();
     void buildTriangleNeighbours();
     void buildVertexNeighbours();

@@ -1,6 +1,7 @@
 #include "geometry/niCurvatureSurface.h"
 
 #include "geometry/niAngle.h"
+#include "geometry/niBuildOrRelease.h"
 #include "geometry/niCheckedIndex.h"
 #include "geometry/niCurvatureFit.h"
 #include "geometry/niRelease.h"
@@ -43,12 +44,7 @@ void niCurvatureSurface::releaseCurvature(int mask)
 
 template <typename Builder> void niCurvatureSurface::build(int bits, Builder builder)
 {
-    try {
-        builder();
-    } catch (...) {
-        releaseCurvature(bits);
-        throw;
-    }
+    buildOrRelease(builder, [&] { releaseCurvature(bits); });
 }
 
 void niCurvatureSurface::smooth(std::vector<float>& values, int passes) const

@@ -1,6 +1,7 @@
 #include "geometry/niNormalsSurface.h"
 
 #include "geometry/niAngle.h"
+#include "geometry/niBuildOrRelease.h"
 #include "geometry/niCheckedIndex.h"
 #include "geometry/niRelease.h"
 
@@ -148,12 +149,7 @@ void niNormalsSurface::releaseNormals(int mask)
 
 template <typename Builder> void niNormalsSurface::build(int bits, Builder builder)
 {
-    try {
-        builder();
-    } catch (...) {
-        releaseNormals(bits);
-        throw;
-    }
+    buildOrRelease(builder, [&] { releaseNormals(bits); });
 }
 
 int niNormalsSurface::updateNormals(int mask, int stale)
