@@ -72,12 +72,16 @@ class Program
             m_pid = -1;
     }
 
-    ~Program()
+    ~Program() { stop(); }
+
+    // Ends the program the hard way, as a crash would.
+    void stop()
     {
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
     }
 
     bool started() const { return m_pid > 0; }
@@ -121,6 +125,11 @@ TEST_F(OrvaneProgramTest, ShowsItsWindowMarksItsInstanceAndStartsTheUpdater)
     EXPECT_EQ(awaitWindows(second.pid(), "Orvane beta for Windows").size(), 1u);
     EXPECT_TRUE(first.running());
     EXPECT_TRUE(second.running());
+
+    first.stop();
+    EXPECT_TRUE(Zantor::Platform::NamedEvent::isSet("Zantor Orvane Unique Event"));
+    second.stop();
+    EXPECT_FALSE(Zantor::Platform::NamedEvent::isSet("Zantor Orvane Unique Event"));
 }
 
 TEST_F(OrvaneProgramTest, UnsupportedLanguageShowsTheErrorInsteadOfTheWindow)
