@@ -123,7 +123,8 @@ void niCurvatureSurface::buildGaussCurvature()
             const niPoint3<int>& tri = tris[t];
             checkedAt(value, tri.x) -= angles[t].x;
             checkedAt(value, tri.y) -= angles[t].y;
-            checkedAt(value, tri.z) -= static_cast<float>(kPi - angles[t].x - angles[t].y);
+            float& third = checkedAt(value, tri.z);
+            third = static_cast<float>(third - (kPi - angles[t].x - angles[t].y));
         }
         for (std::size_t v = 0; v < vertexCount; ++v) {
             const int used = incidence[v + 1] - incidence[v];
