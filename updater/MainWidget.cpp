@@ -73,8 +73,7 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent)
 } // namespace
 
 MainWidget::MainWidget(const CommandLine& commandLine, QWidget* parent)
-    : QWidget(parent), appName_(commandLine.name), menuMode_(commandLine.menu), selfMode_(commandLine.self),
-      appNames_(knownNames)
+    : QWidget(parent), appName_(commandLine.name), menuMode_(commandLine.menu), selfMode_(commandLine.self)
 {
     setObjectName("MainWidget");
     setWindowTitle(productTitle());

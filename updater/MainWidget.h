@@ -62,7 +62,6 @@ class MainWidget : public QWidget
     qint64 installerBytes_ = -1;
     bool menuMode_ = false;
     bool selfMode_ = false;
-    QStringList appNames_;
 
     QNetworkAccessManager manager_;
     QLabel* messageLabel_ = nullptr;
