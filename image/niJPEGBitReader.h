@@ -13,22 +13,37 @@ namespace niImageJPEG {
 class niJPEGBitReader
 {
   public:
-    niJPEGBitReader(const uint8_t* position, const uint8_t* end) : position_(position), end_(end) {}
+    // With zerosAtMarker a marker ends the data with zero bits, so that a damaged segment
+    // runs on to the next restart point instead of failing.
+    niJPEGBitReader(const uint8_t* position, const uint8_t* end, bool zerosAtMarker)
+        : position_(position), end_(end), zerosAtMarker_(zerosAtMarker)
+    {
+    }
 
     const uint8_t* position() const { return position_; }
-    // Whole bytes that were read ahead into the buffer but not used.
-    int bufferedBytes() const { return bits_ / 8; }
+    // Whole bytes that were read ahead into the buffer but not used; none once the
+    // reader stands at a marker.
+    int bufferedBytes() const { return atMarker_ ? 0 : bits_ / 8; }
 
+    // Stops in front of a marker, so that the marker is still there for the next reader.
     void refill()
     {
         while (bits_ <= 56 && position_ < end_) {
-            const uint64_t byte = *position_++;
+            const uint64_t byte = *position_;
             if (byte == 0xFF) {
-                if (position_ == end_) {
+                if (position_ + 1 == end_) {
                     throw std::runtime_error("JPEGDecoder: Corrupted image");
+                }
+                if (position_[1] != 0) {
+                    atMarker_ = true;
+                    if (zerosAtMarker_) {
+                        bits_ = 64;
+                    }
+                    return;
                 }
                 ++position_;
             }
+            ++position_;
             buffer_ |= byte << (56 - bits_);
             bits_ += 8;
         }
@@ -78,6 +93,8 @@ class niJPEGBitReader
   private:
     const uint8_t* position_;
     const uint8_t* end_;
+    bool zerosAtMarker_;
+    bool atMarker_ = false;
     uint64_t buffer_ = 0;
     int bits_ = 0;
 };

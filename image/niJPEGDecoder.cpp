@@ -342,8 +342,11 @@ void niJPEGDecoder::readScan()
         inScan[id - 1] = true;
         const Component& component = components_[id - 1];
         const Plane& plane = planes_[id - 1];
-        for (int by = 0; by < component.blocksHigh; ++by) {
-            for (int bx = 0; bx < component.blocksWide; ++bx) {
+        // A scan of one component codes its blocks one by one in rows across the component.
+        const int blocksWide = count == 1 ? 1 : component.blocksWide;
+        const int blocksHigh = count == 1 ? 1 : component.blocksHigh;
+        for (int by = 0; by < blocksHigh; ++by) {
+            for (int bx = 0; bx < blocksWide; ++bx) {
                 if (recordCount == 6) {
                     throw std::out_of_range("JPEGDecoder: too many blocks in one MCU");
                 }
@@ -353,12 +356,23 @@ void niJPEGDecoder::readScan()
                 record.quant = quant_[component.quantTable];
                 record.component = id - 1;
                 record.origin = plane.samples.get() + by * 8 * plane.rowLength + bx * 8;
-                record.mcuStep = size_t(8) * component.blocksWide;
-                record.rowStep = plane.rowLength * 8 * component.blocksHigh;
+                record.mcuStep = size_t(8) * blocksWide;
+                record.rowStep = plane.rowLength * 8 * blocksHigh;
             }
         }
     }
-    decodeScan(records, recordCount, std::count(inScan, inScan + 3, true) == componentCount_);
+    int columns = mcuColumns_;
+    int rows = mcuRows_;
+    if (count == 1) {
+        const Component& component = components_[records[0].component];
+        const int sampledWidth =
+            (width_ * component.blocksWide + components_[0].blocksWide - 1) / components_[0].blocksWide;
+        const int sampledHeight =
+            (height_ * component.blocksHigh + components_[0].blocksHigh - 1) / components_[0].blocksHigh;
+        columns = (sampledWidth + 7) / 8;
+        rows = (sampledHeight + 7) / 8;
+    }
+    decodeScan(records, recordCount, columns, rows, std::count(inScan, inScan + 3, true) == componentCount_);
     for (int c = 0; c < 3; ++c) {
         planes_[c].scanned = planes_[c].scanned || inScan[c];
     }
@@ -384,21 +398,22 @@ const uint8_t* niJPEGDecoder::findRestartMarker(const uint8_t* position, const u
     throw std::runtime_error("JPEGDecoder: Derailed while trying to find RST.");
 }
 
-void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount, bool everyComponent)
+void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount, int columns, int rows,
+                               bool everyComponent)
 {
     outputComplete_ = false;
     const int mcuHeight = 8 * components_[0].blocksHigh;
     std::fill(predictors_, predictors_ + 3, levelShift);
     const uint8_t* segmentStart = position_;
-    niJPEGBitReader bits(position_, end_);
+    niJPEGBitReader bits(position_, end_, restartInterval_ > 0);
     int restartIndex = 0;
     long mcu = 0;
-    for (int row = 0; row < mcuRows_; ++row) {
-        for (int column = 0; column < mcuColumns_; ++column, ++mcu) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column, ++mcu) {
             if (restartInterval_ > 0 && mcu > 0 && mcu % restartInterval_ == 0) {
                 const uint8_t* at = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
                 segmentStart = findRestartMarker(at, segmentStart, restartIndex) + 2;
-                bits = niJPEGBitReader(segmentStart, end_);
+                bits = niJPEGBitReader(segmentStart, end_, true);
                 std::fill(predictors_, predictors_ + 3, levelShift);
                 restartIndex = (restartIndex + 1) & 7;
             }
@@ -413,7 +428,7 @@ void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount, bool
     }
     position_ = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
     if (everyComponent) {
-        writeRows((mcuRows_ - 1) * mcuHeight, height_);
+        writeRows((rows - 1) * mcuHeight, height_);
         outputComplete_ = true;
     }
 }

@@ -62,9 +62,9 @@ class niJPEGDecoder : public niIJPEGDecoder
     void readHuffmanTables();
     void readRestartInterval();
     void readScan();
-    // A scan of every component converts each MCU row to the output once the next one is
-    // decoded, while its samples are still in the cache.
-    void decodeScan(const BlockRecord* records, int recordCount, bool everyComponent);
+    // Decodes columns x rows MCUs. A scan of every component converts each MCU row to the
+    // output once the next one is decoded, while its samples are still in the cache.
+    void decodeScan(const BlockRecord* records, int recordCount, int columns, int rows, bool everyComponent);
     niJPEGPlanes planeView() const;
     void writeRows(int firstRow, int endRow) const;
     void decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* samples);

@@ -154,6 +154,23 @@ TEST_F(JPEGPeer, DecodesLikeLibjpegTurbo)
     }
 }
 
+TEST_F(JPEGPeer, DecodesOneScanPerComponent)
+{
+    std::ofstream(folder.file("scans.txt")) << "0;\n1;\n2;\n";
+    for (const char* layout : {"-sample 2x2", "-sample 2x1", "-sample 1x1"}) {
+        const std::string options = std::string(layout) + " -restart 2 -quality 80 -scans '" +
+                                    folder.file("scans.txt").string() + "'";
+        const Bytes bytes = cjpeg(options);
+        niImage<unsigned char> ours;
+        ASSERT_TRUE(niTypes::decodeJPEG(ours, bytes.data(), bytes.size())) << options;
+        const Difference d = compare(ours, djpeg(bytes));
+        for (double mean : d.meanPerChannel) {
+            EXPECT_LE(mean, 1.0) << options;
+        }
+        EXPECT_LE(d.largest, 8) << options;
+    }
+}
+
 TEST_F(JPEGPeer, ProgressiveAndArithmeticFilesAreRefused)
 {
     EXPECT_EQ("JPEGDecoder: Unsupported encoding (SOF2 marker found).", decoderError(cjpeg("-progressive")));
