@@ -33,7 +33,9 @@ function(orvane_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORVANE_RUNTIME_DIR=${ORVANE_RUNTIME_DIR}")
+    # Each property takes one value here: the discovery splits lists apart.
+    PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "ORVANE_RUNTIME_DIR=set:${ORVANE_RUNTIME_DIR}")
 endfunction()
 
 # Interface targets for the toolkits, created once by whichever folder asks first:
