@@ -84,9 +84,11 @@ bool MyApp::initialiseLocale(int storedLanguage)
     if (language == wxLANGUAGE_UNKNOWN)
         return false;
     {
-        // The caller reports the failure in its own words.
+        // The caller reports the failure in its own words. The system's own language
+        // is not refused: when the environment names a locale the system lacks, the
+        // program still starts, with its texts untranslated where need be.
         wxLogNull quiet;
-        if (!m_locale->Init(language, wxLOCALE_DONT_LOAD_DEFAULT))
+        if (!m_locale->Init(language, wxLOCALE_DONT_LOAD_DEFAULT) && language != wxLANGUAGE_DEFAULT)
             return false;
     }
     if (isRussian(m_locale->GetCanonicalName()))

@@ -55,7 +55,7 @@ class MyApp : public wxApp
 
   private:
     // Sets the locale to a language number of the settings; false when the system
-    // cannot. Russian chooses the "ru" catalogue folder.
+    // cannot set a chosen language. Russian chooses the "ru" catalogue folder.
     bool initialiseLocale(int storedLanguage);
     void loadCatalogues(const wxString& folder);
 

@@ -31,22 +31,29 @@ wxString runtimeFolder()
 class MyAppTest : public testing::Test
 {
   protected:
-    void SetUp() override { app = makeApp(); }
+    void SetUp() override { makeApp(); }
 
     void TearDown() override
     {
         if (app->mainFrame())
             app->mainFrame()->Destroy();
-        app.reset();
-        wxApp::SetInstance(running);
+        dropApp();
         wxTheApp->ProcessPendingEvents();
     }
 
-    std::unique_ptr<MyApp> makeApp() const
+    // Making or dropping an application object makes it, or nothing, the toolkit's
+    // current one; the test program's own is put back each time.
+    void makeApp()
     {
-        auto made = std::make_unique<MyApp>();
+        dropApp();
+        app = std::make_unique<MyApp>();
         wxApp::SetInstance(running);
-        return made;
+    }
+
+    void dropApp()
+    {
+        app.reset();
+        wxApp::SetInstance(running);
     }
 
     void storeLocale(int locale)
@@ -67,8 +74,9 @@ TEST_F(MyAppTest, InstanceMarkIsHeldUntilTheApplicationGoes)
     EXPECT_TRUE(Zantor::Platform::NamedEvent::isSet(instanceEventName));
     app->markRunningInstance();
     EXPECT_TRUE(Zantor::Platform::NamedEvent::isSet(instanceEventName));
-    app = makeApp();
+    dropApp();
     EXPECT_FALSE(Zantor::Platform::NamedEvent::isSet(instanceEventName));
+    makeApp();
 }
 
 TEST_F(MyAppTest, StoredRussianSelectsTheRussianCataloguesAndTranslates)
@@ -98,6 +106,56 @@ TEST_F(MyAppTest, StoredEnglishUsesTheCommonCatalogueFolder)
     EXPECT_EQ(app->catalogueFolder(), "Resources/Locale");
     EXPECT_EQ(app->languageShortName(), "en_US");
     EXPECT_EQ(wxGetTranslation("Can't load configuration"), "Can't load configuration");
+}
+
+// The system's language comes from the usual locale variables.
+class SystemLanguage
+{
+  public:
+    explicit SystemLanguage(const char* lang)
+    {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            m_saved.push_back({name, value != nullptr, value ? value : ""});
+            unsetenv(name);
+        }
+        setenv("LANG", lang, 1);
+    }
+
+    ~SystemLanguage()
+    {
+        for (const Saved& saved : m_saved) {
+            if (saved.present)
+                setenv(saved.name, saved.value.c_str(), 1);
+            else
+                unsetenv(saved.name);
+        }
+    }
+
+  private:
+    struct Saved
+    {
+        const char* name;
+        bool present;
+        std::string value;
+    };
+    std::vector<Saved> m_saved;
+};
+
+TEST_F(MyAppTest, SystemLanguageChoosesTheRussianFolderOnlyWhenRussian)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C", "Resources/Locale"},
+        {"en_GB.UTF-8", "Resources/Locale"}, // a locale this system lacks: started all the same
+        {"ru_RU.UTF-8", "Resources/Locale/ru"},
+    };
+    storeLocale(0);
+    for (const auto& [lang, folder] : cases) {
+        const SystemLanguage system(lang);
+        makeApp();
+        ASSERT_TRUE(app->setUpLanguage(runtimeFolder())) << lang;
+        EXPECT_EQ(app->catalogueFolder(), folder) << lang;
+    }
 }
 
 TEST_F(MyAppTest, NegativeLocaleLeavesTheLanguageAlone)
