@@ -133,6 +133,7 @@ void niPolySurfRenderer::setSurface(const SurfacePtr& surface, const std::option
     setName(name);
     setSurfaceColour(red, green, blue);
     m_textureName = 0;
+    m_materialTextureNames.clear();
     m_surface = surface;
     m_normalLengths.clear();
     m_normalLengthsRevision = 0;
@@ -643,32 +644,38 @@ void niPolySurfRenderer::drawPickElements(int selectionType, int firstId)
 int niPolySurfRenderer::select(int selectionType, int selectionMode, const VisibilityFilter* filter)
 {
     m_hits.clear();
-    int count = 0;
     try {
+        int count = 0;
         m_hits = readHits(selectionType, count);
+        if (filter)
+            removeHidden(selectionType, *filter);
+        return m_selection.combine(selectionType, selectionMode, m_hits, static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
         m_hits.clear();
         m_selection.assign(selectionType, {}, elementCount(selectionType));
         return 0;
     }
-    if (filter && m_surface) {
-        const niMatrix4d& transform = m_surface->transform();
-        const auto& vertices = m_surface->vertices();
-        const auto visible = [&](int v) {
-            return filter->isVisible(transform.transform(vertices.at(static_cast<std::size_t>(v))));
-        };
-        const auto hidden = [&](int hit) {
-            if (selectionType == SELECT_VERTEX)
-                return !visible(hit);
-            if (selectionType == SELECT_POLYGON) {
-                const niPoint3<int>& t = m_surface->triangles().at(static_cast<std::size_t>(hit));
-                return !visible(t.x) && !visible(t.y) && !visible(t.z);
-            }
-            return false;
-        };
-        m_hits.erase(std::remove_if(m_hits.begin(), m_hits.end(), hidden), m_hits.end());
-    }
-    return m_selection.combine(selectionType, selectionMode, m_hits, static_cast<std::size_t>(count));
+}
+
+void niPolySurfRenderer::removeHidden(int selectionType, const VisibilityFilter& filter)
+{
+    if (!m_surface)
+        return;
+    const niMatrix4d& transform = m_surface->transform();
+    const auto& vertices = m_surface->vertices();
+    const auto visible = [&](int v) {
+        return filter.isVisible(transform.transform(vertices.at(static_cast<std::size_t>(v))));
+    };
+    const auto hidden = [&](int hit) {
+        if (selectionType == SELECT_VERTEX)
+            return !visible(hit);
+        if (selectionType == SELECT_POLYGON) {
+            const niPoint3<int>& t = m_surface->triangles().at(static_cast<std::size_t>(hit));
+            return !visible(t.x) && !visible(t.y) && !visible(t.z);
+        }
+        return false;
+    };
+    m_hits.erase(std::remove_if(m_hits.begin(), m_hits.end(), hidden), m_hits.end());
 }
 
 std::vector<int> niPolySurfRenderer::readHits(int selectionType, int& elementCount)

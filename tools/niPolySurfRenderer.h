@@ -35,7 +35,8 @@ class niPolySurfRenderer : public iRenderer
     niPolySurfRenderer();
 
     // Shares surface (which may be empty), applies transform when given, sets the colour and
-    // the name and brings the vertex normals up to date.
+    // the name and brings the vertex normals up to date. The texture names of a former surface
+    // are forgotten, not deleted: release the resources first when the GL context is at hand.
     void setSurface(const SurfacePtr& surface, const std::optional<niTypes::niMatrix4d>& transform, int red,
                     int green, int blue, const std::wstring& name);
     // As setSurface on a deep copy of surface that keeps only its base data, textures and
@@ -121,6 +122,8 @@ class niPolySurfRenderer : public iRenderer
     void drawSelectedVertices();
     void drawPickElements(int selectionType, int firstId);
     std::vector<int> readHits(int selectionType, int& elementCount);
+    // Drops the hits the filter does not see: a polygon when none of its corners is visible.
+    void removeHidden(int selectionType, const VisibilityFilter& filter);
 
     bool hasVertexNormals() const;
     bool hasTriangleNormals() const;
