@@ -1,7 +1,7 @@
 #pragma once
 
-// The folder of the built program and the files beside it: ORVANE_RUNTIME_DIR,
-// or the build's own folder when the variable is not set.
+// The folder of the built program and the files beside it (ORVANE_RUNTIME_DIR, set
+// by CTest).
 
 #include <cstdlib>
 #include <string>
@@ -11,7 +11,7 @@ namespace OrvaneTests {
 inline std::string runtimeFolder()
 {
     const char* folder = std::getenv("ORVANE_RUNTIME_DIR");
-    return folder && folder[0] ? folder : ORVANE_BUILD_RUNTIME_DIR;
+    return folder ? folder : "ORVANE_RUNTIME_DIR-is-not-set";
 }
 
 } // namespace OrvaneTests
