@@ -57,7 +57,9 @@ class FrameBufferObjectTest : public GLViewTest
 
 TEST_F(FrameBufferObjectTest, ReadsBackTopRowFirstInBlueGreenRedOrder)
 {
+    glGetError();
     niFrameBufferObject target(kW, kH, niFrameBufferObject::KIND_TEXTURE, true);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(target.getWidth(), kW);
     EXPECT_EQ(target.getHeight(), kH);
     drawKnownPicture(target);
@@ -73,6 +75,7 @@ TEST_F(FrameBufferObjectTest, ReadsBackTopRowFirstInBlueGreenRedOrder)
     expectPixel(*colour, kW - 1, kH - 1, {255, 0, 0});
 
     const auto withAlpha = target.readPixels(true);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     ASSERT_EQ(withAlpha->channels, 4);
     expectPixel(*withAlpha, 0, 0, {0, 0, 255, 51});
     expectPixel(*withAlpha, kW / 2, 0, {0, 255, 0, 255});

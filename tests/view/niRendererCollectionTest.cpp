@@ -1,6 +1,7 @@
 #include "GLTestWindow.h"
 #include "TestRenderers.h"
 #include "view/niCommandResults.h"
+#include "view/niCommandTables.h"
 #include "view/niRendererObserver.h"
 #include "view/niRoot.h"
 
@@ -234,6 +235,15 @@ TEST_F(RendererCollectionTest, TheLastRendererAnswersAndAnEmptyCollectionLeavesT
     last->getRenderSettings().textureOn = 1;
     first->getRenderSettings().textureOn = 0;
     EXPECT_EQ(get("Render: Texture get"), 1);
+}
+
+TEST_F(RendererCollectionTest, EveryRenderCommandIsRecognisedAndNothingElse)
+{
+    add("a");
+    for (const auto& row : niControls::renderCommands())
+        EXPECT_TRUE(collection().OnCommand(row.name, nullptr)) << row.name;
+    for (const auto& row : niControls::cameraCommands())
+        EXPECT_FALSE(collection().OnCommand(row.name, nullptr)) << row.name;
 }
 
 TEST_F(RendererCollectionTest, OnlyTheExactTextIsACommand)
