@@ -37,15 +37,17 @@ std::shared_ptr<niPolySurface> makeGrid(int cells, float half, float z, bool fli
     return makeSurface(vertices, triangles);
 }
 
-std::shared_ptr<niTypes::niImage<unsigned char>> makeChecker(int block)
+std::shared_ptr<niTypes::niImage<unsigned char>> makeChecker(int block, int channels, int rowPadding)
 {
     const int side = 2 * block;
-    auto image = std::make_shared<niTypes::niImage<unsigned char>>(side, side, 3, side * 3);
+    auto image =
+        std::make_shared<niTypes::niImage<unsigned char>>(side, side, channels, side * channels + rowPadding);
+    const bool hasAlpha = channels == 2 || channels == 4;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const unsigned char value = ((x / block) + (y / block)) % 2 == 0 ? 255 : 0;
-            for (int c = 0; c < 3; ++c)
-                image->row(y)[3 * x + c] = value;
+            for (int c = 0; c < channels; ++c)
+                image->row(y)[channels * x + c] = hasAlpha && c == channels - 1 ? 255 : value;
         }
     return image;
 }

@@ -16,6 +16,8 @@ std::shared_ptr<niTypes::niPolySurface> makeSurface(const std::vector<niTypes::n
 // square (i, j) holds triangles 2 (j * cells + i) (lower right) and 2 (j * cells + i) + 1.
 std::shared_ptr<niTypes::niPolySurface> makeGrid(int cells, float half, float z = 0.0f, bool flipped = false);
 
-// A square image of 2 x 2 blocks of side block pixels, white and black like a chess board, in
-// blue-green-red order.
-std::shared_ptr<niTypes::niImage<unsigned char>> makeChecker(int block);
+// A square image of 2 x 2 blocks of side block pixels, white and black like a chess board (the
+// block at the first row and column white), with channels samples per pixel, all of them 255 in
+// a white pixel and 0 in a black one except an alpha channel, which is always 255. Rows are
+// padded by rowPadding bytes.
+std::shared_ptr<niTypes::niImage<unsigned char>> makeChecker(int block, int channels = 3, int rowPadding = 0);

@@ -38,6 +38,7 @@ class SurfaceDrawTest : public GLPixelTest
         RenderContext context;
         context.interacting = interacting;
         renderer.render(context);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         window().readPixels();
     }
 
@@ -172,25 +173,45 @@ bool isBlack(const Pixel& p)
 
 } // namespace
 
-TEST_F(SurfaceDrawTest, WholeTextureShowsTheChecker)
+namespace {
+
+struct ImageCase
+{
+    const char* name;
+    int channels;
+    int rowPadding;
+};
+
+class TextureTest : public SurfaceDrawTest, public testing::WithParamInterface<ImageCase>
+{
+};
+
+} // namespace
+
+TEST_P(TextureTest, WholeTextureShowsTheChecker)
 {
     auto square = texturedSquare();
-    square->wholeTexture().image = makeChecker(8);
+    square->wholeTexture().image = makeChecker(8, GetParam().channels, GetParam().rowPadding);
     show(square);
     ASSERT_NE(renderer.textureName(), 0u);
     draw();
-    const Pixel lowerLeft = at(-0.25f, -0.25f);
-    const Pixel upperRight = at(0.25f, 0.25f);
-    const Pixel lowerRight = at(0.25f, -0.25f);
-    EXPECT_TRUE(isWhite(lowerLeft) || isBlack(lowerLeft));
-    EXPECT_TRUE(near(lowerLeft, upperRight.r, upperRight.g, upperRight.b, 10));
-    EXPECT_TRUE(isWhite(lowerRight) != isWhite(lowerLeft));
+    EXPECT_TRUE(isWhite(at(-0.25f, -0.25f)));
+    EXPECT_TRUE(isWhite(at(0.25f, 0.25f)));
+    EXPECT_TRUE(isBlack(at(0.25f, -0.25f)));
+    EXPECT_TRUE(isBlack(at(-0.25f, 0.25f)));
 
     settings().textureOn = 0;
     draw();
     EXPECT_TRUE(isSurface(at(-0.25f, -0.25f)));
     EXPECT_TRUE(isSurface(at(0.25f, -0.25f)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, TextureTest,
+                         testing::Values(ImageCase{"Grey", 1, 0}, ImageCase{"GreyAlphaPadded", 2, 3},
+                                         ImageCase{"BlueGreenRed", 3, 0},
+                                         ImageCase{"BlueGreenRedPadded", 3, 2},
+                                         ImageCase{"BlueGreenRedAlpha", 4, 0}),
+                         [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
 
 TEST_F(SurfaceDrawTest, TriangleWithCoordinatesOutsideIsUntextured)
 {
