@@ -49,6 +49,23 @@ class niJPEGBitReader
         }
     }
 
+    // An AC symbol with its value from the table's fast lookup, or 0 when the slower path
+    // must decode it.
+    int fastAC(const niJPEGHuffmanDecoder& table)
+    {
+        if (bits_ < 16) {
+            refill();
+        }
+        const int entry = table.fastAC[buffer_ >> 55];
+        const int used = entry & 15;
+        if (entry == 0 || used > bits_) {
+            return 0;
+        }
+        buffer_ <<= used;
+        bits_ -= used;
+        return entry;
+    }
+
     // The next n bits (1..16) as a JPEG-signed value.
     int32_t receive(int n)
     {

@@ -11,6 +11,12 @@ namespace niImageJPEG {
 
 namespace {
 
+const uint8_t* planeRow(const niJPEGPlanes& planes, int component, int y)
+{
+    return planes.plane[component] +
+           static_cast<size_t>(y % planes.rows[component]) * planes.rowLength[component];
+}
+
 // Vertical step of 2x vertical chroma: the nearer row weighs three times the farther.
 __attribute__((target_clones("avx2", "default"))) void
 blendRows(const uint8_t* nearRow, const uint8_t* farRow, int count, uint8_t* out)
@@ -75,7 +81,7 @@ void writeGrey(const niJPEGPlanes& planes, int width, int firstRow, int endRow, 
 {
     std::vector<uint8_t> bgr(static_cast<size_t>(width) * 3);
     for (int y = firstRow; y < endRow; ++y) {
-        const uint8_t* luma = planes.plane[0] + static_cast<size_t>(y) * planes.rowLength[0];
+        const uint8_t* luma = planeRow(planes, 0, y);
         for (int x = 0; x < width; ++x) {
             bgr[3 * x] = bgr[3 * x + 1] = bgr[3 * x + 2] = luma[x];
         }
@@ -107,12 +113,10 @@ void niJPEGWriteRows(const niJPEGPlanes& planes, int width, int height, int firs
         const int j = planes.lumaV == 2 ? y / 2 : y;
         const uint8_t* chroma[2];
         for (int c = 0; c < 2; ++c) {
-            const uint8_t* plane = planes.plane[c + 1];
-            const size_t stride = static_cast<size_t>(planes.rowLength[c + 1]);
-            chroma[c] = plane + j * stride;
+            chroma[c] = planeRow(planes, c + 1, j);
             if (planes.lumaV == 2) {
                 const int other = y % 2 == 0 ? std::max(j - 1, 0) : std::min(j + 1, chromaRows - 1);
-                blendRows(chroma[c], plane + other * stride, chromaWidth, blended[c]);
+                blendRows(chroma[c], planeRow(planes, c + 1, other), chromaWidth, blended[c]);
                 chroma[c] = blended[c];
             }
             if (planes.lumaH == 2) {
@@ -121,7 +125,7 @@ void niJPEGWriteRows(const niJPEGPlanes& planes, int width, int height, int firs
             }
         }
         uint8_t* out = output.pixels + static_cast<ptrdiff_t>(y) * output.rowBytes;
-        const uint8_t* luma = planes.plane[0] + static_cast<size_t>(y) * planes.rowLength[0];
+        const uint8_t* luma = planeRow(planes, 0, y);
         if (form == niJPEGOutputBGR) {
             convertBGR(luma, chroma[0], chroma[1], width, out);
             continue;

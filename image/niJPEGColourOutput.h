@@ -11,6 +11,8 @@ struct niJPEGPlanes
 {
     const uint8_t* plane[3] = {};
     int rowLength[3] = {};
+    // Rows held; a plane shorter than the picture is a ring in which row y is y % rows.
+    int rows[3] = {};
     int components = 0;
     int lumaH = 1;
     int lumaV = 1;

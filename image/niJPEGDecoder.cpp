@@ -68,7 +68,9 @@ void niJPEGDecoder::decode(unsigned char* output, int rowBytes, int form)
     if (width_ == 0 || height_ == 0) {
         throw std::runtime_error("JPEGDecoder: JPEG image data is missing.");
     }
-    allocatePlanes();
+    if (!planes_[0].samples) {
+        throw std::runtime_error("JPEGDecoder: JPEG image data is missing.");
+    }
     if (outputComplete_) {
         return;
     }
@@ -87,6 +89,7 @@ niJPEGPlanes niJPEGDecoder::planeView() const
     for (int c = 0; c < componentCount_; ++c) {
         planes.plane[c] = planes_[c].samples.get();
         planes.rowLength[c] = static_cast<int>(planes_[c].rowLength);
+        planes.rows[c] = static_cast<int>(planes_[c].rows);
     }
     planes.components = componentCount_;
     planes.lumaH = components_[0].blocksWide;
@@ -234,15 +237,13 @@ void niJPEGDecoder::readFrame()
     height_ = height;
 }
 
-void niJPEGDecoder::allocatePlanes()
+void niJPEGDecoder::allocatePlanes(bool rings)
 {
-    if (planes_[0].samples) {
-        return;
-    }
+    rings_ = rings;
     for (int c = 0; c < componentCount_; ++c) {
         Plane& plane = planes_[c];
         plane.rowLength = size_t(mcuColumns_) * 8 * components_[c].blocksWide;
-        plane.rows = size_t(mcuRows_) * 8 * components_[c].blocksHigh;
+        plane.rows = size_t(rings ? std::min(3, mcuRows_) : mcuRows_) * 8 * components_[c].blocksHigh;
         plane.samples.reset(static_cast<uint8_t*>(std::malloc(plane.rowLength * plane.rows)));
         plane.scanned = false;
         if (!plane.samples) {
@@ -322,9 +323,6 @@ void niJPEGDecoder::readScan()
     if (width_ == 0) {
         throw std::out_of_range("JPEGDecoder: scan before the frame header");
     }
-    allocatePlanes();
-    BlockRecord records[6];
-    int recordCount = 0;
     bool inScan[3] = {};
     for (size_t i = 0; i < count; ++i) {
         const int id = p[1 + 2 * i];
@@ -340,6 +338,18 @@ void niJPEGDecoder::readScan()
             throw std::runtime_error("JPEGDecoder: Huffman decoding error");
         }
         inScan[id - 1] = true;
+    }
+    const bool everyComponent = std::count(inScan, inScan + 3, true) == componentCount_;
+    if (!planes_[0].samples) {
+        allocatePlanes(everyComponent);
+    } else if (rings_) {
+        throw std::out_of_range("JPEGDecoder: components coded in a second scan");
+    }
+
+    BlockRecord records[6];
+    int recordCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int id = p[1 + 2 * i];
         const Component& component = components_[id - 1];
         const Plane& plane = planes_[id - 1];
         // A scan of one component codes its blocks one by one in rows across the component.
@@ -351,8 +361,8 @@ void niJPEGDecoder::readScan()
                     throw std::out_of_range("JPEGDecoder: too many blocks in one MCU");
                 }
                 BlockRecord& record = records[recordCount++];
-                record.dc = &dcTables_[dc];
-                record.ac = &acTables_[ac];
+                record.dc = &dcTables_[p[2 + 2 * i] >> 4];
+                record.ac = &acTables_[p[2 + 2 * i] & 15];
                 record.quant = quant_[component.quantTable];
                 record.component = id - 1;
                 record.origin = plane.samples.get() + by * 8 * plane.rowLength + bx * 8;
@@ -372,7 +382,7 @@ void niJPEGDecoder::readScan()
         columns = (sampledWidth + 7) / 8;
         rows = (sampledHeight + 7) / 8;
     }
-    decodeScan(records, recordCount, columns, rows, std::count(inScan, inScan + 3, true) == componentCount_);
+    decodeScan(records, recordCount, columns, rows, everyComponent);
     for (int c = 0; c < 3; ++c) {
         planes_[c].scanned = planes_[c].scanned || inScan[c];
     }
@@ -409,6 +419,7 @@ void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount, int 
     int restartIndex = 0;
     long mcu = 0;
     for (int row = 0; row < rows; ++row) {
+        const int slot = rings_ ? row % 3 : row;
         for (int column = 0; column < columns; ++column, ++mcu) {
             if (restartInterval_ > 0 && mcu > 0 && mcu % restartInterval_ == 0) {
                 const uint8_t* at = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
@@ -419,7 +430,7 @@ void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount, int 
             }
             for (int r = 0; r < recordCount; ++r) {
                 const BlockRecord& record = records[r];
-                decodeBlock(bits, record, record.origin + row * record.rowStep + column * record.mcuStep);
+                decodeBlock(bits, record, record.origin + slot * record.rowStep + column * record.mcuStep);
             }
         }
         if (everyComponent && row > 0) {
@@ -448,6 +459,16 @@ void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record
     }
     int last = 0;
     for (int k = 1; k < 64;) {
+        const int fast = bits.fastAC(*record.ac);
+        if (fast != 0) {
+            k += (fast >> 4) & 15;
+            if (k > 63) {
+                break;
+            }
+            coefficients_[niJPEGZigzag[k]] = (fast >> 8) * quant[k];
+            last = k++;
+            continue;
+        }
         const int symbol = bits.decode(*record.ac);
         if (symbol == 0) {
             break;

@@ -56,8 +56,10 @@ class niJPEGDecoder : public niIJPEGDecoder
     // The payload of the segment at the read position; moves the position past it.
     const uint8_t* segment(size_t& length);
     void readFrame();
-    // Sample planes are made when the first scan needs them, after the caller has seen the size.
-    void allocatePlanes();
+    // Sample planes are made when the first scan needs them, after the caller has seen the
+    // size: rings of three MCU rows when that scan holds every component (each MCU row is
+    // converted as soon as the next is decoded), whole planes otherwise.
+    void allocatePlanes(bool rings);
     void readQuantTables();
     void readHuffmanTables();
     void readRestartInterval();
@@ -89,6 +91,7 @@ class niJPEGDecoder : public niIJPEGDecoder
     niJPEGOutput output_;
     // The output holds every row of the planes' present state.
     bool outputComplete_ = false;
+    bool rings_ = false;
 };
 
 } // namespace niImageJPEG

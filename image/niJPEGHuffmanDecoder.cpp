@@ -1,5 +1,7 @@
 #include "image/niJPEGHuffmanDecoder.h"
 
+#include <algorithm>
+
 namespace niTypes {
 namespace niImageJPEG {
 
@@ -26,6 +28,34 @@ void niJPEGHuffmanDecoder::build(const uint8_t* counts)
         index += count;
     }
     maxCode[17] = INT32_MAX;
+    buildFastAC(counts);
+}
+
+void niJPEGHuffmanDecoder::buildFastAC(const uint8_t* counts)
+{
+    constexpr int lookBits = 9;
+    std::fill(fastAC, fastAC + 512, int16_t(0));
+    int32_t code = 0;
+    int index = 0;
+    for (int length = 1; length <= lookBits; ++length) {
+        for (int i = 0; i < counts[length - 1]; ++i, ++code, ++index) {
+            const int run = symbols[index] >> 4;
+            const int size = symbols[index] & 15;
+            const int used = length + size;
+            if (size == 0 || used > lookBits) {
+                continue;
+            }
+            const int first = code << (lookBits - length);
+            for (int prefix = first; prefix < first + (1 << (lookBits - length)); ++prefix) {
+                const int raw = (prefix >> (lookBits - used)) & ((1 << size) - 1);
+                const int value = raw < (1 << (size - 1)) ? raw - (1 << size) + 1 : raw;
+                if (value >= -128 && value <= 127) {
+                    fastAC[prefix] = static_cast<int16_t>(value * 256 + run * 16 + used);
+                }
+            }
+        }
+        code <<= 1;
+    }
 }
 
 } // namespace niImageJPEG

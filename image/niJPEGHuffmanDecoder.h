@@ -20,10 +20,16 @@ struct niJPEGHuffmanDecoder
     uint8_t lookSymbol[256] = {};
     // Next-8-bit values below this are covered by the lookup.
     uint32_t lookLimit = 0;
+    // AC symbols whose code and value bits fit in the next 9 bits, by those bits:
+    // value * 256 + run * 16 + bits used; 0 where the slower path must decode.
+    int16_t fastAC[512] = {};
 
     bool defined() const { return symbols != nullptr; }
     // counts points at the 16 counts, the symbols follow them.
     void build(const uint8_t* counts);
+
+  private:
+    void buildFastAC(const uint8_t* counts);
 };
 
 } // namespace niImageJPEG

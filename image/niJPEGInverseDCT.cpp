@@ -111,9 +111,10 @@ niJPEGInverseDCT(int32_t* coefficients, uint8_t* output, int rowLength, bool low
 
 void niJPEGFillDC(int32_t dc, uint8_t* output, int rowLength)
 {
-    const uint8_t value = static_cast<uint8_t>(std::clamp((dc + 256) >> 9, 0, 255));
+    const uint64_t value = static_cast<uint64_t>(std::clamp((dc + 256) >> 9, 0, 255));
+    const uint64_t row = value * 0x0101010101010101ull;
     for (int y = 0; y < 8; ++y) {
-        std::memset(output + y * rowLength, value, 8);
+        std::memcpy(output + y * rowLength, &row, 8);
     }
 }
 

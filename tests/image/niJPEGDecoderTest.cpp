@@ -110,6 +110,7 @@ TEST(niJPEGDecoder, ReportsEveryDamageWithItsMessage)
         {patched(good, scanAt + 3, {11}), "JPEGDecoder: Malformed scan header at offset 0253"},
         {inserted(good, frameAt, {0xFF, 0xDD, 0, 5, 0, 1, 0}), "JPEGDecoder: Bad DRI marker."},
         {Bytes(good.begin(), good.begin() + frameAt), "JPEGDecoder: JPEG image data is missing."},
+        {Bytes(good.begin(), good.begin() + scanAt), "JPEGDecoder: JPEG image data is missing."},
         {Bytes(), "JPEGDecoder: JPEG image data is missing."},
     };
     for (const Case& c : cases) {
@@ -170,6 +171,10 @@ TEST(niJPEGDecoder, HostileHeadersFailCleanly)
     // 20000 x 20000 fits, and the short data runs out at once.
     const Bytes large = patched(good, frameAt + 5, {0x4E, 0x20, 0x4E, 0x20});
     EXPECT_FALSE(niTypes::decodeJPEG(image, large.data(), large.size()));
+    // Sequential files code each component in one scan only.
+    Bytes twice(good.begin(), good.end() - 2);
+    twice.insert(twice.end(), good.begin() + scanAt, good.end());
+    EXPECT_FALSE(niTypes::decodeJPEG(image, twice.data(), twice.size()));
     EXPECT_TRUE(image.empty());
 }
 
