@@ -55,6 +55,12 @@ std::optional<niBox3f> worldBox(const std::vector<std::shared_ptr<iRenderer>>& r
     return world;
 }
 
+// A fit needs a viewport to fill; before the view has a size there is none.
+bool hasArea(const std::array<int, 4>& viewport)
+{
+    return viewport[2] > 0 && viewport[3] > 0;
+}
+
 niPoint3<float> toFloat(const niPoint3<double>& p)
 {
     return {float(p.x), float(p.y), float(p.z)};
@@ -211,7 +217,7 @@ bool fitOrthographic(const std::vector<std::shared_ptr<iRenderer>>& renderers, n
                      niMatrix4d& projection, const std::array<int, 4>& viewport)
 {
     const std::optional<niBox3f> box = worldBox(renderers);
-    if (!box)
+    if (!box || !hasArea(viewport))
         return false;
     const double cx = viewport[2] / 2, cy = viewport[3] / 2;
     const niPoint3<float> a = toFloat(unprojectFromWindow({cx, cy, 0}, modelView, projection, viewport));
@@ -255,7 +261,7 @@ bool fitPerspective(const std::vector<std::shared_ptr<iRenderer>>& renderers, ni
     }
     niMatrix4d fitted = modelView;
     PerspectiveFit fit(fitted, projection, viewport);
-    if (!fit.findExtremes(surfaces))
+    if (!hasArea(viewport) || !fit.findExtremes(surfaces))
         return false;
     fit.placeInFront();
     for (int pass = 0; pass < kMaxFitPasses; ++pass) {

@@ -12,13 +12,13 @@ class iRenderer;
 
 // Orthographic fit: moves the union of the renderers' boxes onto the line through the viewport
 // centre and scales the projection so that the box's projected extent fills the viewport in
-// one direction. False, changing nothing, when no renderer has a box.
+// one direction. False, changing nothing, when no renderer has a box or the viewport is empty.
 bool fitOrthographic(const std::vector<std::shared_ptr<iRenderer>>& renderers, niTypes::niMatrix4d& modelView,
                      niTypes::niMatrix4d& projection, const std::array<int, 4>& viewport);
 
 // Perspective fit: moves the camera, in passes, until the vertices of the surface renderers
 // span the width or the height of the view and are centred in it. False, changing nothing,
-// when there is no surface vertex.
+// when there is no surface vertex or the viewport is empty.
 bool fitPerspective(const std::vector<std::shared_ptr<iRenderer>>& renderers, niTypes::niMatrix4d& modelView,
                     const niTypes::niMatrix4d& projection, const std::array<int, 4>& viewport);
 

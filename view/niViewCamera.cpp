@@ -102,10 +102,10 @@ niMatrix4d niViewCamera::getEyeProjection(int eye) const
     const double h = std::tan(radians(fieldOfView / 2)) * zNear;
     const double w = aspect * h;
     const double s = eyeSeparation * 0.5 * zNear / kFocalDistance;
-    const float shift = static_cast<float>(eyeSeparation / 2);
+    const double shift = eyeSeparation / 2;
     if (eye == 0)
-        return frustumMatrix(s - w, s + w, -h, h, zNear, zFar) * niMatrix4d::translation({shift, 0, 0});
-    return frustumMatrix(-w - s, w - s, -h, h, zNear, zFar) * niMatrix4d::translation({-shift, 0, 0});
+        return frustumMatrix(s - w, s + w, -h, h, zNear, zFar) * translationMatrix(shift, 0, 0);
+    return frustumMatrix(-w - s, w - s, -h, h, zNear, zFar) * translationMatrix(-shift, 0, 0);
 }
 
 bool niViewCamera::applyEye(int eye)

@@ -129,3 +129,16 @@ TEST_F(CameraFitTest, PerspectiveFitWithoutSurfacesChangesNothing)
     EXPECT_FALSE(fitPerspective(scene, modelView, projection, kViewport));
     EXPECT_EQ(modelView, before);
 }
+
+TEST_F(CameraFitTest, NothingIsFittedIntoAnEmptyViewport)
+{
+    auto box = std::make_shared<BoxRenderer>(niPoint3<float>(0, 0, 0), niPoint3<float>(10, 10, 10));
+    scene = {box};
+    const std::array<int, 4> empty{0, 0, 0, 0};
+    niMatrix4d projection = niControls::orthoMatrix(-160, 160, -120, 120, -10000, 10000);
+    const niMatrix4d before = modelView, projectionBefore = projection;
+    EXPECT_FALSE(fitOrthographic(scene, modelView, projection, empty));
+    EXPECT_FALSE(fitPerspective(scene, modelView, projection, empty));
+    EXPECT_EQ(modelView, before);
+    EXPECT_EQ(projection, projectionBefore);
+}
