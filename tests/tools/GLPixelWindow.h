@@ -31,6 +31,8 @@ class GLPixelWindow
     ~GLPixelWindow();
 
     bool isReady() const { return ready; }
+    wxGLCanvas* canvas() const { return glCanvas; }
+    wxGLContext* glContext() const { return context.get(); }
 
     // Makes the context current and starts a frame: clears to the background colour, sets the
     // orthographic projection, the identity model-view and a directional light shining along
