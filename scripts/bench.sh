@@ -12,8 +12,19 @@ cmake --build "$build"
 
 export ORVANE_BENCH_CACHE="${ORVANE_BENCH_CACHE:-$HOME/.cache/orvane-bench}"
 mkdir -p "$ORVANE_BENCH_CACHE"
-for bench in "$build"/bench/bench_*; do
-    [ -x "$bench" ] || continue
-    echo "== $(basename "$bench")"
-    "$bench" "$@"
-done
+run_all() {
+    for bench in "$build"/bench/bench_*; do
+        [ -x "$bench" ] || continue
+        echo "== $(basename "$bench")"
+        "$bench" "$@"
+    done
+}
+
+# The GL benchmarks need a display: without one they run on a virtual screen.
+if [ -n "${DISPLAY:-}" ]; then
+    run_all "$@"
+else
+    export -f run_all
+    export build
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'run_all "$@"' run_all "$@"
+fi
