@@ -102,7 +102,7 @@ void writeTexturedFace(niTextWriter& out, const niPoint3<int>& t, const niPoint3
 void writeCoordinates(niTextWriter& out, const std::vector<niPoint2<float>>& coordinates)
 {
     for (const niPoint2<float>& c : coordinates)
-        out << "vt " << double(c.x) << ' ' << double(1.0f - c.y) << '\n';
+        out << "vt " << double(c.x) << ' ' << 1.0 - double(c.y) << '\n';
 }
 
 // The material groups: one per texture, then one for the triangles no material covers.

@@ -164,10 +164,11 @@ bool ObjLineReader::line(const char* p, const char* end)
             return false;
         m_data.mesh.vertices.push_back(v);
     } else if (keyword == "vt") {
-        float uv[2];
+        // v in double precision: 1 - v is then exact for a value the writer wrote as 1 - v.
+        double uv[2];
         if (!numbers(p, end, uv, 2))
             return false;
-        m_data.texCoords.emplace_back(uv[0], 1.0f - uv[1]);
+        m_data.texCoords.emplace_back(static_cast<float>(uv[0]), static_cast<float>(1.0 - uv[1]));
     } else if (keyword == "vn") {
         float n[3];
         return numbers(p, end, n, 3);

@@ -63,6 +63,16 @@ inline bool number(const char*& p, const char* end, float& value)
     return true;
 }
 
+// Reads a double at p; on success p moves past it.
+inline bool number(const char*& p, const char* end, double& value)
+{
+    const char* q = readNumber(p, end, value);
+    if (!q)
+        return false;
+    p = q;
+    return true;
+}
+
 // Reads an int at p; on success p moves past it.
 inline bool number(const char*& p, const char* end, int& value)
 {

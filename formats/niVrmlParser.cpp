@@ -170,7 +170,7 @@ bool niVrml::closes(int depth) const
 template <typename Sink> bool niVrml::readList(Sink& sink)
 {
     for (;;) {
-        if (static_cast<std::size_t>(m_input.end() - m_input.begin()) < kNumberRoom)
+        if (static_cast<std::size_t>(m_input.end() - m_input.begin()) <= kNumberRoom)
             m_input.ensure(kLookAhead);
         const char* p = m_input.begin();
         const char* end = m_input.end();

@@ -89,7 +89,7 @@ void niVrml::writeFaceSet(niTextWriter& out, const FaceSet& set)
     if (set.texCoordinates && !set.texCoordinates->empty()) {
         out << "texCoord TextureCoordinate\n{\npoint [\n";
         for (const niPoint2<float>& c : *set.texCoordinates)
-            out << double(c.x) << ' ' << double(1.0f - c.y) << ' ';
+            out << double(c.x) << ' ' << 1.0 - double(c.y) << ' ';
         out << "]\n}\n";
     }
     if (!set.normals->empty()) {

@@ -1,3 +1,4 @@
+#include "BigSurface.h"
 #include "ScratchFolder.h"
 #include "formats/niObjFile.h"
 #include "geometry/niPolySurface.h"
@@ -262,4 +263,20 @@ TEST(obj, StatisticsCommentCountsAreOnlyHints)
         kSquare + "f 1 2 3\n";
     ASSERT_TRUE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
     EXPECT_EQ(surface.triangles().size(), 1u);
+}
+
+TEST(obj, LargeFileRoundTripsAcrossReadBuffers)
+{
+    niPolySurface source = bigStrip(30000);
+    for (const niPoint3<float>& v : source.vertices())
+        source.wholeTexture().coordinates.emplace_back(v.x / 5000, v.y / 4000);
+    source.wholeTexture().image = smallImage(3);
+    ScratchFolder folder;
+    const std::string path = folder.file("big.obj");
+    ASSERT_TRUE(niTypes::saveOBJ(source, path, false, true));
+    niPolySurface loaded;
+    ASSERT_TRUE(niTypes::loadOBJ(loaded, path));
+    EXPECT_EQ(loaded.vertices(), source.vertices());
+    EXPECT_EQ(loaded.triangles(), source.triangles());
+    EXPECT_EQ(loaded.wholeTexture().coordinates, source.wholeTexture().coordinates);
 }

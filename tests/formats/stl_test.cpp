@@ -1,3 +1,4 @@
+#include "BigSurface.h"
 #include "ScratchFolder.h"
 #include "formats/niStlFile.h"
 #include "geometry/niPolySurface.h"
@@ -216,4 +217,18 @@ TEST(stl, AsciiNumbersIgnoreTheProcessLocale)
     ASSERT_TRUE(ok);
     EXPECT_EQ(loaded.vertices(), source.vertices());
     EXPECT_NE(readAll(path).find("vertex 0.5 1.25 0"), std::string::npos);
+}
+
+TEST(stl, LargeFilesRoundTripAcrossReadBuffers)
+{
+    const niPolySurface source = bigStrip(30000);
+    for (const bool binary : {true, false}) {
+        ScratchFolder folder;
+        const std::string path = folder.file("big.stl");
+        ASSERT_TRUE(niTypes::saveSTL(source, path, binary));
+        niPolySurface loaded;
+        ASSERT_TRUE(niTypes::loadSTL(loaded, path));
+        EXPECT_EQ(loaded.vertices(), source.vertices());
+        EXPECT_EQ(loaded.triangles(), source.triangles());
+    }
 }

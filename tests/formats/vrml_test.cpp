@@ -1,3 +1,4 @@
+#include "BigSurface.h"
 #include "ScratchFolder.h"
 #include "formats/niVrml.h"
 #include "formats/niVrmlFile.h"
@@ -270,4 +271,26 @@ TEST(vrml, NodeRecordsOfDefUseAndCapture)
     EXPECT_EQ(vrml.shapes()[0]->appearance->material->shininess, 64.0f);
     ASSERT_EQ(vrml.capture().frames.size(), 2u);
     EXPECT_EQ(vrml.capture().frames[1], std::vector<niPoint3<float>>({{2, 2, 2}, {3, 3, 3}}));
+}
+
+TEST(vrml, LargeFileRoundTripsAcrossReadBuffers)
+{
+    niPolySurface source = bigStrip(30000);
+    for (const niPoint3<float>& v : source.vertices())
+        source.wholeTexture().coordinates.emplace_back(v.x / 5000, v.y / 4000);
+    ScratchFolder folder;
+    const std::string path = folder.file("big.wrl");
+    ASSERT_TRUE(niTypes::saveVRML(source, path));
+    ASSERT_GT(std::filesystem::file_size(path), 4u << 20);
+    niPolySurface loaded;
+    ASSERT_TRUE(niTypes::loadVRML(loaded, path));
+    EXPECT_EQ(loaded.vertices(), source.vertices());
+    EXPECT_EQ(loaded.triangles(), source.triangles());
+    // The file holds 1 - v, which a float keeps only to the precision of 1.
+    const auto& coordinates = loaded.wholeTexture().coordinates;
+    ASSERT_EQ(coordinates.size(), source.wholeTexture().coordinates.size());
+    for (std::size_t i = 0; i < coordinates.size(); ++i) {
+        EXPECT_EQ(coordinates[i].x, source.wholeTexture().coordinates[i].x);
+        EXPECT_NEAR(coordinates[i].y, source.wholeTexture().coordinates[i].y, 1e-7);
+    }
 }
