@@ -119,13 +119,15 @@ inline void forwardLanes(const float* in, float* out)
     }
 }
 
-// The block's coefficients scaled like the standard's transform of the unshifted
-// samples times the factors 8 * a(u) * a(v) of the scaled transform, natural order.
-__attribute__((target_clones("avx2", "default"))) void forwardDCT(const uint8_t* samples, int stride,
-                                                                  float* coefficients)
+// Transforms a block and divides every coefficient by its quantiser, rounding towards zero
+// (natural order, clamped to the 10 bits of baseline AC values). Returns the unquantised
+// DC term, the standard's transform of the unshifted samples.
+__attribute__((target_clones("avx2", "default"))) float
+transformAndQuantise(const uint8_t* samples, int stride, const float* reciprocal, int16_t* quantised)
 {
     float input[64];
     float rows[64];
+    float coefficients[64];
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             input[y * 8 + x] = samples[y * stride + x];
@@ -133,6 +135,11 @@ __attribute__((target_clones("avx2", "default"))) void forwardDCT(const uint8_t*
     }
     forwardLanes(input, rows);
     forwardLanes(rows, coefficients);
+    for (int i = 0; i < 64; ++i) {
+        quantised[i] =
+            static_cast<int16_t>(std::clamp(static_cast<int>(coefficients[i] * reciprocal[i]), -1023, 1023));
+    }
+    return coefficients[0] * reciprocal[0];
 }
 
 // JFIF colour conversion of one row of blue-green-red pixels, rounded to nearest.
@@ -151,13 +158,13 @@ __attribute__((target_clones("avx2", "default"))) void convertRow(const unsigned
 
 int bitLength(int value)
 {
-    int magnitude = value < 0 ? -value : value;
-    int bits = 0;
-    while (magnitude != 0) {
-        ++bits;
-        magnitude >>= 1;
-    }
-    return bits;
+    return value == 0 ? 0 : 32 - __builtin_clz(static_cast<unsigned>(value < 0 ? -value : value));
+}
+
+// The low bits of a value as JPEG writes them: negative values as value - 1.
+uint32_t valueBits(int value, int bits)
+{
+    return static_cast<uint32_t>(value < 0 ? value - 1 : value) & ((1u << bits) - 1);
 }
 
 } // namespace
@@ -199,11 +206,27 @@ void niJPEGEncoder::setup(int quality, bool, int)
 
 void niJPEGEncoder::BitWriter::put(uint32_t bits, int length)
 {
-    accumulator = accumulator << length | (bits & ((1u << length) - 1));
+    accumulator = accumulator << length | bits;
     count += length;
-    while (count >= 8) {
-        count -= 8;
-        const unsigned char byte = static_cast<unsigned char>(accumulator >> count);
+    if (count >= 32) {
+        count -= 32;
+        emit(static_cast<uint32_t>(accumulator >> count), 4);
+    }
+}
+
+void niJPEGEncoder::BitWriter::emit(uint32_t word, int bytes)
+{
+    // Four bytes without 0xFF, the common case, need no stuffing.
+    const uint32_t inverted = ~word;
+    if (bytes == 4 && ((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+        const unsigned char four[4] = {
+            static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
+            static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
+        out->insert(out->end(), four, four + 4);
+        return;
+    }
+    for (int i = bytes - 1; i >= 0; --i) {
+        const unsigned char byte = static_cast<unsigned char>(word >> (8 * i));
         out->push_back(byte);
         if (byte == 0xFF) {
             out->push_back(0);
@@ -213,10 +236,13 @@ void niJPEGEncoder::BitWriter::put(uint32_t bits, int length)
 
 void niJPEGEncoder::BitWriter::finish()
 {
-    if (count > 0) {
-        put(0x7F, 8 - count);
+    if (count % 8 != 0) {
+        const int padding = 8 - count % 8;
+        put((1u << padding) - 1, padding);
     }
+    emit(static_cast<uint32_t>(accumulator & ((uint64_t(1) << count) - 1)), count / 8);
     accumulator = 0;
+    count = 0;
 }
 
 void niJPEGEncoder::writeHeaders(std::vector<unsigned char>& out, int width, int height) const
@@ -290,40 +316,40 @@ void niJPEGEncoder::convertRows(const unsigned char* pixels, int rowBytes, int w
 
 void niJPEGEncoder::encodeBlock(const uint8_t* samples, int stride, int table, int32_t& predictor)
 {
-    float transformed[64];
-    forwardDCT(samples, stride, transformed);
     const float* reciprocal = reciprocal_[table];
     const HuffmanCode& dc = dcCodes_[table];
     const HuffmanCode& ac = acCodes_[table];
+    int16_t quantised[64];
+    const float dcTerm = transformAndQuantise(samples, stride, reciprocal, quantised);
 
     const int q0 = quant_[table][0];
-    const int dcValue = static_cast<int>(std::lround(transformed[0] * reciprocal[0] * q0));
+    const int dcValue = static_cast<int>(std::lround(dcTerm * q0));
     const int difference = (dcValue - predictor) / q0;
     predictor += difference * q0;
     const int dcBits = bitLength(difference);
-    writer_.put(dc.code[dcBits], dc.length[dcBits]);
-    if (dcBits != 0) {
-        writer_.put(static_cast<uint32_t>(difference < 0 ? difference - 1 : difference), dcBits);
-    }
+    writer_.put(uint32_t(dc.code[dcBits]) << dcBits | valueBits(difference, dcBits),
+                dc.length[dcBits] + dcBits);
 
-    int run = 0;
+    int16_t zigzagged[64];
+    uint64_t nonZero = 0;
     for (int k = 1; k < 64; ++k) {
-        const int position = niJPEGZigzag[k];
-        const int value = static_cast<int>(transformed[position] * reciprocal[position]);
-        if (value == 0) {
-            ++run;
-            continue;
-        }
+        zigzagged[k] = quantised[niJPEGZigzag[k]];
+        nonZero |= uint64_t(zigzagged[k] != 0) << k;
+    }
+    int previous = 0;
+    for (; nonZero != 0; nonZero &= nonZero - 1) {
+        const int k = __builtin_ctzll(nonZero);
+        int run = k - previous - 1;
         for (; run >= 16; run -= 16) {
             writer_.put(ac.code[0xF0], ac.length[0xF0]);
         }
+        const int value = zigzagged[k];
         const int bits = bitLength(value);
         const int symbol = run << 4 | bits;
-        writer_.put(ac.code[symbol], ac.length[symbol]);
-        writer_.put(static_cast<uint32_t>(value < 0 ? value - 1 : value), bits);
-        run = 0;
+        writer_.put(uint32_t(ac.code[symbol]) << bits | valueBits(value, bits), ac.length[symbol] + bits);
+        previous = k;
     }
-    if (run > 0) {
+    if (previous < 63) {
         writer_.put(ac.code[0], ac.length[0]);
     }
 }
@@ -341,6 +367,7 @@ void niJPEGEncoder::encode(std::vector<unsigned char>& output, const unsigned ch
     work_[2].assign(static_cast<size_t>(workWidth_ / 2) * 8, 0);
     pairChroma_.assign(static_cast<size_t>(workWidth_) * 4, 0);
     writer_.out = &output;
+    output.reserve(output.size() + static_cast<size_t>(width) * height / 4 + 4096);
     writer_.accumulator = 0;
     writer_.count = 0;
     int32_t predictors[3] = {1024, 1024, 1024};

@@ -29,8 +29,12 @@ class niJPEGEncoder : public niIJPEGEncoder
         uint64_t accumulator = 0;
         int count = 0;
 
+        // bits holds exactly length bits (at most 32 with those pending).
         void put(uint32_t bits, int length);
+        // Pads the last byte with 1 bits and writes out everything pending.
         void finish();
+        // The low bytes of word, highest first, with a 0 stuffed after every 0xFF.
+        void emit(uint32_t word, int bytes);
     };
 
     void writeHeaders(std::vector<unsigned char>& output, int width, int height) const;

@@ -1,5 +1,6 @@
-// Decoding and encoding a 4096 x 4096 photo-like 4:2:0 JPEG with our codec, beside
-// libjpeg-turbo and stb_image measured in the same run. Prints medians and ratios.
+// Decoding and encoding 4096 x 4096 photo-like 4:2:0 JPEGs (a smooth and a grainy
+// picture) with our codec, beside libjpeg-turbo and stb_image measured in the same run.
+// Prints medians and ratios.
 #include "image/niIJPEGDecoder.h"
 #include "image/niJPEGFile.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,11 +55,12 @@ Bytes turboEncode(tjhandle handle, const niTypes::niImage<unsigned char>& pictur
 }
 
 // The benchmark's JPEG file, made by libjpeg-turbo once and kept in the cache folder.
-Bytes photoJPEG(tjhandle encoder, const niTypes::niImage<unsigned char>& picture, Bytes& buffer)
+Bytes photoJPEG(tjhandle encoder, const niTypes::niImage<unsigned char>& picture, int grain, Bytes& buffer)
 {
     const char* cache = std::getenv("ORVANE_BENCH_CACHE");
     const std::filesystem::path folder = cache != nullptr ? cache : std::filesystem::temp_directory_path();
-    const std::filesystem::path path = folder / "jpeg-photo-4096-q90-420.jpg";
+    const std::filesystem::path path =
+        folder / ("jpeg-photo-4096-grain" + std::to_string(grain) + "-q90-420.jpg");
     std::ifstream in(path, std::ios::binary);
     if (in) {
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -70,21 +73,17 @@ Bytes photoJPEG(tjhandle encoder, const niTypes::niImage<unsigned char>& picture
 
 void report(const char* task, double ours, const char* peer, double theirs)
 {
-    std::printf("%-28s ours %8.1f ms   %-14s %8.1f ms   ours/peer %.2f\n", task, ours, peer, theirs,
+    std::printf("%-8s ours %8.1f ms   %-14s %8.1f ms   ours/peer %.2f\n", task, ours, peer, theirs,
                 ours / theirs);
 }
 
-} // namespace
-
-int main()
+void measure(tjhandle compressor, tjhandle decompressor, int grain)
 {
-    const niTypes::niImage<unsigned char> picture = syntheticPicture(side, side);
-    tjhandle compressor = tjInitCompress();
-    tjhandle decompressor = tjInitDecompress();
+    const niTypes::niImage<unsigned char> picture = syntheticPicture(side, side, grain);
     Bytes encodeBuffer(tjBufSize(side, side, TJSAMP_420));
-    const Bytes jpeg = photoJPEG(compressor, picture, encodeBuffer);
-    std::printf("%d x %d 4:2:0 quality %d, %zu bytes, median of %d runs\n", side, side, quality, jpeg.size(),
-                runs);
+    const Bytes jpeg = photoJPEG(compressor, picture, grain, encodeBuffer);
+    std::printf("%d x %d grain %d, 4:2:0 quality %d, %zu bytes, median of %d runs\n", side, side, grain,
+                quality, jpeg.size(), runs);
 
     Bytes pixels(size_t(side) * side * 3);
     const double oursDecode = medianMilliseconds([&] {
@@ -116,8 +115,18 @@ int main()
     const double turboEncodeTime =
         medianMilliseconds([&] { turboEncode(compressor, picture, encodeBuffer); });
     report("encode", oursEncode, "libjpeg-turbo", turboEncodeTime);
-    std::printf("encoded sizes: ours %zu bytes, libjpeg-turbo %zu bytes\n", ours.size(), jpeg.size());
+    std::printf("encoded sizes: ours %zu bytes, libjpeg-turbo %zu bytes\n\n", ours.size(), jpeg.size());
+}
 
+} // namespace
+
+int main()
+{
+    tjhandle compressor = tjInitCompress();
+    tjhandle decompressor = tjInitDecompress();
+    for (int grain : {2, 10}) {
+        measure(compressor, decompressor, grain);
+    }
     tjDestroy(compressor);
     tjDestroy(decompressor);
     return 0;

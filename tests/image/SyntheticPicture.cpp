@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <fstream>
 
-niTypes::niImage<unsigned char> syntheticPicture(int width, int height)
+niTypes::niImage<unsigned char> syntheticPicture(int width, int height, int grain)
 {
     niTypes::niImage<unsigned char> picture(width, height, 3, -1);
-    uint32_t grain = 12345;
+    uint32_t random = 12345;
     const double sx = 6.0 / width;
     const double sy = 5.0 / height;
     for (int y = 0; y < height; ++y) {
@@ -26,8 +26,8 @@ niTypes::niImage<unsigned char> syntheticPicture(int width, int height)
             for (double& v : value) {
                 v += shade + band;
             }
-            grain = grain * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(grain >> 30) - 2;
+            random = random * 1664525u + 1013904223u;
+            const int noise = static_cast<int>((random >> 8) % (2 * grain + 1)) - grain;
             for (int c = 0; c < 3; ++c) {
                 row[3 * x + c] =
                     static_cast<unsigned char>(std::clamp(static_cast<int>(value[c]) + noise, 0, 255));
