@@ -1,6 +1,7 @@
 #include "image/niJPEGColourOutput.h"
 
 #include "image/niIJPEGDecoder.h"
+#include "image/niVectorClones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,8 +19,7 @@ const uint8_t* planeRow(const niJPEGPlanes& planes, int component, int y)
 }
 
 // Vertical step of 2x vertical chroma: the nearer row weighs three times the farther.
-__attribute__((target_clones("avx2", "default"))) void
-blendRows(const uint8_t* nearRow, const uint8_t* farRow, int count, uint8_t* out)
+NI_VECTOR_CLONES void blendRows(const uint8_t* nearRow, const uint8_t* farRow, int count, uint8_t* out)
 {
     for (int i = 0; i < count; ++i) {
         out[i] = static_cast<uint8_t>((3 * nearRow[i] + farRow[i] + 2) >> 2);
@@ -43,8 +43,8 @@ void widenRow(const uint8_t* in, int width, uint8_t* out)
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void convertBGR(const uint8_t* luma, const uint8_t* cb,
-                                                                  const uint8_t* cr, int width, uint8_t* out)
+NI_VECTOR_CLONES void convertBGR(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, int width,
+                                 uint8_t* out)
 {
     for (int x = 0; x < width; ++x) {
         const int y = luma[x];

@@ -1,6 +1,7 @@
 #include "image/niJPEGEncoder.h"
 
 #include "image/niJPEGZigzag.h"
+#include "image/niVectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,8 +123,8 @@ inline void forwardLanes(const float* in, float* out)
 // Transforms a block and divides every coefficient by its quantiser, rounding towards zero
 // (natural order, clamped to the 10 bits of baseline AC values). Returns the unquantised
 // DC term, the standard's transform of the unshifted samples.
-__attribute__((target_clones("avx2", "default"))) float
-transformAndQuantise(const uint8_t* samples, int stride, const float* reciprocal, int16_t* quantised)
+NI_VECTOR_CLONES float transformAndQuantise(const uint8_t* samples, int stride, const float* reciprocal,
+                                            int16_t* quantised)
 {
     float input[64];
     float rows[64];
@@ -143,8 +144,7 @@ transformAndQuantise(const uint8_t* samples, int stride, const float* reciprocal
 }
 
 // JFIF colour conversion of one row of blue-green-red pixels, rounded to nearest.
-__attribute__((target_clones("avx2", "default"))) void convertRow(const unsigned char* bgr, int count,
-                                                                  uint8_t* luma, uint8_t* cb, uint8_t* cr)
+NI_VECTOR_CLONES void convertRow(const unsigned char* bgr, int count, uint8_t* luma, uint8_t* cb, uint8_t* cr)
 {
     for (int x = 0; x < count; ++x) {
         const int b = bgr[3 * x];

@@ -1,5 +1,7 @@
 #include "image/niJPEGInverseDCT.h"
 
+#include "image/niVectorClones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -82,8 +84,8 @@ const int32_t* niJPEGDequantScale()
     return scale.factor;
 }
 
-__attribute__((target_clones("avx2", "default"))) void
-niJPEGInverseDCT(int32_t* coefficients, uint8_t* output, int rowLength, bool lowFrequencies)
+NI_VECTOR_CLONES void niJPEGInverseDCT(int32_t* coefficients, uint8_t* output, int rowLength,
+                                       bool lowFrequencies)
 {
     float input[64];
     float rows[64];

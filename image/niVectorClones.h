@@ -1,0 +1,10 @@
+#pragma once
+
+// Marks a hot loop function to be compiled twice on x86-64, for AVX2 and for the base
+// instruction set; the loader picks the one the processor runs. Elsewhere it is compiled
+// once.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define NI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define NI_VECTOR_CLONES
+#endif
