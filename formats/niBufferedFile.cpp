@@ -14,6 +14,8 @@ niBufferedFile::~niBufferedFile()
 
 bool niBufferedFile::open(const std::string& path)
 {
+    if (m_file)
+        std::fclose(m_file);
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file)
         return false;

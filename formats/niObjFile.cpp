@@ -213,7 +213,7 @@ bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reaso
         return failWith(reason, "the file has no vertices");
     if (data.groups.empty())
         return failWith(reason, "the file has no faces");
-    if (!indicesValid(data.mesh))
+    if (!indicesBelow(data.mesh.triangles, data.mesh.vertices.size()))
         return failWith(reason, "a face index lies outside the vertices");
     niMtlMaterials mtl;
     if (!data.mtlFile.empty())
@@ -229,12 +229,7 @@ bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reaso
         texture.image = materials[0].image;
         return true;
     }
-    if (materials.empty())
-        return true;
-    for (niTextureMaterial& material : materials)
-        adoptMaterial(surface, material);
-    surface.rebuildTriangleTable();
-    surface.rebuildUntexturedTriangles();
+    adoptMaterials(surface, materials);
     return true;
 }
 

@@ -12,13 +12,19 @@ void fillSurface(niPolySurface& surface, niMeshArrays& mesh)
     surface.triangles().swap(mesh.triangles);
 }
 
-void adoptMaterial(niPolySurface& surface, niTextureMaterial& from)
+void adoptMaterials(niPolySurface& surface, std::vector<niTextureMaterial>& materials)
 {
-    niTextureMaterial& material = surface.addMaterial();
-    material.triangles = std::move(from.triangles);
-    material.indices = std::move(from.indices);
-    material.coordinates = std::move(from.coordinates);
-    material.image = std::move(from.image);
+    for (niTextureMaterial& from : materials) {
+        niTextureMaterial& material = surface.addMaterial();
+        material.triangles = std::move(from.triangles);
+        material.indices = std::move(from.indices);
+        material.coordinates = std::move(from.coordinates);
+        material.image = std::move(from.image);
+    }
+    if (!surface.hasMaterials())
+        return;
+    surface.rebuildTriangleTable();
+    surface.rebuildUntexturedTriangles();
 }
 
 void takeSurface(niPolySurface& target, niPolySurface& source)
@@ -29,20 +35,15 @@ void takeSurface(niPolySurface& target, niPolySurface& source)
     fillSurface(target, mesh);
     target.wholeTexture().coordinates.swap(source.wholeTexture().coordinates);
     target.wholeTexture().image = std::move(source.wholeTexture().image);
-    for (niTextureMaterial& material : source.materials())
-        adoptMaterial(target, material);
-    if (!target.hasMaterials())
-        return;
-    target.rebuildTriangleTable();
-    target.rebuildUntexturedTriangles();
+    adoptMaterials(target, source.materials());
 }
 
-bool indicesValid(const niMeshArrays& mesh)
+bool indicesBelow(const std::vector<niPoint3<int>>& triples, std::size_t count)
 {
-    const auto count = static_cast<unsigned>(mesh.vertices.size());
-    for (const niPoint3<int>& t : mesh.triangles)
-        if (static_cast<unsigned>(t.x) >= count || static_cast<unsigned>(t.y) >= count ||
-            static_cast<unsigned>(t.z) >= count)
+    const auto limit = static_cast<unsigned>(count);
+    for (const niPoint3<int>& t : triples)
+        if (static_cast<unsigned>(t.x) >= limit || static_cast<unsigned>(t.y) >= limit ||
+            static_cast<unsigned>(t.z) >= limit)
             return false;
     return true;
 }

@@ -29,14 +29,15 @@ inline bool failWith(std::string* reason, const std::string& text)
 // surface that holds data is first released with every bit.
 void fillSurface(niPolySurface& surface, niMeshArrays& mesh);
 
-// Appends a material to the surface's materials, moving the lists and the image of from.
-void adoptMaterial(niPolySurface& surface, niTextureMaterial& from);
+// Appends the materials to the surface's materials, moving their lists and images, and
+// rebuilds the triangle table and the untextured list when the surface then has materials.
+void adoptMaterials(niPolySurface& surface, std::vector<niTextureMaterial>& materials);
 
 // Moves the base and texture data of source into target (released first when it holds
 // data); source is left without them.
 void takeSurface(niPolySurface& target, niPolySurface& source);
 
-// True when every triangle index lies within the vertex list.
-bool indicesValid(const niMeshArrays& mesh);
+// True when every index of the triples lies below count.
+bool indicesBelow(const std::vector<niPoint3<int>>& triples, std::size_t count);
 
 } // namespace niTypes

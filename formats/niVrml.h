@@ -102,6 +102,9 @@ class niVrml
     bool closes(int depth) const;
     bool readString(std::string& value);
     bool skipNumbers(int count);
+    bool readNumbers(float* values, int count);
+    template <typename Field> bool readBody(Field field);
+    template <typename Field> bool readBlock(Field field);
 
     template <typename Node>
     bool readNode(const char* type, std::shared_ptr<Node>& node, bool (niVrml::*body)(Node&));
@@ -137,6 +140,8 @@ class niVrml
     void writeAppearance(niTextWriter& out, const std::shared_ptr<niImage<unsigned char>>& image,
                          const std::string& path);
     bool writeName(niTextWriter& out, const std::string& name);
+    void writePointNode(niTextWriter& out, const char* field, const std::string& name, const char* opening,
+                        const std::vector<niPoint3<float>>& points);
     std::string newName(const std::string& base);
 
     niVrmlInput m_input;

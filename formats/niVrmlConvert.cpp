@@ -40,16 +40,6 @@ class ImageCache
     std::map<std::string, Image> m_images;
 };
 
-bool below(const std::vector<niPoint3<int>>& triangles, std::size_t count)
-{
-    const auto limit = static_cast<unsigned>(count);
-    for (const niPoint3<int>& t : triangles)
-        if (static_cast<unsigned>(t.x) >= limit || static_cast<unsigned>(t.y) >= limit ||
-            static_cast<unsigned>(t.z) >= limit)
-            return false;
-    return true;
-}
-
 // Texture coordinates as stored in a surface: (u, 1 - v).
 std::vector<niPoint2<float>> flipped(const std::vector<niPoint2<float>>& points)
 {
@@ -103,7 +93,7 @@ bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
                               shape->appearance->texture && sizeOf(g.texCoordIndex) == count;
         if (!textured)
             continue;
-        if (!below(g.texCoordIndex->triangles, g.texCoordinates->points.size()))
+        if (!indicesBelow(g.texCoordIndex->triangles, g.texCoordinates->points.size()))
             return fail("a texCoordIndex lies outside the texture coordinates");
         niTextureMaterial& material = materials.emplace_back(nullptr, false);
         for (std::size_t t = first; t < first + count; ++t)
@@ -112,15 +102,10 @@ bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
         material.coordinates = flipped(g.texCoordinates->points);
         material.image = images.image(shape->appearance);
     }
-    if (!below(mesh.triangles, mesh.vertices.size()))
+    if (!indicesBelow(mesh.triangles, mesh.vertices.size()))
         return fail("a coordIndex lies outside the coordinates");
     fillSurface(surface, mesh);
-    if (materials.empty())
-        return true;
-    for (niTextureMaterial& material : materials)
-        adoptMaterial(surface, material);
-    surface.rebuildTriangleTable();
-    surface.rebuildUntexturedTriangles();
+    adoptMaterials(surface, materials);
     return true;
 }
 
@@ -131,7 +116,7 @@ bool niVrml::convertShape(const _Shape& shape, const std::string& path, niPolySu
     const _Geometry& g = *shape.geometry;
     if (!g.coordIndex)
         return fail("a shape without coordIndex");
-    if (!below(g.coordIndex->triangles, g.coordinates->points.size()))
+    if (!indicesBelow(g.coordIndex->triangles, g.coordinates->points.size()))
         return fail("a coordIndex lies outside the coordinates");
     niMeshArrays mesh;
     mesh.vertices = g.coordinates->points;

@@ -109,7 +109,8 @@ struct IndexSink
         const int index = (value >= 0 && value <= INT_MAX) ? static_cast<int>(value) : INT_MIN;
         if (count < 3)
             face[count] = index;
-        ++count;
+        if (count <= 3)
+            ++count;
     }
     void comma() {}
     void complete()
@@ -314,105 +315,90 @@ bool niVrml::parse(const std::string& path)
     }
 }
 
-bool niVrml::readWorldInfo()
+// The tokens of a node body whose "{" is the current token, up to its closing brace (nested
+// nodes end at their own braces); field handles each token and returns false on failure.
+template <typename Field> bool niVrml::readBody(Field field)
 {
-    if (!expect("{"))
-        return false;
     const int depth = m_parser.braceDepth();
     while (next()) {
         if (closes(depth))
             return true;
-        std::string info;
-        if (is("info") && next() && m_parser.firstChar() == '"' && !readString(info))
+        if (!field())
             return false;
     }
     return false;
+}
+
+template <typename Field> bool niVrml::readBlock(Field field)
+{
+    return expect("{") && readBody(field);
+}
+
+bool niVrml::readWorldInfo()
+{
+    return readBlock([this] {
+        std::string info;
+        return !is("info") || !next() || m_parser.firstChar() != '"' || readString(info);
+    });
 }
 
 // A Transform's children are flattened: nested nodes end at their own braces, shapes go to
 // shapes, and the transform values are read and not applied.
 bool niVrml::readTransform(Shapes& shapes)
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
-    while (next()) {
-        if (closes(depth))
-            return true;
-        bool read = true;
+    return readBlock([this, &shapes] {
         if (is("Shape"))
-            read = readShape(shapes);
-        else if (is("Switch"))
-            read = readSwitch();
-        else if (is("translation") || is("scale"))
-            read = skipNumbers(3);
-        else if (is("rotation"))
-            read = skipNumbers(4);
-        if (!read)
-            return false;
-    }
-    return false;
+            return readShape(shapes);
+        if (is("Switch"))
+            return readSwitch();
+        if (is("translation") || is("scale"))
+            return skipNumbers(3);
+        if (is("rotation"))
+            return skipNumbers(4);
+        return true;
+    });
 }
 
 // The shapes of a Switch's choice lists are read (their DEF names stay usable) and dropped.
 bool niVrml::readSwitch()
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
     Shapes dropped;
-    while (next()) {
-        if (closes(depth))
-            return true;
-        if (is("Shape") && !readShape(dropped))
-            return false;
-    }
-    return false;
+    return readBlock([this, &dropped] { return !is("Shape") || readShape(dropped); });
 }
 
 // A Group replaces the document's shapes by the shapes of its Transform children, and the
 // capture by its CoordinateInterpolator's (empty without one).
 bool niVrml::readGroup()
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
     Shapes shapes;
     _Capture capture;
-    while (next()) {
-        if (closes(depth)) {
-            m_shapes = std::move(shapes);
-            m_capture = std::move(capture);
-            return true;
-        }
-        bool read = true;
+    const bool read = readBlock([this, &shapes, &capture] {
         if (is("Transform"))
-            read = readTransform(shapes);
-        else if (is("CoordinateInterpolator"))
-            read = readInterpolator(capture);
-        if (!read)
-            return false;
-    }
-    return false;
+            return readTransform(shapes);
+        if (is("CoordinateInterpolator"))
+            return readInterpolator(capture);
+        return true;
+    });
+    if (!read)
+        return false;
+    m_shapes = std::move(shapes);
+    m_capture = std::move(capture);
+    return true;
 }
 
+// key [ numbers ] keyValue [ numbers ]: the values grouped in threes are points, and each of
+// the K keys gets the next (points / K) of them as its frame.
 bool niVrml::readInterpolator(_Capture& capture)
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
     std::vector<float> keys;
     std::vector<float> values;
-    while (next()) {
-        if (closes(depth))
-            break;
-        if (is("key") || is("keyValue")) {
-            NumberSink sink{is("key") ? keys : values};
-            if (!expect("[") || !readList(sink))
-                return false;
-        }
-    }
-    if (m_parser.atEnd())
+    const bool read = readBlock([this, &keys, &values] {
+        if (!is("key") && !is("keyValue"))
+            return true;
+        NumberSink sink{is("key") ? keys : values};
+        return expect("[") && readList(sink);
+    });
+    if (!read)
         return false;
     capture.frames.clear();
     if (keys.empty())
@@ -432,7 +418,6 @@ bool niVrml::readShape(Shapes& shapes)
 {
     if (!next())
         return false;
-    std::string name;
     if (is("USE")) {
         if (!next())
             return false;
@@ -440,135 +425,112 @@ bool niVrml::readShape(Shapes& shapes)
             shapes.push_back(shape);
         return true;
     }
+    auto shape = std::make_shared<_Shape>();
     if (is("DEF")) {
         if (!next())
             return false;
-        name = m_parser.token();
+        shape->name = m_parser.token();
         if (!next())
             return false;
     }
     if (!is("{"))
         return fail("\"{\" expected after Shape, \"" + m_parser.token() + "\" found");
-    auto shape = std::make_shared<_Shape>();
-    shape->name = name;
-    const int depth = m_parser.braceDepth();
-    while (next()) {
-        if (closes(depth)) {
-            if (!name.empty())
-                m_named.push_back(shape);
-            shapes.push_back(shape);
-            return true;
-        }
-        bool read = true;
+    const bool read = readBody([this, &shape] {
         if (is("appearance"))
-            read = readNode("Appearance", shape->appearance, &niVrml::readAppearance);
-        else if (is("geometry"))
-            read = readNode("IndexedFaceSet", shape->geometry, &niVrml::readGeometry);
-        if (!read)
-            return false;
-    }
-    return false;
+            return readNode("Appearance", shape->appearance, &niVrml::readAppearance);
+        if (is("geometry"))
+            return readNode("IndexedFaceSet", shape->geometry, &niVrml::readGeometry);
+        return true;
+    });
+    if (!read)
+        return false;
+    if (!shape->name.empty())
+        m_named.push_back(shape);
+    shapes.push_back(shape);
+    return true;
 }
 
 bool niVrml::readAppearance(_Appearance& appearance)
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
-    while (next()) {
-        if (closes(depth))
-            return true;
-        bool read = true;
+    return readBlock([this, &appearance] {
         if (is("material"))
-            read = readNode("Material", appearance.material, &niVrml::readMaterial);
-        else if (is("texture"))
-            read = readNode("ImageTexture", appearance.texture, &niVrml::readTexture);
-        if (!read)
+            return readNode("Material", appearance.material, &niVrml::readMaterial);
+        if (is("texture"))
+            return readNode("ImageTexture", appearance.texture, &niVrml::readTexture);
+        return true;
+    });
+}
+
+// Reads count numbers into values.
+bool niVrml::readNumbers(float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!next())
             return false;
+        values[i] = static_cast<float>(m_parser.tokenAsNumber());
     }
-    return false;
+    return true;
 }
 
 bool niVrml::readMaterial(_Material& material)
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
-    while (next()) {
-        if (closes(depth))
+    return readBlock([this, &material] {
+        if (is("diffuseColor"))
+            return readNumbers(&material.diffuseColor.x, 3);
+        if (is("specularColor"))
+            return readNumbers(&material.specularColor.x, 3);
+        if (is("emissiveColor"))
+            return readNumbers(&material.emissiveColor.x, 3);
+        if (!is("shininess"))
             return true;
-        niPoint3<float>* colour = is("diffuseColor")    ? &material.diffuseColor
-                                  : is("specularColor") ? &material.specularColor
-                                  : is("emissiveColor") ? &material.emissiveColor
-                                                        : nullptr;
-        for (int i = 0; colour && i < 3; ++i) {
-            if (!next())
-                return false;
-            (*colour)[i] = static_cast<float>(m_parser.tokenAsNumber());
-        }
-        if (is("shininess")) {
-            if (!next())
-                return false;
-            material.shininess = static_cast<float>(m_parser.tokenAsNumber() * 128);
-        }
-    }
-    return false;
+        if (!readNumbers(&material.shininess, 1))
+            return false;
+        material.shininess *= 128;
+        return true;
+    });
 }
 
+// The URL is empty when its string cannot be read; the end of the file fails the read.
 bool niVrml::readTexture(_Texture& texture)
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
-    while (next()) {
-        if (closes(depth))
+    return readBlock([this, &texture] {
+        if (!is("url"))
             return true;
-        if (is("url")) {
-            if (!next())
-                return false;
-            if (!readString(texture.url)) {
-                if (m_parser.atEnd())
-                    return false;
-                texture.url.clear();
-                m_error.clear();
-            }
+        if (!next())
+            return false;
+        if (m_parser.firstChar() != '"') {
+            texture.url.clear();
+            return true;
         }
-    }
-    return false;
+        return readString(texture.url);
+    });
 }
 
 bool niVrml::readGeometry(_Geometry& geometry)
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
-    while (next()) {
-        if (closes(depth))
-            return true;
-        bool read = true;
-        if (is("coord")) {
-            read = readNode("Coordinate", geometry.coordinates, &niVrml::readCoordinates);
-        } else if (is("normal")) {
-            read = readNode("Normal", geometry.normals, &niVrml::readNormals);
-        } else if (is("texCoord")) {
-            read = readNode("TextureCoordinate", geometry.texCoordinates, &niVrml::readTexCoordinates);
-        } else if (is("coordIndex")) {
-            read = readNode("[", geometry.coordIndex, &niVrml::readIndices);
-        } else if (is("normalIndex")) {
-            read = readNode("[", geometry.normalIndex, &niVrml::readIndices);
-        } else if (is("texCoordIndex")) {
-            read = readNode("[", geometry.texCoordIndex, &niVrml::readIndices);
-        } else if (is("color")) {
+    return readBlock([this, &geometry] {
+        if (is("coord"))
+            return readNode("Coordinate", geometry.coordinates, &niVrml::readCoordinates);
+        if (is("normal"))
+            return readNode("Normal", geometry.normals, &niVrml::readNormals);
+        if (is("texCoord"))
+            return readNode("TextureCoordinate", geometry.texCoordinates, &niVrml::readTexCoordinates);
+        if (is("coordIndex"))
+            return readNode("[", geometry.coordIndex, &niVrml::readIndices);
+        if (is("normalIndex"))
+            return readNode("[", geometry.normalIndex, &niVrml::readIndices);
+        if (is("texCoordIndex"))
+            return readNode("[", geometry.texCoordIndex, &niVrml::readIndices);
+        if (is("color")) {
             std::shared_ptr<_points_array3f> colours;
-            read = readNode("Color", colours, &niVrml::readColours);
-        } else if (is("colorIndex")) {
-            std::shared_ptr<_index_array> indices;
-            read = readNode("[", indices, &niVrml::readIndices);
+            return readNode("Color", colours, &niVrml::readColours);
         }
-        if (!read)
-            return false;
-    }
-    return false;
+        if (is("colorIndex")) {
+            std::shared_ptr<_index_array> indices;
+            return readNode("[", indices, &niVrml::readIndices);
+        }
+        return true;
+    });
 }
 
 // { field [ numbers ] }: the field name follows the brace directly, the brace the bracket.
@@ -605,17 +567,10 @@ bool niVrml::readTexCoordinates(_points_array2f& points)
 // Colours are read and not kept.
 bool niVrml::readColours(_points_array3f&)
 {
-    if (!expect("{"))
-        return false;
-    const int depth = m_parser.braceDepth();
-    DiscardSink sink;
-    while (next()) {
-        if (closes(depth))
-            return true;
-        if (m_parser.tokenIs('[') && !readList(sink))
-            return false;
-    }
-    return false;
+    return readBlock([this] {
+        DiscardSink sink;
+        return !m_parser.tokenIs('[') || readList(sink);
+    });
 }
 
 // The "[" is the node's type token; the list follows it.

@@ -31,12 +31,6 @@ void writeIndices(niTextWriter& out, const char* field, const std::vector<niPoin
     out << "]\n";
 }
 
-void writePoints(niTextWriter& out, const std::vector<niPoint3<float>>& points)
-{
-    for (const niPoint3<float>& p : points)
-        out << double(p.x) << ' ' << double(p.y) << ' ' << double(p.z) << ' ';
-}
-
 } // namespace
 
 std::string niVrml::newName(const std::string& base)
@@ -73,17 +67,24 @@ bool niVrml::writeName(niTextWriter& out, const std::string& name)
     return false;
 }
 
+// A coordinate or normal node: "USE name" when it was written before, else its points.
+void niVrml::writePointNode(niTextWriter& out, const char* field, const std::string& name,
+                            const char* opening, const std::vector<niPoint3<float>>& points)
+{
+    out << field;
+    if (writeName(out, name))
+        return;
+    out << opening;
+    for (const niPoint3<float>& p : points)
+        out << double(p.x) << ' ' << double(p.y) << ' ' << double(p.z) << ' ';
+    out << "]\n}\n";
+}
+
 void niVrml::writeFaceSet(niTextWriter& out, const FaceSet& set)
 {
     out << "geometry IndexedFaceSet\n{ \nconvex FALSE \nsolid FALSE \n";
-    if (!set.coordinates->empty()) {
-        out << "coord ";
-        if (!writeName(out, set.coordinatesName)) {
-            out << "Coordinate\n{\npoint [\n";
-            writePoints(out, *set.coordinates);
-            out << "]\n}\n";
-        }
-    }
+    if (!set.coordinates->empty())
+        writePointNode(out, "coord ", set.coordinatesName, "Coordinate\n{\npoint [\n", *set.coordinates);
     if (!set.coordIndex.empty())
         writeIndices(out, "coordIndex ", set.coordIndex);
     if (set.texCoordinates && !set.texCoordinates->empty()) {
@@ -92,14 +93,8 @@ void niVrml::writeFaceSet(niTextWriter& out, const FaceSet& set)
             out << double(c.x) << ' ' << 1.0 - double(c.y) << ' ';
         out << "]\n}\n";
     }
-    if (!set.normals->empty()) {
-        out << "normal ";
-        if (!writeName(out, set.normalsName)) {
-            out << "Normal\n{\nvector [\n";
-            writePoints(out, *set.normals);
-            out << "]\n}\n";
-        }
-    }
+    if (!set.normals->empty())
+        writePointNode(out, "normal ", set.normalsName, "Normal\n{\nvector [\n", *set.normals);
     if (!set.texCoordIndex.empty())
         writeIndices(out, "texCoordIndex ", set.texCoordIndex);
     out << "} \n";

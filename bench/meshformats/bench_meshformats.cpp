@@ -157,13 +157,13 @@ int main(int argc, char** argv)
     std::printf("STL, OBJ and VRML on the scan mesh of %zu triangles (best of runs)\n", load(loadSTL, stl));
 
     readBytes(stl);
-    row("load binary STL, welded", bestOf(3, [&] { load(loadSTL, stl); }), bestOf(3, [&] { readBytes(stl); }),
+    row("load binary STL, welded", bestOf(2, [&] { load(loadSTL, stl); }), bestOf(2, [&] { readBytes(stl); }),
         "read bytes to fresh memory");
     if (withPeers) {
         row("load binary STL, welded", bestOf(2, [&] { load(loadSTL, stl); }),
-            bestOf(2, [&] { assimpLoad(stl, 0); }), "assimp, no steps (not welded)");
+            bestOf(1, [&] { assimpLoad(stl, 0); }), "assimp, no steps (not welded)");
         row("load binary STL " + std::to_string(joinTriangles / 1000000) + "M, welded",
-            bestOf(3, [&] { load(loadSTL, joinStl); }),
+            bestOf(2, [&] { load(loadSTL, joinStl); }),
             bestOf(1, [&] { assimpLoad(joinStl, aiProcess_JoinIdenticalVertices); }),
             "assimp JoinIdenticalVertices");
     }
@@ -171,14 +171,14 @@ int main(int argc, char** argv)
         bestOf(2, [&] { load(loadSTL, asciiStl); }), bestOf(2, [&] { readBytes(asciiStl); }),
         "read bytes to fresh memory");
 
-    const double objLoad = bestOf(3, [&] { load(loadOBJ, obj); });
+    const double objLoad = bestOf(2, [&] { load(loadOBJ, obj); });
     row("load OBJ with texture coords", objLoad, bestOf(2, [&] { readBytes(obj); }),
         "read bytes to fresh memory");
     if (withPeers) {
-        row("load OBJ with texture coords", objLoad, bestOf(2, [&] { tinyObjLoad(obj); }), "tinyobjloader");
-        row("load OBJ with texture coords", objLoad, bestOf(2, [&] { assimpLoad(obj, 0); }),
+        row("load OBJ with texture coords", objLoad, bestOf(1, [&] { tinyObjLoad(obj); }), "tinyobjloader");
+        row("load OBJ with texture coords", objLoad, bestOf(1, [&] { assimpLoad(obj, 0); }),
             "assimp, no steps");
     }
-    row("load VRML with texture coords", bestOf(3, [&] { load(loadVRML, wrl); }), objLoad, "our OBJ load");
+    row("load VRML with texture coords", bestOf(2, [&] { load(loadVRML, wrl); }), objLoad, "our OBJ load");
     return 0;
 }
