@@ -15,10 +15,11 @@ class niRenderWindow;
 class niMenuCollection
 {
   public:
-    // The range of global ids the context menu's items take: wx accepts menu item ids only
-    // below 0x7FFF (apart from its own automatic ids), so the range ends there.
+    // The range of global ids the context menu's items take. wx accepts menu item ids only
+    // below 0x7FFF (apart from its own automatic ids); the range also stays clear of the main
+    // frame's menu ids (10001 and up) and of the view's window and timer ids (28823, 28824).
     static constexpr int kFirstMenuId = 0x6000;
-    static constexpr int kLastMenuId = 0x7FFE;
+    static constexpr int kLastMenuId = 0x6FFF;
 
     virtual ~niMenuCollection() = default;
 
