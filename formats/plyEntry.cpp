@@ -50,14 +50,19 @@ bool plyList::readValue(plyInput& in)
     plyValue count;
     if (!readOne(in, countType_, count) || count.asInt() < 0)
         return false;
-    const std::int64_t n = count.asInt();
-    // Every item takes at least one byte: a count beyond the input's end is no list.
-    if (std::uint64_t(n) > in.remaining())
+    const std::uint64_t n = std::uint64_t(count.asInt());
+    // A count that the rest of the input cannot hold is no list; the items are stored as they
+    // are read, so memory follows the data that actually arrives.
+    const std::uint64_t itemSize = format() == PLY_ASCII ? 1 : std::uint64_t(plyTypeWidth(itemType_));
+    if (n > in.remaining() / itemSize)
         return false;
-    items.resize(std::size_t(n));
-    for (plyValue& item : items)
+    items.clear();
+    plyValue item;
+    for (std::uint64_t k = 0; k < n; ++k) {
         if (!readOne(in, itemType_, item))
             return false;
+        items.push_back(item);
+    }
     return true;
 }
 
