@@ -11,7 +11,7 @@ void niMenuCollection::addMenu(iMenu* contributor)
 
 void niMenuCollection::appendMenus(wxMenu& menu)
 {
-    ids.reset(kFirstMenuId);
+    ids.reset(kFirstMenuId, kLastMenuId);
     for (iMenu* contributor : menus) {
         ids.registerMenu(contributor);
         contributor->appendItems(menu, ids);

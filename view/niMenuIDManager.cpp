@@ -4,9 +4,10 @@
 
 namespace niControls {
 
-void niMenuIDManager::reset(int value)
+void niMenuIDManager::reset(int first, int limit)
 {
-    base = value;
+    base = first;
+    last = limit;
     entries.clear();
 }
 
@@ -29,8 +30,11 @@ int niMenuIDManager::toGlobal(int localId)
     const auto found = std::find(entry.localIds.begin(), entry.localIds.end(), localId);
     if (found != entry.localIds.end())
         return entry.first + static_cast<int>(found - entry.localIds.begin());
+    const int global = entry.first + static_cast<int>(entry.localIds.size());
+    if (global > last)
+        return -1;
     entry.localIds.push_back(localId);
-    return entry.first + static_cast<int>(entry.localIds.size()) - 1;
+    return global;
 }
 
 std::optional<niMenuIDManager::Target> niMenuIDManager::fromGlobal(int globalId) const

@@ -2,6 +2,7 @@
 
 #include "view/iIDTranslator.h"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -21,11 +22,12 @@ class niMenuIDManager : public iIDTranslator
         int localId;
     };
 
-    // Clears every entry; the next entry starts at base.
-    void reset(int base);
+    // Clears every entry; the next entry starts at base and no id goes beyond last.
+    void reset(int base, int last = std::numeric_limits<int>::max());
     // Starts the entry of contributor; later toGlobal calls number its items.
     void registerMenu(iMenu* contributor);
-    // The global id of localId in the last entry; -1 when nothing is registered.
+    // The global id of localId in the last entry; -1 when nothing is registered or the range is
+    // used up (wx then numbers the item itself, and choosing it does nothing).
     int toGlobal(int localId) override;
     // The contributor and local id behind globalId, if any entry holds it.
     std::optional<Target> fromGlobal(int globalId) const;
@@ -40,6 +42,7 @@ class niMenuIDManager : public iIDTranslator
 
     std::vector<Entry> entries;
     int base = 0;
+    int last = std::numeric_limits<int>::max();
 };
 
 } // namespace niControls

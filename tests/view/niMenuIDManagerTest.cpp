@@ -92,3 +92,11 @@ TEST_F(MenuIDManagerTest, AnEmptyLastEntryIsTakenOverByTheNextContributor)
     EXPECT_EQ(number(&camera, {0}), std::vector<int>{32770});
     EXPECT_EQ(ids.fromGlobal(32770)->contributor, &camera);
 }
+
+TEST_F(MenuIDManagerTest, NoIdGoesBeyondTheEndOfTheRange)
+{
+    ids.reset(32768, 32770);
+    EXPECT_EQ(number(&objects, {0, 1, 2, 3, 1}), (std::vector<int>{32768, 32769, 32770, -1, 32769}));
+    EXPECT_EQ(number(&camera, {0}), std::vector<int>{-1});
+    EXPECT_FALSE(ids.fromGlobal(32771));
+}
