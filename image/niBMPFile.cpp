@@ -152,17 +152,20 @@ bool readBMP(std::istream& in, niImage<unsigned char>& image)
     const int64_t copyBytes = int64_t(header.bitCount) * header.width / 8;
     // Without an image size the rows are as the format stores them, padded to 4 bytes.
     const int64_t paddedRow = (int64_t(header.bitCount) * header.width + 31) / 32 * 4;
+    // Rows the file cannot hold fail before the image is allocated.
+    if (header.width <= 0 || rows == 0 || copyBytes > INT32_MAX || rows > INT32_MAX ||
+        (header.imageSize == 0 && paddedRow > fileLength / rows)) {
+        return false;
+    }
     const int64_t imageSize = header.imageSize != 0 ? int64_t(header.imageSize) : paddedRow * rows;
-    if (copyBytes > INT32_MAX || rows > INT32_MAX) {
+    const int64_t storedRow = imageSize / rows;
+    if (storedRow < copyBytes || storedRow > fileLength / rows ||
+        int64_t(header.coloursUsed) * 4 > fileLength) {
         return false;
     }
 
     image.create(header.width, static_cast<int>(rows), header.bitCount / 8, static_cast<int>(copyBytes));
     if (int64_t(image.size) != copyBytes * rows) {
-        return false;
-    }
-    const int64_t storedRow = imageSize / rows;
-    if (storedRow < copyBytes || storedRow > fileLength || int64_t(header.coloursUsed) * 4 > fileLength) {
         return false;
     }
 
