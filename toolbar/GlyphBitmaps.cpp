@@ -1,5 +1,7 @@
 #include "toolbar/GlyphBitmaps.h"
 
+#include "toolbar/niPixelUnpacking.h"
+
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <wx/bitmap.h>
@@ -100,16 +102,6 @@ std::vector<GLubyte> packGlyph(const wxImage& strip, const GlyphBox& box)
     return bits;
 }
 
-void setTightUnpacking()
-{
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-}
-
 } // namespace
 
 bool niHasCurrentGLContext()
@@ -131,7 +123,7 @@ bool niBuildGlyphBitmapLists(const wxFont& font, unsigned firstName, int count)
     while (glGetError() != GL_NO_ERROR) {
     }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    setTightUnpacking();
+    niSetTightUnpacking();
     // A bitmap of zero size makes some drivers fail the list; advance-only glyphs get one
     // blank pixel instead.
     const GLubyte blank = 0;

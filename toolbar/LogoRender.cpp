@@ -1,5 +1,7 @@
 #include "toolbar/LogoRender.h"
 
+#include "toolbar/niPixelUnpacking.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -11,16 +13,6 @@ namespace {
 
 // Window depth of the raster position; the depth test is off while the picture is drawn.
 constexpr double kRasterDepth = 0.1;
-
-void setTightUnpacking()
-{
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-}
 
 // A copy with rows of exactly width x channels samples, as glDrawPixels reads them here.
 niTypes::niImage<unsigned char> tightCopy(const niTypes::niImage<unsigned char>& source)
@@ -89,7 +81,7 @@ void LogoRender::draw()
     }
     glPixelZoom(1.0f, -1.0f);
     glDisable(GL_DEPTH_TEST);
-    setTightUnpacking();
+    niControls::niSetTightUnpacking();
     glRasterPos3d(raster[0], raster[1], raster[2]);
     glDrawPixels(shown.width, shown.height, format, GL_UNSIGNED_BYTE, shown.data);
     glEnable(GL_DEPTH_TEST);
