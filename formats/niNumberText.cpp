@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 namespace niTypes {
 
@@ -30,6 +31,39 @@ bool startsFloatNumber(const char* first, const char* last)
     return first != last && (isDigit(*first) || *first == '.');
 }
 
+// Whether the number text (already known to be out of range) is too small rather than too
+// large: its decimal exponent, counted from the first significant digit, is negative.
+bool isUnderflow(const char* first, const char* last)
+{
+    if (first != last && *first == '-')
+        ++first;
+    long magnitude = 0;
+    bool significant = false;
+    for (; first != last && isDigit(*first); ++first)
+        if (significant || *first != '0') {
+            significant = true;
+            ++magnitude;
+        }
+    if (first != last && *first == '.')
+        for (++first; first != last && isDigit(*first); ++first) {
+            if (significant || *first != '0')
+                significant = true;
+            else
+                --magnitude;
+        }
+    long exponent = 0;
+    if (first != last && (*first == 'e' || *first == 'E')) {
+        ++first;
+        const bool negative = first != last && *first == '-';
+        if (first != last && (*first == '-' || *first == '+'))
+            ++first;
+        for (; first != last && isDigit(*first) && exponent < 100000; ++first)
+            exponent = exponent * 10 + (*first - '0');
+        exponent = negative ? -exponent : exponent;
+    }
+    return magnitude + exponent < 0;
+}
+
 template <typename T> const char* readFloating(const char* first, const char* last, T& value)
 {
     first = skipPlus(first, last);
@@ -40,13 +74,20 @@ template <typename T> const char* readFloating(const char* first, const char* la
         return end;
     if (error != std::errc::result_out_of_range)
         return nullptr;
-    // Too small a magnitude becomes zero (or a denormal); too large fails as in a stream.
-    double wide = 0;
-    auto [wideEnd, wideError] = std::from_chars(first, last, wide);
-    if (wideError != std::errc() || std::fabs(wide) > double(std::numeric_limits<T>::max()))
+    // A float below the normal range still has its denormal value, as in a stream.
+    if constexpr (std::is_same_v<T, float>) {
+        double wide = 0;
+        const auto [wideEnd, wideError] = std::from_chars(first, last, wide);
+        if (wideError == std::errc() && std::fabs(wide) <= double(std::numeric_limits<float>::max())) {
+            value = float(wide);
+            return wideEnd;
+        }
+    }
+    // As in a stream, too small a magnitude reads as zero and too large a one fails.
+    if (!isUnderflow(first, end))
         return nullptr;
-    value = T(wide);
-    return wideEnd;
+    value = *first == '-' ? -T(0) : T(0);
+    return end;
 }
 
 template <typename T> const char* readInteger(const char* first, const char* last, T& value)

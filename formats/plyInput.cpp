@@ -142,6 +142,25 @@ bool plyInput::token(const char*& first, const char*& last)
 
 template <typename T> bool plyInput::readNumberText(T& value)
 {
+    // With plenty of input at hand the number is read in place: it ends at the first
+    // character that cannot continue it, white space included, just as within its token.
+    constexpr std::size_t kWindow = 256;
+    if (available() >= kWindow) {
+        const unsigned char* p = data();
+        const unsigned char* end = p + available();
+        while (p != end && isSpace(*p))
+            ++p;
+        consume(std::size_t(p - data()));
+        const char* first = reinterpret_cast<const char*>(data());
+        const char* last = first + available();
+        if (available() >= kWindow) {
+            const char* number = readNumber(first, last, value);
+            if (number && number != last) {
+                consume(std::size_t(number - first));
+                return true;
+            }
+        }
+    }
     const char* first = nullptr;
     const char* last = nullptr;
     if (!token(first, last))

@@ -77,6 +77,9 @@ TEST(niNumberText, ReadsNumbersAsAStream)
     next = readNumber(next + 11, end, f);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(f, 0.0f);
+    const char* denormal = "1e-40";
+    ASSERT_NE(readNumber(denormal, denormal + 5, f), nullptr);
+    EXPECT_FLOAT_EQ(f, 1e-40f);
     std::int64_t i = 0;
     next = readNumber(next + 1, end, i);
     ASSERT_NE(next, nullptr);

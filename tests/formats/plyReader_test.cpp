@@ -316,3 +316,21 @@ TEST_F(PlyReader, OtherElementsAreSkipped)
     ASSERT_TRUE(load(b.str())) << reason;
     EXPECT_EQ(surface.vertices()[0].x, 42.0f);
 }
+
+TEST_F(PlyReader, AsciiNumbersAcrossBufferRefillsAndLongNumbers)
+{
+    const int count = 150000;
+    std::string text = kAsciiStart + "element vertex " + std::to_string(count + 1) +
+                       "\nproperty float x\nproperty uint y\nproperty float z\nend_header\n";
+    for (int i = 0; i < count; ++i)
+        text += std::to_string(i) + ".5\t" + std::to_string(i) + "  -" + std::to_string(i % 7) + "e-1\n";
+    text += "0." + std::string(400, '0') + "1 7 1." + std::string(300, '0');
+    ASSERT_TRUE(load(text)) << reason;
+    ASSERT_EQ(surface.vertices().size(), std::size_t(count + 1));
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(surface.vertices()[i], niPoint3<float>(i + 0.5f, float(i), -(i % 7) / 10.0f)) << i;
+    EXPECT_EQ(surface.vertices()[count].x, 0.0f);
+    EXPECT_EQ(surface.vertices()[count].y, 7.0f);
+    EXPECT_EQ(surface.vertices()[count].z, 1.0f);
+    EXPECT_FALSE(load(text.substr(0, text.size() - 302) + "1e99999"));
+}
