@@ -40,22 +40,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double bestOf(int runs, const std::function<void()>& body)
+double seconds(const std::function<void()>& body)
 {
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = Clock::now();
-        body();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+    const auto start = Clock::now();
+    body();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void row(const std::string& what, double ours, double reference, const std::string& referenceName)
+// Runs ours and the reference in turn, runs times each, and prints the best time of each with
+// their ratio; taking turns keeps the load of a shared machine from favouring either side.
+double compare(const std::string& what, int runs, const std::function<void()>& ours,
+               const std::function<void()>& reference, const std::string& referenceName)
 {
-    std::printf("%-30s %9.1f ms %9.1f ms  %-36s ratio %5.2f\n", what.c_str(), ours * 1e3, reference * 1e3,
-                referenceName.c_str(), ours / reference);
+    double best = 1e30;
+    double bestReference = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        best = std::min(best, seconds(ours));
+        bestReference = std::min(bestReference, seconds(reference));
+    }
+    std::printf("%-30s %9.1f ms %9.1f ms  %-36s ratio %5.2f\n", what.c_str(), best * 1e3, bestReference * 1e3,
+                referenceName.c_str(), best / bestReference);
     std::fflush(stdout);
+    return best;
 }
 
 // Reads the whole file into memory allocated for this read.
@@ -157,28 +163,34 @@ int main(int argc, char** argv)
     std::printf("STL, OBJ and VRML on the scan mesh of %zu triangles (best of runs)\n", load(loadSTL, stl));
 
     readBytes(stl);
-    row("load binary STL, welded", bestOf(2, [&] { load(loadSTL, stl); }), bestOf(2, [&] { readBytes(stl); }),
+    compare(
+        "load binary STL, welded", 3, [&] { load(loadSTL, stl); }, [&] { readBytes(stl); },
         "read bytes to fresh memory");
     if (withPeers) {
-        row("load binary STL, welded", bestOf(2, [&] { load(loadSTL, stl); }),
-            bestOf(1, [&] { assimpLoad(stl, 0); }), "assimp, no steps (not welded)");
-        row("load binary STL " + std::to_string(joinTriangles / 1000000) + "M, welded",
-            bestOf(2, [&] { load(loadSTL, joinStl); }),
-            bestOf(1, [&] { assimpLoad(joinStl, aiProcess_JoinIdenticalVertices); }),
+        compare(
+            "load binary STL, welded", 1, [&] { load(loadSTL, stl); }, [&] { assimpLoad(stl, 0); },
+            "assimp, no steps (not welded)");
+        compare(
+            "load binary STL " + std::to_string(joinTriangles / 1000000) + "M, welded", 1,
+            [&] { load(loadSTL, joinStl); }, [&] { assimpLoad(joinStl, aiProcess_JoinIdenticalVertices); },
             "assimp JoinIdenticalVertices");
     }
-    row("load ASCII STL " + std::to_string(asciiTriangles / 1000000) + "M",
-        bestOf(2, [&] { load(loadSTL, asciiStl); }), bestOf(2, [&] { readBytes(asciiStl); }),
-        "read bytes to fresh memory");
-
-    const double objLoad = bestOf(2, [&] { load(loadOBJ, obj); });
-    row("load OBJ with texture coords", objLoad, bestOf(2, [&] { readBytes(obj); }),
+    compare(
+        "load ASCII STL " + std::to_string(asciiTriangles / 1000000) + "M", 3,
+        [&] { load(loadSTL, asciiStl); }, [&] { readBytes(asciiStl); }, "read bytes to fresh memory");
+    compare(
+        "load OBJ with texture coords", 2, [&] { load(loadOBJ, obj); }, [&] { readBytes(obj); },
         "read bytes to fresh memory");
     if (withPeers) {
-        row("load OBJ with texture coords", objLoad, bestOf(1, [&] { tinyObjLoad(obj); }), "tinyobjloader");
-        row("load OBJ with texture coords", objLoad, bestOf(1, [&] { assimpLoad(obj, 0); }),
+        compare(
+            "load OBJ with texture coords", 1, [&] { load(loadOBJ, obj); }, [&] { tinyObjLoad(obj); },
+            "tinyobjloader");
+        compare(
+            "load OBJ with texture coords", 1, [&] { load(loadOBJ, obj); }, [&] { assimpLoad(obj, 0); },
             "assimp, no steps");
     }
-    row("load VRML with texture coords", bestOf(2, [&] { load(loadVRML, wrl); }), objLoad, "our OBJ load");
+    compare(
+        "load VRML with texture coords", 3, [&] { load(loadVRML, wrl); }, [&] { load(loadOBJ, obj); },
+        "our OBJ load");
     return 0;
 }
