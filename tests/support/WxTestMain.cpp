@@ -47,8 +47,16 @@ int main(int argc, char** argv)
     std::signal(SIGALRM, onWatchdog);
     alarm(limit ? static_cast<unsigned>(std::atoi(limit)) : 240u);
 
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
+    // Under a busy virtual X server the first connection can be refused: try again
+    // a few times before giving up.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0)
+            sleep(1);
+        wxApp::SetInstance(new wxApp);
+        started = wxEntryStart(argc, argv);
+    }
+    if (!started) {
         std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
         return 2;
     }
