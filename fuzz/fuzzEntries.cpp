@@ -7,21 +7,21 @@
 
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 namespace niTypes {
 
 namespace {
 
-bool loadSurfaceBytes(const char* name, const uint8_t* bytes, size_t length)
+bool loadSurfaceFile(const std::string& path)
 {
     niPolySurface surface;
-    return loadSurface(surface, writeScratchFile(name, bytes, length));
+    return loadSurface(surface, path);
 }
 
 // The viewer's image loads treat a reader that throws as a file that does not load.
-bool loadImageBytes(const char* name, const uint8_t* bytes, size_t length)
+bool loadImageFile(const std::string& path)
 {
-    const std::string path = writeScratchFile(name, bytes, length);
     niImage<unsigned char> image;
     try {
         return loadImage(image, std::filesystem::path(path).wstring());
@@ -39,46 +39,27 @@ constexpr char kObjWithMaterial[] = "mtllib fuzz.mtl\n"
 
 } // namespace
 
-bool fuzzPly(const uint8_t* bytes, size_t length)
+bool runFuzzTarget(const FuzzTarget& target, const uint8_t* bytes, size_t length)
 {
-    return loadSurfaceBytes("fuzz.ply", bytes, length);
+    const std::string path = writeScratchFile(target.fileName, bytes, length);
+    switch (target.reader) {
+    case FuzzReader::Surface:
+        return loadSurfaceFile(path);
+    case FuzzReader::Image:
+        return loadImageFile(path);
+    case FuzzReader::ObjMaterial:
+        return loadSurfaceFile(writeScratchFile(
+            "fuzz.obj", reinterpret_cast<const uint8_t*>(kObjWithMaterial), sizeof kObjWithMaterial - 1));
+    }
+    return false;
 }
 
-bool fuzzStl(const uint8_t* bytes, size_t length)
+const FuzzTarget& fuzzTarget(const std::string& name)
 {
-    return loadSurfaceBytes("fuzz.stl", bytes, length);
-}
-
-bool fuzzObj(const uint8_t* bytes, size_t length)
-{
-    return loadSurfaceBytes("fuzz.obj", bytes, length);
-}
-
-bool fuzzMtl(const uint8_t* bytes, size_t length)
-{
-    writeScratchFile("fuzz.mtl", bytes, length);
-    return loadSurfaceBytes("fuzz.obj", reinterpret_cast<const uint8_t*>(kObjWithMaterial),
-                            sizeof kObjWithMaterial - 1);
-}
-
-bool fuzzVrml(const uint8_t* bytes, size_t length)
-{
-    return loadSurfaceBytes("fuzz.wrl", bytes, length);
-}
-
-bool fuzzBmp(const uint8_t* bytes, size_t length)
-{
-    return loadImageBytes("fuzz.bmp", bytes, length);
-}
-
-bool fuzzPng(const uint8_t* bytes, size_t length)
-{
-    return loadImageBytes("fuzz.png", bytes, length);
-}
-
-bool fuzzJpeg(const uint8_t* bytes, size_t length)
-{
-    return loadImageBytes("fuzz.jpg", bytes, length);
+    for (const FuzzTarget& target : kFuzzTargets)
+        if (name == target.name)
+            return target;
+    throw std::invalid_argument("no fuzz target " + name);
 }
 
 } // namespace niTypes

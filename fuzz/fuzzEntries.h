@@ -2,30 +2,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace niTypes {
 
-// The entry points the fuzzers and the regression tests feed bytes to. Each writes the bytes to
-// a temporary file and loads it the way the viewer does; true when the file loaded.
-bool fuzzPly(const uint8_t* bytes, size_t length);
-bool fuzzStl(const uint8_t* bytes, size_t length);
-bool fuzzObj(const uint8_t* bytes, size_t length);
-// The bytes are the material file of a fixed textured OBJ surface.
-bool fuzzMtl(const uint8_t* bytes, size_t length);
-bool fuzzVrml(const uint8_t* bytes, size_t length);
-bool fuzzBmp(const uint8_t* bytes, size_t length);
-bool fuzzPng(const uint8_t* bytes, size_t length);
-bool fuzzJpeg(const uint8_t* bytes, size_t length);
+// How the bytes reach a reader: as a surface file, as an image file, or as the material file
+// of a fixed textured OBJ surface.
+enum class FuzzReader
+{
+    Surface,
+    Image,
+    ObjMaterial
+};
 
 struct FuzzTarget
 {
     // The folder name under fuzz/corpus and fuzz/regressions.
     const char* name;
-    bool (*run)(const uint8_t* bytes, size_t length);
+    // The temporary file the bytes are written to; its extension chooses the reader.
+    const char* fileName;
+    FuzzReader reader;
 };
 
-inline constexpr FuzzTarget kFuzzTargets[] = {{"ply", fuzzPly}, {"stl", fuzzStl},   {"obj", fuzzObj},
-                                              {"mtl", fuzzMtl}, {"vrml", fuzzVrml}, {"bmp", fuzzBmp},
-                                              {"png", fuzzPng}, {"jpeg", fuzzJpeg}};
+inline constexpr FuzzTarget kFuzzTargets[] = {
+    {"ply", "fuzz.ply", FuzzReader::Surface},  {"stl", "fuzz.stl", FuzzReader::Surface},
+    {"obj", "fuzz.obj", FuzzReader::Surface},  {"mtl", "fuzz.mtl", FuzzReader::ObjMaterial},
+    {"vrml", "fuzz.wrl", FuzzReader::Surface}, {"bmp", "fuzz.bmp", FuzzReader::Image},
+    {"png", "fuzz.png", FuzzReader::Image},    {"jpeg", "fuzz.jpg", FuzzReader::Image}};
+
+// Writes the bytes to the target's temporary file and loads it the way the viewer does; true
+// when the file loaded.
+bool runFuzzTarget(const FuzzTarget& target, const uint8_t* bytes, size_t length);
+
+// The target of that name; throws std::invalid_argument for an unknown name.
+const FuzzTarget& fuzzTarget(const std::string& name);
 
 } // namespace niTypes

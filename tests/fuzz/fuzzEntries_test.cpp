@@ -43,7 +43,7 @@ bool feed(const FuzzTarget& target, const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return target.run(bytes.data(), bytes.size());
+    return runFuzzTarget(target, bytes.data(), bytes.size());
 }
 
 class FuzzEntries : public testing::TestWithParam<FuzzTarget>
