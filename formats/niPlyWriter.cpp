@@ -48,9 +48,14 @@ void setScalar(plyElement& element, std::size_t property, float value)
     static_cast<plyScalar&>(*element.properties()[property]).value.floating = value;
 }
 
-std::vector<plyValue>& listItems(plyElement& element)
+// The items of the element's list (its last property), made count values of the type.
+std::vector<plyValue>& listItems(plyElement& element, std::size_t count, plyType type)
 {
-    return static_cast<plyList&>(*element.properties().back()).items;
+    std::vector<plyValue>& items = static_cast<plyList&>(*element.properties().back()).items;
+    items.resize(count);
+    for (plyValue& item : items)
+        item.type = type;
+    return items;
 }
 
 // Writes the header and the body of the fixed layout.
@@ -198,10 +203,7 @@ void plyBodyWriter::writeTextureVertices()
 void plyBodyWriter::writeTextureFaces()
 {
     plyElement& element = *textureFaces_;
-    std::vector<plyValue>& corners = listItems(element);
-    corners.resize(3);
-    for (plyValue& corner : corners)
-        corner.type = plyType::Int;
+    std::vector<plyValue>& corners = listItems(element, 3, plyType::Int);
     const std::vector<niTextureMaterial>& materials = surface_.materials();
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const niTextureMaterial& material = materials[i];
@@ -221,10 +223,7 @@ void plyBodyWriter::writeTextureFaces()
 void plyBodyWriter::writeProjections()
 {
     plyElement& element = *projections_;
-    std::vector<plyValue>& items = listItems(element);
-    items.resize(12);
-    for (plyValue& item : items)
-        item.type = plyType::Float;
+    std::vector<plyValue>& items = listItems(element, 12, plyType::Float);
     const auto writeMatrix = [&](const niMatrix34f& matrix) {
         for (std::size_t k = 0; k < 12; ++k)
             items[k].floating = matrix[int(k)];

@@ -124,22 +124,23 @@ void plyElement::writeValue(plyOutput& out) const
     out.endInstance();
 }
 
-plyScalar* plyElement::scalar(const std::string& name) const
+template <typename Property> Property* plyElement::find(const std::string& name) const
 {
     for (const auto& property : properties_)
         if (property->name() == name)
-            if (auto* s = dynamic_cast<plyScalar*>(property.get()))
-                return s;
+            if (auto* found = dynamic_cast<Property*>(property.get()))
+                return found;
     return nullptr;
+}
+
+plyScalar* plyElement::scalar(const std::string& name) const
+{
+    return find<plyScalar>(name);
 }
 
 plyList* plyElement::list(const std::string& name) const
 {
-    for (const auto& property : properties_)
-        if (property->name() == name)
-            if (auto* l = dynamic_cast<plyList*>(property.get()))
-                return l;
-    return nullptr;
+    return find<plyList>(name);
 }
 
 std::vector<std::string> plyWords(const std::string& line)

@@ -103,6 +103,8 @@ class plyElement : public plyEntry
     plyList* list(const std::string& name) const;
 
   private:
+    template <typename Property> Property* find(const std::string& name) const;
+
     int count_;
     std::vector<std::shared_ptr<plyEntry>> properties_;
     std::string line_;

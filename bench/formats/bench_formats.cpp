@@ -106,24 +106,15 @@ void writeBigEndianTwin(const std::filesystem::path& little, const std::filesyst
     out.write(body.data(), std::streamsize(body.size()));
 }
 
-// Peak resident memory of the process since the last reset, in bytes.
-std::size_t peakResident()
+// A memory figure of the process from /proc/self/status ("VmHWM:" the peak resident memory
+// since the last reset, "VmRSS:" the resident memory now), in bytes.
+std::size_t memoryFigure(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::size_t(std::stoull(line.substr(6))) * 1024;
-    return 0;
-}
-
-std::size_t currentResident()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::size_t(std::stoull(line.substr(6))) * 1024;
+        if (line.rfind(key, 0) == 0)
+            return std::size_t(std::stoull(line.substr(key.size()))) * 1024;
     return 0;
 }
 
@@ -214,11 +205,11 @@ int main(int argc, char** argv)
 
     surface = niPolySurface();
     for (const auto& path : {little, ascii}) {
-        const std::size_t before = currentResident();
+        const std::size_t before = memoryFigure("VmRSS:");
         resetPeakResident();
         niPolySurface loaded;
         loadPLY(loaded, path.string());
-        const double peak = double(peakResident() - before);
+        const double peak = double(memoryFigure("VmHWM:") - before);
         const double arrays = double(arrayBytes(loaded));
         std::printf("%-34s %9.1f MiB %9.1f MiB  %-28s ratio %5.2f (goal: at most 1.25 plus 64 MiB)\n",
                     ("peak memory " + path.filename().string()).c_str(), peak / 1048576.0, arrays / 1048576.0,
