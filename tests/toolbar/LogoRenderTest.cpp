@@ -1,11 +1,15 @@
 #include "toolbar/LogoRender.h"
 
 #include "GLPixels.h"
+#include "image/niPNGFile.h"
 #include "tests/view/GLTestWindow.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 using niTypes::niImage;
 using Zantor::Viewer3d::Gui::Controls::LogoRender;
@@ -122,4 +126,46 @@ TEST_F(LogoTest, DrawsNothingForOtherChannelCountsOrEmptyPicture)
     empty.render(context);
     EXPECT_EQ(countPixels([](int r, int g, int b) { return r + g + b > 0; }), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(LogoTest, ProgramLogoFromItsPngDataSitsAboveBottomLeftPoint)
+{
+    // The frame hands the embedded logo over decoded by the project's PNG reader.
+    const char* sourceDir = std::getenv("ORVANE_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr);
+    std::ifstream file(std::string(sourceDir) + "/resources/art/zantor3d_logo.png", std::ios::binary);
+    niImage<unsigned char> picture;
+    ASSERT_TRUE(niTypes::loadPNG(picture, file));
+    ASSERT_EQ(picture.width, 133);
+    ASSERT_EQ(picture.height, 40);
+    ASSERT_EQ(picture.channels, 4);
+
+    LogoRender logo(picture, 8, 5, 2);
+    logo.render(context);
+    const int top = kHeight - 6 - picture.height;
+    int opaque = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* bgra = picture.row(y) + x * 4;
+            if (bgra[3] != 255)
+                continue;
+            ++opaque;
+            const std::array<int, 3> expected{bgra[2], bgra[1], bgra[0]};
+            ASSERT_EQ(pixelAt(8 + x, top + y), expected) << "logo pixel " << x << "," << y;
+        }
+    }
+    EXPECT_GT(opaque, 100);
+}
+
+TEST_F(LogoTest, ElementNotAnchoredToScreenHangsAboveProjectedPoint)
+{
+    LogoRender logo(solidPicture(3, {0, 0, 0, 0}), 0, 0, 1);
+    logo.setScreenAnchored(false);
+    logo.setPosition({0.5f, -0.5f, 0.0f});
+    // Identity matrices: (0.5, -0.5) is at window (240, 60), row 179 from the top.
+    const niControls::niTBRect rect = logo.getRect();
+    EXPECT_EQ(rect.left, 240);
+    EXPECT_EQ(rect.right, 240 + kLogoWidth);
+    EXPECT_EQ(rect.bottom, 179);
+    EXPECT_EQ(rect.top, 179 - kLogoHeight);
 }

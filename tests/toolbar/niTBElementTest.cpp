@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using niControls::niTBElement;
 using niControls::niTBRect;
 
@@ -51,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Anchors, ScreenAnchorTest,
                                          PlacementCase{4, 589, 429}, PlacementCase{5, 370, 290},
                                          // Without a reference element the relative anchors
                                          // fall back to the position itself.
-                                         PlacementCase{16, 50, 50}));
+                                         PlacementCase{16, 50, 50}),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
+                             return "Anchor" + std::to_string(info.param.anchor);
+                         });
 
 TEST(RelativeAnchorTest, PlacesBesideReferenceWithGap)
 {
