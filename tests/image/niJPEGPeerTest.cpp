@@ -98,9 +98,11 @@ class JPEGPeer : public ::testing::Test
     static constexpr int width = 211;
     static constexpr int height = 157;
 
-    void SetUp() override
+    void SetUp() override { usePicture(width, height); }
+
+    void usePicture(int pictureWidth, int pictureHeight)
     {
-        picture = syntheticPicture(width, height);
+        picture = syntheticPicture(pictureWidth, pictureHeight);
         ASSERT_TRUE(writePPM(picture, folder.file("source.ppm").string()));
     }
 
@@ -150,6 +152,26 @@ TEST_F(JPEGPeer, DecodesLikeLibjpegTurbo)
                 EXPECT_LE(mean, 1.0) << options;
             }
             EXPECT_LE(d.largest, 8) << options;
+        }
+    }
+}
+
+TEST_F(JPEGPeer, EvenSizesMatchUpToTheLastRowAndColumn)
+{
+    usePicture(212, 158);
+    for (const char* layout : {"-sample 2x2", "-sample 2x1", "-sample 1x2"}) {
+        const Bytes bytes = cjpeg(std::string(layout) + " -quality 95");
+        niImage<unsigned char> ours;
+        ASSERT_TRUE(niTypes::decodeJPEG(ours, bytes.data(), bytes.size())) << layout;
+        const niImage<unsigned char> theirs = djpeg(bytes);
+        for (int y = 0; y < 158; ++y) {
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(theirs.row(y)[211 * 3 + c], ours.row(y)[211 * 3 + c], 4)
+                    << layout << " row " << y;
+            }
+        }
+        for (int i = 0; i < 212 * 3; ++i) {
+            EXPECT_NEAR(theirs.row(157)[i], ours.row(157)[i], 4) << layout << " column " << i / 3;
         }
     }
 }
