@@ -108,6 +108,7 @@ TEST(niJPEGDecoder, ReportsEveryDamageWithItsMessage)
         {patched(good, scanAt + 5, {4}), "JPEGDecoder: Malformed scan header at offset 0253"},
         {patched(good, scanAt + 6, {0x40}), "JPEGDecoder: Malformed scan header at offset 0253"},
         {patched(good, scanAt + 3, {11}), "JPEGDecoder: Malformed scan header at offset 0253"},
+        {patched(good, scanAt + 6, {0x22}), "JPEGDecoder: Huffman decoding error"},
         {inserted(good, frameAt, {0xFF, 0xDD, 0, 5, 0, 1, 0}), "JPEGDecoder: Bad DRI marker."},
         {Bytes(good.begin(), good.begin() + frameAt), "JPEGDecoder: JPEG image data is missing."},
         {Bytes(good.begin(), good.begin() + scanAt), "JPEGDecoder: JPEG image data is missing."},
