@@ -19,6 +19,7 @@ FrameBufferFunctions resolveFrameBufferFunctions()
     f.bindFramebuffer = resolve<PFNGLBINDFRAMEBUFFEREXTPROC>("glBindFramebufferEXT");
     f.checkFramebufferStatus = resolve<PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC>("glCheckFramebufferStatusEXT");
     f.framebufferTexture2D = resolve<PFNGLFRAMEBUFFERTEXTURE2DEXTPROC>("glFramebufferTexture2DEXT");
+    f.blitFramebuffer = resolve<PFNGLBLITFRAMEBUFFEREXTPROC>("glBlitFramebufferEXT");
     return f;
 }
 

@@ -14,6 +14,8 @@ struct FrameBufferFunctions
     PFNGLBINDFRAMEBUFFEREXTPROC bindFramebuffer = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC checkFramebufferStatus = nullptr;
     PFNGLFRAMEBUFFERTEXTURE2DEXTPROC framebufferTexture2D = nullptr;
+    // Optional: copying between frame buffers.
+    PFNGLBLITFRAMEBUFFEREXTPROC blitFramebuffer = nullptr;
 
     bool complete() const
     {

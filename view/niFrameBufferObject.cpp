@@ -121,6 +121,20 @@ void niFrameBufferObject::readPixels(niImage<unsigned char>& picture, bool withA
     fbo.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, 0);
 }
 
+void niFrameBufferObject::copyTo(niFrameBufferObject& target) const
+{
+    const FrameBufferFunctions& fbo = frameBufferFunctions();
+    if (!fbo.complete() || !fbo.blitFramebuffer)
+        return;
+    fbo.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, frameBuffer);
+    fbo.bindFramebuffer(GL_DRAW_FRAMEBUFFER_EXT, target.frameBuffer);
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    if (withDepth && target.withDepth)
+        mask |= GL_DEPTH_BUFFER_BIT;
+    fbo.blitFramebuffer(0, 0, width, height, 0, 0, target.width, target.height, mask, GL_NEAREST);
+    fbo.bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+}
+
 std::shared_ptr<niImage<unsigned char>> niFrameBufferObject::readPixels(bool withAlpha)
 {
     auto picture = std::make_shared<niImage<unsigned char>>();

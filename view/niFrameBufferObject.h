@@ -25,6 +25,10 @@ class niFrameBufferObject : public iFrameBufferObject
     std::shared_ptr<niTypes::niImage<unsigned char>> readPixels(bool withAlpha) override;
     unsigned int getColourTexture() const override { return colourTexture; }
 
+    // Copies colour, and depth when both have it, into target of the same size. Leaves the window
+    // bound for drawing.
+    void copyTo(niFrameBufferObject& target) const;
+
     int getKind() const { return kind; }
     bool hasDepth() const { return withDepth; }
 

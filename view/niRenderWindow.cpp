@@ -1,13 +1,53 @@
 #include "view/niRenderWindow.h"
 
+#include "view/glMatrices.h"
 #include "view/niCommandTables.h"
 #include "view/niEventListener.h"
+#include "view/niRenderBaseWindow.h"
+#include "view/niSubtractiveRandom.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <wx/glcanvas.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace niControls {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const niTypes::niPoint3<float> kStartEye{0.0f, 0.0f, 1500.0f};
+const niTypes::niPoint3<float> kStartTarget{0.0f, 0.0f, 0.0f};
+const niTypes::niPoint3<float> kStartUp{0.0f, 1.0f, 0.0f};
+
+double elapsedMs(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Draws a renderer inside its own transform.
+void drawTransformed(iRenderer& renderer, RenderContext& context)
+{
+    const auto transform = toGLLayout(renderer.getTransform());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMultMatrixd(transform.data());
+    renderer.render(context);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+// In stereo the camera picks the window's left or right back buffer; inside a frame buffer
+// object drawing must go to its colour attachment instead.
+void drawIntoAttachment()
+{
+    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+}
+
+} // namespace
 
 niRenderWindow::niRenderWindow() : renderers(*this), camera(*this)
 {
@@ -19,14 +59,18 @@ niRenderWindow::niRenderWindow() : renderers(*this), camera(*this)
 
 niRenderWindow::~niRenderWindow()
 {
+    progressiveTimer.Stop();
     makeCurrent();
     renderers.removeAll();
+    releaseBuffers();
 }
 
 void niRenderWindow::setCanvas(wxGLCanvas* target, wxGLContext* targetContext)
 {
     canvas = target;
     glContext = targetContext;
+    progressiveTimer.Stop();
+    progressiveTimer.SetOwner(canvas, kProgressiveTimerId);
 }
 
 void niRenderWindow::makeCurrent()
@@ -44,6 +88,29 @@ void niRenderWindow::refresh()
 wxSize niRenderWindow::getClientSize() const
 {
     return canvas ? canvas->GetClientSize() : wxSize();
+}
+
+void niRenderWindow::setDecorations(std::shared_ptr<iRenderer> frameStartRenderer,
+                                    std::shared_ptr<iRenderer> gridRenderer,
+                                    std::shared_ptr<iRenderer> axisRenderer)
+{
+    frameStart = std::move(frameStartRenderer);
+    grid = std::move(gridRenderer);
+    axis = std::move(axisRenderer);
+}
+
+void niRenderWindow::requestRecreate(bool stereo)
+{
+    if (recreate)
+        recreate(stereo);
+}
+
+int niRenderWindow::addRenderer(const std::shared_ptr<iRenderer>& renderer, bool clear)
+{
+    makeCurrent();
+    if (clear)
+        renderers.removeAll();
+    return renderers.addRenderer(renderer);
 }
 
 void niRenderWindow::addListener(niEventListener* listener)
@@ -102,13 +169,292 @@ bool niRenderWindow::OnCommand(const std::string& command, niCommandResults* res
         refresh();
         return true;
     }
-    if (command != kCameraFitCommand)
+    if (command == kCameraFitCommand) {
+        makeCurrent();
+        RendererList visible;
+        renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
+        camera.fit(visible);
+        refresh();
+        return true;
+    }
+    const bool stereoOn = command == kStereoOnCommand;
+    if (!stereoOn && command != kStereoOffCommand)
+        return false;
+    if (stereoOn == stereoActive)
+        refresh();
+    else
+        requestRecreate(stereoOn);
+    return true;
+}
+
+void niRenderWindow::releaseBuffers()
+{
+    for (auto& buffer : buffers)
+        buffer.reset();
+}
+
+void niRenderWindow::createBuffers(int width, int height)
+{
+    releaseBuffers();
+    if (width <= 0 || height <= 0)
+        return;
+    const int eyes = stereoActive ? 2 : 1;
+    for (int kind = BUFFER_SCENE; kind <= BUFFER_SPARE; ++kind) {
+        for (int eye = 0; eye < eyes; ++eye)
+            buffers[2 * kind + eye] = std::make_unique<niFrameBufferObject>(
+                width, height, niFrameBufferObject::KIND_TEXTURE, kind != BUFFER_OVERLAY);
+    }
+}
+
+bool niRenderWindow::displayChanged() const
+{
+    const auto* base = dynamic_cast<const niRenderBaseWindow*>(canvas);
+    return base && base->displayChanged();
+}
+
+void niRenderWindow::resize()
+{
+    if (!canvas || !glContext)
+        return;
+    const wxSize size = canvas->GetClientSize();
+    makeCurrent();
+    if (size.GetWidth() > 0 && size.GetHeight() > 0)
+        camera.setViewport(size.GetWidth(), size.GetHeight());
+    createBuffers(size.GetWidth(), size.GetHeight());
+    restartScene();
+}
+
+void niRenderWindow::restartScene()
+{
+    if (!canvas || !glContext)
+        return;
+    makeCurrent();
+    if (!viewPlaced) {
+        const wxSize size = canvas->GetClientSize();
+        camera.setViewport(size.GetWidth(), size.GetHeight());
+        camera.lookAt(kStartEye, kStartTarget, kStartUp, true);
+        viewPlaced = true;
+    }
+    if (!buffers[BUFFER_SCENE])
+        return;
+    for (int eye = 0; eye < camera.getNumberOfEyes(); ++eye) {
+        niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
+        scene->bind();
+        camera.applyEye(eye);
+        drawIntoAttachment();
+        if (frameStart) {
+            frameStart->setRenderSettings(renderers.getDefaultSettings());
+            frameStart->render(context);
+        } else {
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        scene->unbind();
+    }
+    buildDrawLists();
+    context.sceneComplete = false;
+    progressiveStep();
+}
+
+void niRenderWindow::buildDrawLists()
+{
+    RendererList visible;
+    renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
+    RendererList main;
+    secondList.clear();
+    for (const auto& renderer : visible) {
+        if (renderer->getLayer() != iRenderer::LAYER_SCENE)
+            continue;
+        const bool second =
+            renderer->getObjectKind() == iRenderer::KIND_SURFACE && translucent && translucent(*renderer);
+        (second ? secondList : main).push_back(renderer);
+    }
+    const std::vector<std::size_t> order = shuffledOrder(main.size());
+    mainList.clear();
+    for (std::size_t index : order)
+        mainList.push_back(main[index]);
+    nextIndex = 0;
+}
+
+void niRenderWindow::progressiveStep()
+{
+    if (!canvas || !buffers[BUFFER_SCENE] || displayChanged())
+        return;
+    makeCurrent();
+    stepStart = Clock::now();
+    const double budget = context.interacting ? std::numeric_limits<double>::infinity() : kBudgetMs;
+    const int eyes = camera.getNumberOfEyes();
+    std::size_t stop = mainList.size();
+    for (int eye = 0; eye < eyes; ++eye) {
+        niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
+        scene->bind();
+        camera.applyEye(eye);
+        drawIntoAttachment();
+        stop = drawMainList(eye, stop, budget / eyes);
+        if (stop == mainList.size())
+            finishScene();
+        scene->unbind();
+    }
+    nextIndex = stop;
+    overlayAndCompose();
+    if (nextIndex < mainList.size())
+        progressiveTimer.StartOnce(kProgressiveDelayMs);
+}
+
+std::size_t niRenderWindow::drawMainList(int eye, std::size_t stop, double shareMs)
+{
+    std::size_t index = nextIndex;
+    while (index < stop) {
+        drawTransformed(*mainList[index], context);
+        ++index;
+        if (eye == 0 && elapsedMs(stepStart) > shareMs)
+            return index;
+    }
+    return index;
+}
+
+void niRenderWindow::finishScene()
+{
+    for (const auto& renderer : secondList)
+        drawTransformed(*renderer, context);
+    context.sceneComplete = true;
+    camera.render(context);
+}
+
+void niRenderWindow::overlayAndCompose()
+{
+    if (!canvas || !buffers[BUFFER_SCENE] || displayChanged())
+        return;
+    makeCurrent();
+    const int eyes = camera.getNumberOfEyes();
+    for (int eye = 0; eye < eyes; ++eye)
+        drawOverlay(eye);
+    for (int eye = 0; eye < eyes; ++eye)
+        compose(eye);
+    canvas->SwapBuffers();
+}
+
+void niRenderWindow::drawOverlay(int eye)
+{
+    niFrameBufferObject* overlay = getBuffer(BUFFER_OVERLAY, eye);
+    overlay->bind();
+    camera.applyEye(eye);
+    drawIntoAttachment();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    RendererList visible;
+    renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
+    for (const auto& renderer : visible) {
+        if (renderer->getLayer() == iRenderer::LAYER_OVERLAY)
+            drawTransformed(*renderer, context);
+    }
+    glEnable(GL_DEPTH_TEST);
+    overlay->unbind();
+}
+
+void niRenderWindow::compose(int eye)
+{
+    niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
+    niFrameBufferObject* spare = getBuffer(BUFFER_SPARE, eye);
+    RendererList finals;
+    renderers.collectRenderers(finals, niRendererCollection::FILTER_RENDERABLE);
+    finals.erase(std::remove_if(finals.begin(), finals.end(),
+                                [](const auto& r) { return r->getLayer() != iRenderer::LAYER_FINAL; }),
+                 finals.end());
+    const bool copy = spare && !finals.empty();
+    if (copy) {
+        scene->copyTo(*spare);
+        scene->bind();
+        camera.applyEye(eye);
+        drawIntoAttachment();
+        for (const auto& renderer : finals)
+            drawTransformed(*renderer, context);
+        scene->unbind();
+    }
+    glDrawBuffer(stereoActive ? (eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT) : GL_BACK);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    showBuffer(*scene, false);
+    if (copy)
+        spare->copyTo(*scene);
+    showBuffer(*getBuffer(BUFFER_OVERLAY, eye), true);
+}
+
+void niRenderWindow::showBuffer(const niFrameBufferObject& buffer, bool blend)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
+    glViewport(0, 0, buffer.getWidth(), buffer.getHeight());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, buffer.getColourTexture());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopAttrib();
+}
+
+void niRenderWindow::doubleClickPick(wxMouseEvent& event)
+{
+    niTypes::niPoint3<float> point;
+    context.pointValid = pickPoint(event.GetX(), event.GetY(), point);
+    if (context.pointValid)
+        context.pickedPoint = point;
+    if (!event.GetSkipped())
+        dispatchMouse(&niMouseListener::onLeftDClick, event);
+    restartScene();
+}
+
+bool niRenderWindow::pickPoint(int x, int y, niTypes::niPoint3<float>& point)
+{
+    niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, 0);
+    const std::array<int, 4> viewport = camera.getViewport();
+    if (!scene || x < viewport[0] || y < 0 || x >= viewport[0] + viewport[2] || y >= viewport[3])
         return false;
     makeCurrent();
-    niRendererCollection::RendererList visible;
-    renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
-    camera.fit(visible);
-    refresh();
+    const int row = viewport[3] - 1 - y;
+    if (row < viewport[1])
+        return false;
+    float depth = 1.0f;
+    scene->bind();
+    glReadPixels(x, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    scene->unbind();
+    if (depth == 1.0f)
+        return false;
+    const niTypes::niMatrix4d& projection =
+        stereoActive ? camera.getEyeProjection(0) : camera.getProjectionMatrix();
+    const auto world = unprojectFromWindow({double(x), double(row), double(depth)},
+                                           camera.getModelViewMatrix(), projection, viewport);
+    point = {float(world[0]), float(world[1]), float(world[2])};
     return true;
 }
 

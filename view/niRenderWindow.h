@@ -2,12 +2,18 @@
 
 #include "view/RenderContext.h"
 #include "view/niCommandListener.h"
+#include "view/niFrameBufferObject.h"
 #include "view/niMenuCollection.h"
 #include "view/niRendererCollection.h"
 #include "view/niViewCamera.h"
 
 #include <wx/gdicmn.h>
+#include <wx/timer.h>
 
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class wxGLCanvas;
@@ -21,17 +27,36 @@ class niEventListener;
 
 // The scene controller of the 3D view: it owns the renderer collection and the camera, hands
 // mouse and key input to its listeners, lets one listener capture the mouse, offers named
-// commands to its parts and puts the context menu together. It draws through a canvas and GL
-// context that it does not own.
+// commands to its parts and puts the context menu together. It draws the scene progressively
+// into off-screen buffers, a share of the time budget per step, and composes the overlays over
+// it. It draws through a canvas and GL context that it does not own.
 class niRenderWindow : public niCommandListener
 {
   public:
     using MouseHandler = void (niMouseListener::*)(wxMouseEvent&, niRenderWindow&);
     using KeyHandler = void (niKeyboardListener::*)(wxKeyEvent&, niRenderWindow&);
+    using RendererList = niRendererCollection::RendererList;
+    // Asked to replace the canvas by one with the given stereo state.
+    using RecreateHandler = std::function<void(bool stereo)>;
+    // True for a renderer drawn after all others because it is see-through.
+    using TranslucencyTest = std::function<bool(const iRenderer&)>;
+
+    // Buffer kinds; the buffer of kind k for eye e is slot 2k + e.
+    enum BufferKind
+    {
+        BUFFER_SCENE = 0,
+        BUFFER_OVERLAY = 1,
+        BUFFER_SPARE = 2
+    };
+    static constexpr int kBufferSlots = 6;
+    static constexpr int kProgressiveTimerId = 65537;
+    static constexpr int kProgressiveDelayMs = 10;
+    static constexpr int kBudgetMs = 100;
 
     niRenderWindow();
     ~niRenderWindow() override;
 
+    // Draws through canvas and context from now on; the progressive timer reports to canvas.
     void setCanvas(wxGLCanvas* canvas, wxGLContext* context);
     wxGLCanvas* getCanvas() const { return canvas; }
     // Makes the canvas's GL context current; does nothing without a canvas.
@@ -47,6 +72,21 @@ class niRenderWindow : public niCommandListener
     niRendererCollection& getRendererCollection() { return renderers; }
     niMenuCollection& getMenuCollection() { return menus; }
     niViewCamera& getCamera() { return camera; }
+
+    // The frame-start renderer (clear, background, light, grid, axis) and the grid and axis it
+    // draws, which the grid switch shows and hides. The frame-start renderer receives the
+    // collection's default settings before every frame.
+    void setDecorations(std::shared_ptr<iRenderer> frameStart, std::shared_ptr<iRenderer> gridRenderer,
+                        std::shared_ptr<iRenderer> axisRenderer);
+    const std::shared_ptr<iRenderer>& getGrid() const { return grid; }
+    const std::shared_ptr<iRenderer>& getAxis() const { return axis; }
+    void setTranslucencyTest(TranslucencyTest test) { translucent = std::move(test); }
+    void setRecreateHandler(RecreateHandler handler) { recreate = std::move(handler); }
+    // Asks the view's host for a new canvas with the stereo state; ignored without a host.
+    void requestRecreate(bool stereo);
+
+    // Adds a renderer to the collection, after removing all others when clear is set.
+    int addRenderer(const std::shared_ptr<iRenderer>& renderer, bool clear = false);
 
     // Listeners see input from the last added to the first.
     void addListener(niEventListener* listener);
@@ -64,18 +104,63 @@ class niRenderWindow : public niCommandListener
 
     bool OnCommand(const std::string& command, niCommandResults* results) override;
 
+    // Deletes the off-screen buffers and, for a non-empty size, makes them anew: scene, overlay
+    // and spare copy for each eye. Needs the GL context current.
+    void createBuffers(int width, int height);
+    void releaseBuffers();
+    niFrameBufferObject* getBuffer(int kind, int eye) const { return buffers[2 * kind + eye].get(); }
+
+    // Sets the viewport for the canvas's client size, makes the buffers anew and redraws.
+    void resize();
+    // Draws the frame-start renderer for each eye, shuffles the draw lists and runs the first
+    // progressive step.
+    void restartScene();
+    // Draws the next renderers of the main list within the time budget, then composes; starts
+    // the progressive timer while the list is unfinished.
+    void progressiveStep();
+    // Draws the overlay buffer, composes the scene with it and swaps the canvas's buffers.
+    void overlayAndCompose();
+    // Picks the point under the cursor as the rotation centre, tells the listeners of the double
+    // click and redraws.
+    void doubleClickPick(wxMouseEvent& event);
+    // The world point under window pixel (x, y) from the scene's depth; false outside the
+    // viewport or on the background.
+    bool pickPoint(int x, int y, niTypes::niPoint3<float>& point);
+
+    const RendererList& getMainDrawList() const { return mainList; }
+    std::size_t getNextIndex() const { return nextIndex; }
+
   private:
     void dispatchToList(MouseHandler handler, wxMouseEvent& event);
+    bool displayChanged() const;
+    void buildDrawLists();
+    std::size_t drawMainList(int eye, std::size_t stop, double shareMs);
+    void finishScene();
+    void drawOverlay(int eye);
+    void compose(int eye);
+    void showBuffer(const niFrameBufferObject& buffer, bool blend);
 
     niRendererCollection renderers;
     std::vector<niEventListener*> listeners;
     niMenuCollection menus;
     niViewCamera camera;
+    std::shared_ptr<iRenderer> frameStart;
+    std::shared_ptr<iRenderer> grid;
+    std::shared_ptr<iRenderer> axis;
     RenderContext context;
+    bool viewPlaced = false;
+    std::chrono::steady_clock::time_point stepStart;
+    wxTimer progressiveTimer;
+    RendererList mainList;
+    RendererList secondList;
+    std::size_t nextIndex = 0;
     niEventListener* captured = nullptr;
+    std::array<std::unique_ptr<niFrameBufferObject>, kBufferSlots> buffers;
     bool stereoActive = false;
     wxGLCanvas* canvas = nullptr;
     wxGLContext* glContext = nullptr;
+    TranslucencyTest translucent;
+    RecreateHandler recreate;
 };
 
 } // namespace niControls

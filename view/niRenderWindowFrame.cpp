@@ -1,0 +1,182 @@
+#include "view/niRenderWindowFrame.h"
+
+#include "view/glCanvasFormat.h"
+#include "view/niCommandTables.h"
+#include "view/niRenderBaseWindow.h"
+#include "view/niRenderWindow.h"
+#include "view/viewMessage.h"
+
+#include <wx/image.h>
+#include <wx/intl.h>
+
+#include <array>
+
+namespace niControls {
+
+namespace {
+
+constexpr std::array<const char*, 4> kRenderModeCommands{"Render: Solid", "Render: Wire", "Render: Vertex",
+                                                         "Render: WireOverSolid"};
+constexpr std::array<const char*, 2> kShadingCommands{"Render: Smooth", "Render: Flat"};
+constexpr std::array<const char*, 3> kBackfaceCommands{"Render: BackfaceShow", "Render: BackfaceCull",
+                                                       "Render: BackfaceBlack"};
+
+template <std::size_t N> const char* pick(const std::array<const char*, N>& commands, int choice)
+{
+    return choice >= 0 && choice < static_cast<int>(N) ? commands[choice] : nullptr;
+}
+
+bool displayHasFullColour()
+{
+    return hasFullColour(currentDisplayState());
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(niRenderWindowFrame, wxWindow)
+    EVT_TIMER(niRenderWindowFrame::kFrameTimerId, niRenderWindowFrame::onTimer) wxEND_EVENT_TABLE()
+
+        niRenderWindowFrame::niRenderWindowFrame(wxWindow* parent, bool stereo, bool allowStereo)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "niRenderWindowFrame"),
+      timer(this, kFrameTimerId), requestedStereo(stereo), stereoAllowed(allowStereo)
+{
+    manager.SetManagedWindow(this);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    canvas = new niRenderBaseWindow(this, kCanvasId, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString,
+                                    nullptr, nullptr, stereo);
+    connectCanvas();
+    canvas->Show();
+    if (displayHasFullColour()) {
+        manager.AddPane(canvas, wxAuiPaneInfo().CentrePane().Name("view"));
+    } else {
+        showViewMessage(_("Error create 3D View window. Screen color must be 32 bit."), _("Message"),
+                        wxOK | wxCENTRE);
+        canvas->Hide();
+        timer.StartOnce(kColourPollMs);
+    }
+    manager.Update();
+}
+
+niRenderWindowFrame::~niRenderWindowFrame()
+{
+    timer.Stop();
+    manager.UnInit();
+}
+
+niRenderWindow& niRenderWindowFrame::getRenderWindow()
+{
+    return canvas->getRenderWindow();
+}
+
+void niRenderWindowFrame::connectCanvas()
+{
+    canvas->getRenderWindow().setRecreateHandler([this](bool stereo) { requestRecreate(stereo); });
+}
+
+void niRenderWindowFrame::requestRecreate(bool stereo)
+{
+    if (timer.IsRunning())
+        return;
+    requestedStereo = stereo;
+    timer.StartOnce(kRecreateDelayMs);
+}
+
+bool niRenderWindowFrame::isStereoButtonAllowed() const
+{
+    return stereoAllowed && stereoDisplaySupported();
+}
+
+void niRenderWindowFrame::onTimer(wxTimerEvent&)
+{
+    if (displayHasFullColour())
+        recreate();
+    else
+        waitForColour();
+}
+
+void niRenderWindowFrame::recreate()
+{
+    niRenderBaseWindow* old = canvas;
+    canvas = new niRenderBaseWindow(this, kCanvasId, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString,
+                                    nullptr, old, requestedStereo);
+    connectCanvas();
+    canvas->Show();
+    manager.DetachPane(old);
+    old->Destroy();
+    manager.AddPane(canvas, wxAuiPaneInfo().CentrePane().Name("view2"));
+    manager.Update();
+    canvas->getRenderWindow().refresh();
+}
+
+void niRenderWindowFrame::waitForColour()
+{
+    if (canvas->IsShown()) {
+        canvas->Hide();
+        manager.Update();
+        showViewMessage(
+            _("Only 32-bit color depth display mode is supported for 3d output. Please set \"Color "
+              "quality\" parameter to \"Highest (32-bit)\" under Settings tab in system Display "
+              "properties to enable 3d window"),
+            _("Message"), wxOK | wxCENTRE);
+    }
+    timer.StartOnce(kColourPollMs);
+}
+
+void niRenderWindowFrame::send(const char* command)
+{
+    if (command)
+        getRenderWindow().OnCommand(command, nullptr);
+}
+
+void niRenderWindowFrame::onHome()
+{
+    send("Camera: Home");
+}
+
+void niRenderWindowFrame::onFitToView()
+{
+    send(kCameraFitCommand);
+}
+
+void niRenderWindowFrame::setGridShown(bool shown)
+{
+    niRenderWindow& view = getRenderWindow();
+    for (const auto& part : {view.getGrid(), view.getAxis()}) {
+        if (part)
+            part->setRenderable(shown);
+    }
+    view.refresh();
+}
+
+void niRenderWindowFrame::setTextureOn(bool on)
+{
+    send(on ? "Render: Texture on" : "Render: Texture off");
+}
+
+void niRenderWindowFrame::setLightOn(bool on)
+{
+    send(on ? "Render: Light on" : "Render: Light off");
+}
+
+void niRenderWindowFrame::setStereoOn(bool on)
+{
+    requestRecreate(on);
+}
+
+void niRenderWindowFrame::setRenderMode(int choice)
+{
+    send(pick(kRenderModeCommands, choice));
+}
+
+void niRenderWindowFrame::setShading(int choice)
+{
+    send(pick(kShadingCommands, choice));
+}
+
+void niRenderWindowFrame::setBackface(int choice)
+{
+    send(pick(kBackfaceCommands, choice));
+}
+
+} // namespace niControls
