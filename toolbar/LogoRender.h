@@ -15,6 +15,10 @@ class LogoRender : public niControls::iRenderer, public niControls::niTBElement
   public:
     LogoRender(const niTypes::niImage<unsigned char>& picture, int x, int y, int anchor);
 
+    // The logo lives in the renderer collection, not in a toolbar: its id is the renderer's.
+    using iRenderer::getId;
+    using iRenderer::setId;
+
     void render(niControls::RenderContext& context) override;
 
     std::array<int, 2> getSize() const override;

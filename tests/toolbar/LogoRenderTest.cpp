@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using niTypes::niImage;
@@ -89,6 +90,7 @@ TEST_P(LogoAnchorTest, AnchoredCornerOfPictureSitsAtPlacedPoint)
     EXPECT_EQ(logo.getKind(), niControls::niTBElement::KIND_IMAGE);
     EXPECT_TRUE(logo.isVisible());
     EXPECT_EQ(logo.getLayer(), niControls::iRenderer::LAYER_SCENE);
+    EXPECT_EQ(logo.getId(), 0);
     logo.render(context);
     expectPictureAt(expected.left, expected.top, {0, 200, 0});
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
@@ -168,4 +170,17 @@ TEST_F(LogoTest, ElementNotAnchoredToScreenHangsAboveProjectedPoint)
     EXPECT_EQ(rect.right, 240 + kLogoWidth);
     EXPECT_EQ(rect.bottom, 179);
     EXPECT_EQ(rect.top, 179 - kLogoHeight);
+}
+
+TEST_F(LogoTest, FrameAddsLogoToRendererCollectionAsSceneRenderer)
+{
+    auto logo = std::make_shared<LogoRender>(solidPicture(3, {0, 200, 0, 0}), 8, 5, 2);
+    const int id = view().getRendererCollection().addRenderer(logo);
+    EXPECT_EQ(logo->getId(), id);
+    niControls::niRendererCollection::RendererList renderers;
+    view().getRendererCollection().collectRenderers(renderers, 1);
+    ASSERT_FALSE(renderers.empty());
+    for (const auto& renderer : renderers)
+        renderer->render(context);
+    expectPictureAt(8, kHeight - 6 - kLogoHeight, {0, 200, 0});
 }
