@@ -53,18 +53,8 @@ inline std::string_view word(const char* p, const char* end)
     return {p, static_cast<std::size_t>(q - p)};
 }
 
-// Reads a float at p; on success p moves past it.
-inline bool number(const char*& p, const char* end, float& value)
-{
-    const char* q = readNumber(p, end, value);
-    if (!q)
-        return false;
-    p = q;
-    return true;
-}
-
-// Reads a double at p; on success p moves past it.
-inline bool number(const char*& p, const char* end, double& value)
+// Reads a float or a double at p; on success p moves past it.
+template <typename Real> inline bool number(const char*& p, const char* end, Real& value)
 {
     const char* q = readNumber(p, end, value);
     if (!q)

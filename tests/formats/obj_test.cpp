@@ -1,6 +1,7 @@
 #include "BigSurface.h"
 #include "ScratchFolder.h"
 #include "formats/niObjFile.h"
+#include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
 
@@ -279,4 +280,21 @@ TEST(obj, LargeFileRoundTripsAcrossReadBuffers)
     EXPECT_EQ(loaded.vertices(), source.vertices());
     EXPECT_EQ(loaded.triangles(), source.triangles());
     EXPECT_EQ(loaded.wholeTexture().coordinates, source.wholeTexture().coordinates);
+}
+
+TEST(obj, LoadByExtensionFindsTheMtlAndImageBesideTheFile)
+{
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "scans");
+    ASSERT_TRUE(niTypes::savePNG(*smallImage(5), (folder.path() / "scans" / "skin.png").wstring()));
+    folder.write("scans/a.mtl", "newmtl skin\nmap_Kd skin.png\n");
+    const std::string path =
+        folder.write("scans/SCAN.OBJ", std::string("mtllib a.mtl\n") + kSquare +
+                                           "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl skin\n"
+                                           "f 1/1 2/2 3/3 4/4\n");
+    niPolySurface surface;
+    std::string reason;
+    ASSERT_TRUE(niTypes::loadSurface(surface, path, &reason)) << reason;
+    ASSERT_TRUE(surface.hasWholeTexture());
+    EXPECT_TRUE(surface.wholeTexture().image);
 }
