@@ -5,7 +5,7 @@
 //     bytes into freshly allocated memory, and against assimp's PLY import without
 //     post-processing;
 //   - saving binary PLY against writing the same number of bytes;
-//   - the peak memory while loading against the loaded surface's own arrays.
+//   - the peak memory of a process that loads a file against the loaded surface's own arrays.
 // The PLY files are generated once into $ORVANE_BENCH_CACHE/ply.
 // Options: --mesh N uses a mesh of about N triangles instead; --no-assimp skips the peer.
 
@@ -28,6 +28,9 @@
 #include <memory>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace niTypes;
@@ -106,21 +109,22 @@ void writeBigEndianTwin(const std::filesystem::path& little, const std::filesyst
     out.write(body.data(), std::streamsize(body.size()));
 }
 
-// A memory figure of the process from /proc/self/status ("VmHWM:" the peak resident memory
-// since the last reset, "VmRSS:" the resident memory now), in bytes.
-std::size_t memoryFigure(const std::string& key)
+// The peak resident memory of a child process that only loads path, in bytes, including the
+// resident memory of this process when it forks. The kernel settles its memory counters when
+// the child ends, which in-process readings of huge-page backed arrays would miss.
+std::size_t peakMemoryOfLoad(const std::filesystem::path& path)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::size_t(std::stoull(line.substr(key.size()))) * 1024;
-    return 0;
-}
-
-void resetPeakResident()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/proc/self/exe", "bench_formats", "--load-only", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return 0;
+    return std::size_t(usage.ru_maxrss) * 1024;
 }
 
 std::size_t arrayBytes(const niPolySurface& surface)
@@ -167,6 +171,10 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 20);
     std::size_t triangles = 10'000'000;
     bool withAssimp = true;
+    if (argc == 3 && std::strcmp(argv[1], "--load-only") == 0) {
+        niPolySurface loaded;
+        return loadPLY(loaded, argv[2]) ? 0 : 1;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--mesh") == 0 && i + 1 < argc)
             triangles = std::size_t(std::stoull(argv[++i]));
@@ -196,24 +204,28 @@ int main(int argc, char** argv)
     compareLoad("binary big endian", big, withAssimp);
     compareLoad("ASCII", ascii, withAssimp);
 
-    const std::vector<char> bytes(std::size_t(fileSize(little)), 'x');
-    const double save = bestOf(3, [&] { savePLY(surface, saved.string(), false, false, true); });
-    const double write = bestOf(3, [&] { writeBytes(written, bytes); });
-    row("save binary", save, write, "write the same bytes");
-    std::filesystem::remove(saved);
-    std::filesystem::remove(written);
+    {
+        const std::vector<char> bytes(std::size_t(fileSize(little)), 'x');
+        // Alternated, so that both meet the same state of the page cache's write-back.
+        double save = 1e30;
+        double write = 1e30;
+        for (int r = 0; r < 5; ++r) {
+            save = std::min(save, bestOf(1, [&] { savePLY(surface, saved.string(), false, false, true); }));
+            write = std::min(write, bestOf(1, [&] { writeBytes(written, bytes); }));
+        }
+        row("save binary", save, write, "write the same bytes");
+        std::filesystem::remove(saved);
+        std::filesystem::remove(written);
+    }
 
-    surface = niPolySurface();
+    // A forked child starts from this process's resident memory: free the surface first.
+    const std::size_t arrays = arrayBytes(surface);
+    surface.releaseData(niSurface::ALL_BITS);
     for (const auto& path : {little, ascii}) {
-        const std::size_t before = memoryFigure("VmRSS:");
-        resetPeakResident();
-        niPolySurface loaded;
-        loadPLY(loaded, path.string());
-        const double peak = double(memoryFigure("VmHWM:") - before);
-        const double arrays = double(arrayBytes(loaded));
+        const double peak = double(peakMemoryOfLoad(path));
         std::printf("%-34s %9.1f MiB %9.1f MiB  %-28s ratio %5.2f (goal: at most 1.25 plus 64 MiB)\n",
                     ("peak memory " + path.filename().string()).c_str(), peak / 1048576.0, arrays / 1048576.0,
-                    "surface arrays", peak / arrays);
+                    "surface arrays", peak / double(arrays));
     }
     return 0;
 }
