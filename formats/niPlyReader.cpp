@@ -186,6 +186,9 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
                 offsets[f] = int(stride);
         stride += std::size_t(plyTypeWidth(static_cast<const plyScalar&>(*property).type()));
     }
+    // Instances without properties take no bytes: the vertices stay at the origin.
+    if (stride == 0)
+        return true;
     std::vector<niPoint3<float>>& vertices = surface_.vertices();
     std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
     const std::size_t count = std::size_t(element.count());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -333,4 +334,74 @@ TEST_F(PlyReader, AsciiNumbersAcrossBufferRefillsAndLongNumbers)
     EXPECT_EQ(surface.vertices()[count].y, 7.0f);
     EXPECT_EQ(surface.vertices()[count].z, 1.0f);
     EXPECT_FALSE(load(text.substr(0, text.size() - 302) + "1e99999"));
+}
+
+// Damaged files either load into a consistent surface or fail; the only exception is the
+// one for an unknown format keyword.
+TEST_F(PlyReader, DamagedFilesLoadConsistentlyOrFail)
+{
+    PlyBytes textured;
+    textured.text(
+        "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+        "element face 2\nproperty list uchar int vertex_indices\nelement multi_texture_vertex 2\n"
+        "property uchar tx\nproperty float u\nproperty float v\nelement multi_texture_face 1\n"
+        "property uchar tx\nproperty uint tn\nproperty list uchar int texture_vertex_indices\n"
+        "element projection_matrix 1\nproperty list uchar float m\nend_header\n");
+    for (int v = 0; v < 3; ++v)
+        textured.f(float(v)).f(1);
+    textured.u8(3).i(0).i(1).i(2).u8(4).i(0).i(1).i(2).i(0);
+    textured.u8(0).f(0).f(0).u8(0).f(1).f(1);
+    textured.u8(0).put(std::uint32_t(1)).u8(3).i(0).i(1).i(1);
+    textured.u8(12);
+    for (int k = 0; k < 12; ++k)
+        textured.f(float(k));
+    const std::string ascii = kAsciiStart +
+                              "element vertex 3\nproperty float x\nproperty uchar y\nelement face 1\n"
+                              "property list uchar int vertex_indices\nend_header\n0 1\n1 2\n2 3\n"
+                              "4 0 1 2 0\n";
+    std::mt19937 random(7);
+    for (const std::string& original : {textured.str(), ascii}) {
+        ASSERT_TRUE(load(original)) << reason;
+        for (int trial = 0; trial < 1500; ++trial) {
+            std::string bytes = original;
+            const int changes = 1 + int(random() % 4);
+            for (int c = 0; c < changes; ++c) {
+                const std::size_t at = random() % bytes.size();
+                switch (random() % 3) {
+                case 0:
+                    bytes[at] = char(random());
+                    break;
+                case 1:
+                    bytes.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    bytes.insert(at, 1, "0 9\n-"[random() % 5]);
+                    break;
+                }
+                if (bytes.empty())
+                    bytes = "p";
+            }
+            try {
+                if (!load(bytes))
+                    continue;
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "unknown ply file format");
+                continue;
+            }
+            for (const niPoint3<int>& t : surface.triangles())
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_TRUE(t[k] >= 0 && std::size_t(t[k]) < surface.vertices().size());
+            for (const niTextureMaterial& material : surface.materials())
+                ASSERT_EQ(material.indices.size(), material.triangles.size());
+            if (surface.hasMaterials()) {
+                ASSERT_EQ(surface.triangleTable().size(), surface.triangles().size());
+            }
+        }
+    }
+}
+
+TEST_F(PlyReader, BinaryVerticesWithoutProperties)
+{
+    ASSERT_TRUE(load("ply\nformat binary_big_endian 1.0\nelement vertex 2\nend_header\n..")) << reason;
+    EXPECT_EQ(surface.vertices(), (std::vector<niPoint3<float>>(2)));
 }
