@@ -76,13 +76,6 @@ wxBEGIN_EVENT_TABLE(niRenderBaseWindow,
     const bool obtained = attributesHaveStereo(attributes, stereo);
     renderWindow->setCanvas(this, context.get());
     renderWindow->setStereoActive(obtained);
-    if (previous) {
-        renderWindow->makeCurrent();
-        for (const auto& renderer : renderWindow->getRendererCollection().getRenderers()) {
-            renderer->releaseResources();
-            renderer->prepareResources();
-        }
-    }
     if (obtained != stereo)
         showViewMessage(_("Failed to set stereo mode"), _("Error"), wxOK | wxICON_ERROR);
 }
@@ -96,8 +89,18 @@ niRenderBaseWindow::~niRenderBaseWindow()
 void niRenderBaseWindow::takeOver(niRenderBaseWindow& previous)
 {
     previous.clickTimer.Stop();
-    previous.renderWindow->makeCurrent();
-    previous.renderWindow->releaseBuffers();
+    niRenderWindow& window = *previous.renderWindow;
+    // The new context shares its textures with the previous one, which is still on screen: the
+    // renderers rebuild their resources there. Frame buffer objects are not shared; they are made
+    // anew in the new context on its first size or paint event.
+    const bool current = window.makeCurrent();
+    window.releaseBuffers();
+    if (current) {
+        for (const auto& renderer : window.getRendererCollection().getRenderers()) {
+            renderer->releaseResources();
+            renderer->prepareResources();
+        }
+    }
     renderWindow = std::move(previous.renderWindow);
 }
 

@@ -73,10 +73,9 @@ void niRenderWindow::setCanvas(wxGLCanvas* target, wxGLContext* targetContext)
     progressiveTimer.SetOwner(canvas, kProgressiveTimerId);
 }
 
-void niRenderWindow::makeCurrent()
+bool niRenderWindow::makeCurrent()
 {
-    if (canvas && glContext)
-        glContext->SetCurrent(*canvas);
+    return canvas && glContext && canvas->IsShownOnScreen() && glContext->SetCurrent(*canvas);
 }
 
 void niRenderWindow::refresh()
@@ -214,10 +213,9 @@ bool niRenderWindow::displayChanged() const
 
 void niRenderWindow::resize()
 {
-    if (!canvas || !glContext)
+    if (!makeCurrent())
         return;
     const wxSize size = canvas->GetClientSize();
-    makeCurrent();
     if (size.GetWidth() > 0 && size.GetHeight() > 0)
         camera.setViewport(size.GetWidth(), size.GetHeight());
     createBuffers(size.GetWidth(), size.GetHeight());
@@ -226,15 +224,16 @@ void niRenderWindow::resize()
 
 void niRenderWindow::restartScene()
 {
-    if (!canvas || !glContext)
+    if (!makeCurrent())
         return;
-    makeCurrent();
+    const wxSize size = canvas->GetClientSize();
     if (!viewPlaced) {
-        const wxSize size = canvas->GetClientSize();
         camera.setViewport(size.GetWidth(), size.GetHeight());
         camera.lookAt(kStartEye, kStartTarget, kStartUp, true);
         viewPlaced = true;
     }
+    if (!buffers[BUFFER_SCENE])
+        createBuffers(size.GetWidth(), size.GetHeight());
     if (!buffers[BUFFER_SCENE])
         return;
     for (int eye = 0; eye < camera.getNumberOfEyes(); ++eye) {
@@ -278,9 +277,8 @@ void niRenderWindow::buildDrawLists()
 
 void niRenderWindow::progressiveStep()
 {
-    if (!canvas || !buffers[BUFFER_SCENE] || displayChanged())
+    if (!buffers[BUFFER_SCENE] || displayChanged() || !makeCurrent())
         return;
-    makeCurrent();
     stepStart = Clock::now();
     const double budget = context.interacting ? std::numeric_limits<double>::infinity() : kBudgetMs;
     const int eyes = camera.getNumberOfEyes();
@@ -323,9 +321,8 @@ void niRenderWindow::finishScene()
 
 void niRenderWindow::overlayAndCompose()
 {
-    if (!canvas || !buffers[BUFFER_SCENE] || displayChanged())
+    if (!buffers[BUFFER_SCENE] || displayChanged() || !makeCurrent())
         return;
-    makeCurrent();
     const int eyes = camera.getNumberOfEyes();
     for (int eye = 0; eye < eyes; ++eye)
         drawOverlay(eye);
@@ -438,9 +435,9 @@ bool niRenderWindow::pickPoint(int x, int y, niTypes::niPoint3<float>& point)
 {
     niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, 0);
     const std::array<int, 4> viewport = camera.getViewport();
-    if (!scene || x < viewport[0] || y < 0 || x >= viewport[0] + viewport[2] || y >= viewport[3])
+    if (!scene || x < viewport[0] || y < 0 || x >= viewport[0] + viewport[2] || y >= viewport[3] ||
+        !makeCurrent())
         return false;
-    makeCurrent();
     const int row = viewport[3] - 1 - y;
     if (row < viewport[1])
         return false;

@@ -59,8 +59,8 @@ class niRenderWindow : public niCommandListener
     // Draws through canvas and context from now on; the progressive timer reports to canvas.
     void setCanvas(wxGLCanvas* canvas, wxGLContext* context);
     wxGLCanvas* getCanvas() const { return canvas; }
-    // Makes the canvas's GL context current; does nothing without a canvas.
-    void makeCurrent();
+    // Makes the canvas's GL context current; false without a canvas or before it is on screen.
+    bool makeCurrent();
     // Asks the canvas to repaint.
     void refresh();
     wxSize getClientSize() const;

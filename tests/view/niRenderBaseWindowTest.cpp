@@ -1,0 +1,391 @@
+#include "view/niRenderBaseWindow.h"
+#include "TestRenderers.h"
+#include "tools/niPolySurfRenderer.h"
+#include "view/glCanvasFormat.h"
+#include "view/niEventListener.h"
+#include "view/niRenderWindow.h"
+#include "view/niRenderWindowFrame.h"
+#include "view/niSubtractiveRandom.h"
+#include "view/viewMessage.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using niControls::iRenderer;
+using niControls::niRenderBaseWindow;
+using niControls::niRenderWindow;
+using niControls::niRenderWindowFrame;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Runs the event loop for about ms milliseconds, or until done() holds.
+bool pumpUntil(const std::function<bool()>& done, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        if (done && done())
+            return true;
+        wxMilliSleep(2);
+    }
+    return done && done();
+}
+
+void pump(int ms)
+{
+    pumpUntil({}, ms);
+}
+
+// What the screen shows of window.
+wxImage screenPicture(wxWindow& window)
+{
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    const wxPoint origin = window.GetScreenPosition();
+    memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// Records the mouse events it sees; consumes (and, with capture set, captures on) left down.
+class RecordingListener : public niControls::niEventListener
+{
+  public:
+    RecordingListener(Calls& log, std::string tag) : calls(log), name(std::move(tag)) {}
+
+    void onLeftDown(wxMouseEvent& e, niRenderWindow& window) override
+    {
+        record("leftDown");
+        if (!captures)
+            return;
+        window.captureInput(this);
+        e.Skip();
+    }
+    void onLeftUp(wxMouseEvent&, niRenderWindow& window) override
+    {
+        record("leftUp");
+        window.releaseInput(this);
+    }
+    void onLeftDClick(wxMouseEvent&, niRenderWindow&) override { record("dclick"); }
+    void onMotion(wxMouseEvent&, niRenderWindow&) override { record("motion"); }
+    void onClick(wxMouseEvent&, niRenderWindow&) override { record("click"); }
+
+    bool captures = false;
+
+  private:
+    void record(const std::string& kind) { calls.push_back(name + " " + kind); }
+
+    Calls& calls;
+    std::string name;
+};
+
+// Takes its time to draw, so that a scene of a few of them needs several progressive steps.
+class SlowRenderer : public iRenderer
+{
+  public:
+    void render(niControls::RenderContext&) override
+    {
+        ++draws;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+
+    int draws = 0;
+};
+
+// Messages of the view, recorded instead of shown.
+class MessageLog
+{
+  public:
+    MessageLog()
+    {
+        previous =
+            niControls::setViewMessageHandler([this](const wxString& text, const wxString& caption, long) {
+                texts.push_back(caption + ": " + text);
+            });
+    }
+    ~MessageLog() { niControls::setViewMessageHandler(previous); }
+
+    std::vector<wxString> texts;
+
+  private:
+    niControls::ViewMessageHandler previous;
+};
+
+// A shown frame holding one view canvas of 320 x 240 pixels, with the camera's mouse handling off.
+class CanvasTest : public testing::Test
+{
+  protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "canvas test");
+        canvas =
+            new niRenderBaseWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(kWidth, kHeight), 0, "canvas");
+        frame->SetClientSize(kWidth, kHeight);
+        frame->Show();
+        ASSERT_TRUE(pumpUntil([this] { return canvas->IsShownOnScreen(); }, 2000));
+        pump(100);
+        view().getCamera().setEnabled(false);
+    }
+
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    niRenderWindow& view() { return canvas->getRenderWindow(); }
+
+    void mouse(wxEventType type, int x, int y)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+
+    MessageLog messages;
+    wxFrame* frame = nullptr;
+    niRenderBaseWindow* canvas = nullptr;
+};
+
+TEST_F(CanvasTest, SingleClickArrivesAfterTheDelayUnlessMovedTooFar)
+{
+    struct Case
+    {
+        int dx;
+        int dy;
+        bool clicked;
+    };
+    const Case cases[] = {{0, 0, true}, {6, 6, true}, {7, 0, false}, {0, 7, false}, {-7, 0, false}};
+    Calls calls;
+    RecordingListener listener(calls, "l");
+    view().addListener(&listener);
+    for (const Case& c : cases) {
+        calls.clear();
+        mouse(wxEVT_LEFT_DOWN, 100, 100);
+        mouse(wxEVT_MOTION, 100 + c.dx, 100 + c.dy);
+        mouse(wxEVT_LEFT_UP, 100 + c.dx, 100 + c.dy);
+        EXPECT_EQ(calls, (Calls{"l leftDown", "l motion", "l leftUp"}));
+        pump(niRenderBaseWindow::kClickDelayMs + 150);
+        Calls expected{"l leftDown", "l motion", "l leftUp"};
+        if (c.clicked)
+            expected.push_back("l click");
+        EXPECT_EQ(calls, expected) << "moved " << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(CanvasTest, DoubleClickCancelsThePendingClick)
+{
+    Calls calls;
+    RecordingListener listener(calls, "l");
+    view().addListener(&listener);
+    mouse(wxEVT_LEFT_DOWN, 50, 50);
+    mouse(wxEVT_LEFT_UP, 50, 50);
+    mouse(wxEVT_LEFT_DCLICK, 50, 50);
+    pump(niRenderBaseWindow::kClickDelayMs + 150);
+    EXPECT_EQ(calls, (Calls{"l leftDown", "l leftUp", "l dclick"}));
+}
+
+TEST_F(CanvasTest, ListenersHearFromLastToFirstAndACaptureKeepsTheMouse)
+{
+    Calls calls;
+    RecordingListener first(calls, "first");
+    RecordingListener second(calls, "second");
+    view().addListener(&first);
+    view().addListener(&second);
+    mouse(wxEVT_MOTION, 10, 10);
+    EXPECT_EQ(calls, (Calls{"second motion", "first motion"}));
+
+    calls.clear();
+    second.captures = true;
+    mouse(wxEVT_LEFT_DOWN, 10, 10);
+    mouse(wxEVT_MOTION, 20, 10);
+    mouse(wxEVT_LEFT_UP, 20, 10);
+    mouse(wxEVT_MOTION, 30, 10);
+    EXPECT_EQ(calls,
+              (Calls{"second leftDown", "second motion", "second leftUp", "second motion", "first motion"}));
+    EXPECT_EQ(view().getCapturedListener(), nullptr);
+}
+
+TEST_F(CanvasTest, MainDrawListIsShuffledTheSameWayForAGivenLength)
+{
+    for (int k = 0; k < 7; ++k)
+        view().addRenderer(std::make_shared<TestRenderer>());
+    view().restartScene();
+    niRenderWindow::RendererList added;
+    view().getRendererCollection().collectRenderers(added,
+                                                    niControls::niRendererCollection::FILTER_RENDERABLE);
+    const auto order = niControls::shuffledOrder(added.size());
+    ASSERT_EQ(view().getMainDrawList().size(), added.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        EXPECT_EQ(view().getMainDrawList()[k], added[order[k]]) << k;
+}
+
+TEST_F(CanvasTest, ProgressiveDrawingStopsAtTheBudgetAndCompletesFromTheTimer)
+{
+    std::vector<std::shared_ptr<SlowRenderer>> slow;
+    for (int k = 0; k < 8; ++k) {
+        slow.push_back(std::make_shared<SlowRenderer>());
+        view().addRenderer(slow.back());
+    }
+    pump(50);
+    for (auto& renderer : slow)
+        renderer->draws = 0;
+    view().restartScene();
+    EXPECT_GT(view().getNextIndex(), 0u);
+    EXPECT_LT(view().getNextIndex(), slow.size());
+    EXPECT_FALSE(view().getRenderContext().sceneComplete);
+    ASSERT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 5000));
+    for (auto& renderer : slow)
+        EXPECT_EQ(renderer->draws, 1);
+}
+
+TEST_F(CanvasTest, ComposedPictureShowsTheSurfaceAndDoubleClickPicksIt)
+{
+    auto surface = std::make_shared<niTypes::niPolySurface>();
+    surface->vertices() = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+    surface->triangles() = {{0, 1, 2}, {0, 2, 3}};
+    auto renderer = std::make_shared<niControls::niPolySurfRenderer>();
+    renderer->setSurface(surface, std::nullopt, 255, 0, 0, L"square");
+    view().addRenderer(renderer);
+    ASSERT_TRUE(view().OnCommand("Render: Light off", nullptr));
+    view().restartScene();
+    ASSERT_TRUE(view().getRenderContext().sceneComplete);
+
+    const wxImage screen = screenPicture(*canvas);
+    EXPECT_GT(screen.GetRed(kWidth / 2, kHeight / 2), 200);
+    EXPECT_LT(screen.GetGreen(kWidth / 2, kHeight / 2), 50);
+    EXPECT_LT(screen.GetRed(2, 2), 20);
+    const auto scene = view().getBuffer(niRenderWindow::BUFFER_SCENE, 0)->readPixels(true);
+    const unsigned char* middle = scene->row(kHeight / 2) + 4 * (kWidth / 2);
+    EXPECT_GT(middle[2], 200);
+
+    mouse(wxEVT_LEFT_DCLICK, kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(view().getRenderContext().pointValid);
+    EXPECT_NEAR(view().getRenderContext().pickedPoint.z, 0.0f, 1.0f);
+    mouse(wxEVT_LEFT_DCLICK, 2, 2);
+    EXPECT_FALSE(view().getRenderContext().pointValid);
+}
+
+TEST_F(CanvasTest, ResizeRemakesTheBuffersAndAnEmptySizeLeavesTheCamera)
+{
+    frame->SetClientSize(200, 100);
+    ASSERT_TRUE(pumpUntil([this] { return canvas->GetClientSize() == wxSize(200, 100); }, 2000));
+    pump(50);
+    auto* scene = view().getBuffer(niRenderWindow::BUFFER_SCENE, 0);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getWidth(), 200);
+    EXPECT_EQ(scene->getHeight(), 100);
+    EXPECT_NE(view().getBuffer(niRenderWindow::BUFFER_OVERLAY, 0), nullptr);
+    EXPECT_NE(view().getBuffer(niRenderWindow::BUFFER_SPARE, 0), nullptr);
+    EXPECT_EQ(view().getBuffer(niRenderWindow::BUFFER_SCENE, 1), nullptr);
+    EXPECT_EQ(view().getCamera().getViewport()[2], 200);
+
+    canvas->SetSize(0, 100);
+    wxSizeEvent event(wxSize(0, 100));
+    canvas->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(view().getCamera().getViewport()[2], 200);
+    EXPECT_EQ(view().getBuffer(niRenderWindow::BUFFER_SCENE, 0), nullptr);
+}
+
+// A shown main frame holding the view host.
+class ViewHostTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "view host test");
+        host = new niRenderWindowFrame(frame);
+        frame->SetClientSize(320, 240);
+        frame->Show();
+        ASSERT_TRUE(pumpUntil([this] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
+        pump(100);
+    }
+
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    void recreate(bool stereo)
+    {
+        host->requestRecreate(stereo);
+        ASSERT_TRUE(pumpUntil([this] { return !host->isRecreatePending(); }, 2000));
+        pump(50);
+    }
+
+    Calls calls;
+    MessageLog messages;
+    wxFrame* frame = nullptr;
+    niRenderWindowFrame* host = nullptr;
+};
+
+TEST_F(ViewHostTest, RecreationKeepsTheScene)
+{
+    auto renderer = std::make_shared<TestRenderer>(&calls, "r");
+    niRenderWindow* view = &host->getRenderWindow();
+    view->addRenderer(renderer);
+    niRenderBaseWindow* old = host->getCanvas();
+    calls.clear();
+    recreate(false);
+    EXPECT_NE(host->getCanvas(), old);
+    EXPECT_EQ(&host->getRenderWindow(), view);
+    EXPECT_EQ(host->getRenderWindow().getCanvas(), host->getCanvas());
+    EXPECT_EQ(calls, (Calls{"release r", "prepare r"}));
+    EXPECT_EQ(view->getRendererCollection().getRenderers().size(), 1u);
+    EXPECT_NE(view->getBuffer(niRenderWindow::BUFFER_SCENE, 0), nullptr);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ViewHostTest, StereoCommandsAskForRecreationOnlyForAChange)
+{
+    EXPECT_TRUE(host->getRenderWindow().OnCommand("Render: Stereo off", nullptr));
+    EXPECT_FALSE(host->isRecreatePending());
+    EXPECT_TRUE(host->getRenderWindow().OnCommand("Render: Stereo on", nullptr));
+    EXPECT_TRUE(host->isRecreatePending());
+    ASSERT_TRUE(pumpUntil([this] { return !host->isRecreatePending(); }, 2000));
+}
+
+TEST_F(ViewHostTest, StereoRefusedByTheDisplayRunsMonoAndSaysSo)
+{
+    if (niControls::stereoDisplaySupported())
+        GTEST_SKIP() << "the display offers stereo";
+    host->requestRecreate(true);
+    host->setStereoOn(false);
+    ASSERT_TRUE(pumpUntil([this] { return !host->isRecreatePending(); }, 2000));
+    pump(50);
+    EXPECT_FALSE(host->getRenderWindow().isStereoActive());
+    EXPECT_EQ(messages.texts, (std::vector<wxString>{"Error: Failed to set stereo mode"}));
+    EXPECT_FALSE(host->isStereoButtonAllowed());
+}
+
+TEST_F(ViewHostTest, GridButtonSwitchesGridAndAxis)
+{
+    auto grid = std::make_shared<TestRenderer>();
+    auto axis = std::make_shared<TestRenderer>();
+    host->getRenderWindow().setDecorations(nullptr, grid, axis);
+    host->setGridShown(false);
+    EXPECT_FALSE(grid->isRenderable());
+    EXPECT_FALSE(axis->isRenderable());
+    host->setGridShown(true);
+    EXPECT_TRUE(grid->isRenderable());
+    EXPECT_TRUE(axis->isRenderable());
+}
+
+} // namespace
