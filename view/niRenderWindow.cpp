@@ -301,11 +301,16 @@ void niRenderWindow::progressiveStep()
 
 std::size_t niRenderWindow::drawMainList(int eye, std::size_t stop, double shareMs)
 {
+    const bool timed = eye == 0 && shareMs < std::numeric_limits<double>::infinity();
     std::size_t index = nextIndex;
     while (index < stop) {
         drawTransformed(*mainList[index], context);
         ++index;
-        if (eye == 0 && elapsedMs(stepStart) > shareMs)
+        if (!timed)
+            continue;
+        // Drivers queue the drawing: wait for it, so that the stopwatch sees what it costs.
+        glFinish();
+        if (elapsedMs(stepStart) > shareMs)
             return index;
     }
     return index;
