@@ -1,0 +1,614 @@
+#include "Viewer3d/Gui/Widgets/RegisterWindow.h"
+
+#include "Viewer3d/Gui/Controls/ProgressBusyInfo.h"
+#include "Viewer3d/Gui/Widgets/SurfaceListViewVirtual.h"
+#include "Viewer3d/Utils/ColourPaletteBank.h"
+#include "Viewer3d/Utils/Settings/SettingsRecord.h"
+#include "formats/niSurfaceFiles.h"
+#include "formats/niWorkingFolder.h"
+#include "geometry/niPolySurface.h"
+#include "tools/niPolySurfRenderer.h"
+#include "view/niRenderWindow.h"
+#include "view/niRenderWindowFrame.h"
+#include "view/niRendererCollection.h"
+
+#include <wx/artprov.h>
+#include <wx/colordlg.h>
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/textdlg.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace Zantor::Viewer3d::Gui::Widgets {
+
+namespace {
+
+using Utils::Colour;
+using Utils::Settings::SettingKey;
+
+constexpr int kSwatchSize = 10;
+
+enum CommandId
+{
+    ID_LOAD = wxID_HIGHEST + 1,
+    ID_SELECT_MODELS,
+    ID_UNIQUE_COLOURS,
+    ID_MOVE_UP,
+    ID_MOVE_DOWN,
+    ID_DELETE_MODEL,
+    ID_SELECT_ALL,
+    ID_DESELECT_ALL,
+    ID_RENAME,
+    ID_SAVE_AS,
+    ID_REMOVE_SELECTED,
+    ID_CLEAR_ALL
+};
+
+const char* const kOpenWildcard = "Surface files (*.ply;*.stl;*.obj;*.wrl)|*.ply;*.stl;*.obj;*.wrl";
+const char* const kSaveWildcard = "Surface files (*.ply)|*.ply|Surface files (*.stl)|*.stl|"
+                                  "Surface files (*.obj)|*.obj|Surface files (*.wrl)|*.wrl";
+
+// The path as the file readers and writers take it; empty when it has no such form.
+std::string narrowPath(const wxString& path)
+{
+    const wxCharBuffer narrow = path.fn_str();
+    return narrow.data() ? std::string(narrow.data()) : std::string();
+}
+
+wxBitmap toolBitmap(const char* id)
+{
+    return wxArtProvider::GetBitmap(id, wxART_OTHER, wxSize(16, 16));
+}
+
+wxBitmap swatchBitmap(const Colour& colour)
+{
+    wxBitmap bitmap(kSwatchSize, kSwatchSize);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(colour[0], colour[1], colour[2])));
+    dc.Clear();
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// Sets a flag for as long as it lives.
+class FlagGuard
+{
+  public:
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+
+  private:
+    bool& m_flag;
+};
+
+} // namespace
+
+RegisterWindow::RegisterWindow(wxWindow* parent, Utils::Settings::SettingsRecord& settings,
+                               niControls::niRenderWindowFrame& view)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "register"),
+      m_settings(settings), m_view(view), m_palette(std::make_unique<Utils::ColourPaletteBank>()),
+      m_swatches(kSwatchSize, kSwatchSize, false)
+{
+    createToolBar();
+    m_list = new SurfaceListViewVirtual(*this, this);
+    m_list->SetImageList(&m_swatches, wxIMAGE_LIST_SMALL);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_toolBar, 0, wxEXPAND);
+    sizer->Add(m_list, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &RegisterWindow::onSelectionChanged, this);
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, &RegisterWindow::onSelectionChanged, this);
+    Bind(wxEVT_CONTEXT_MENU, &RegisterWindow::onContextMenu, this);
+    Bind(wxEVT_KEY_DOWN, &RegisterWindow::onKeyDown, this);
+    Bind(wxEVT_SHOW, &RegisterWindow::onShow, this);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { openDialog(); }, ID_LOAD);
+    Bind(wxEVT_TOOL, &RegisterWindow::onSelectTool, this, ID_SELECT_MODELS);
+    Bind(wxEVT_TOOL_DROPDOWN, &RegisterWindow::onSelectDropDown, this, ID_SELECT_MODELS);
+    Bind(wxEVT_TOOL, &RegisterWindow::onUniqueColoursTool, this, ID_UNIQUE_COLOURS);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { moveUp(); }, ID_MOVE_UP);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { moveDown(); }, ID_MOVE_DOWN);
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { removeSelected(); }, ID_DELETE_MODEL);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { selectAll(); }, ID_SELECT_ALL);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { selectNone(); }, ID_DESELECT_ALL);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { renameSelected(); }, ID_RENAME);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { saveSelectedAs(); }, ID_SAVE_AS);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { removeSelected(); }, ID_REMOVE_SELECTED);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { clearAll(); }, ID_CLEAR_ALL);
+}
+
+RegisterWindow::~RegisterWindow()
+{
+    m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+}
+
+void RegisterWindow::createToolBar()
+{
+    m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
+    m_toolBar->SetToolBitmapSize(wxSize(16, 16));
+    m_toolBar->AddTool(ID_LOAD, _("Load..."), toolBitmap("open_scan"), _("Load surfaces from folder..."));
+    m_toolBar->AddSeparator();
+    m_toolBar->AddTool(ID_SELECT_MODELS, _("Select models"), toolBitmap("select_all"), _("Select models"),
+                       wxITEM_DROPDOWN);
+    m_selectMenu = new wxMenu;
+    m_selectMenu->Append(ID_SELECT_ALL, _("Select all") + "\tCtrl-A");
+    m_selectMenu->Append(ID_DESELECT_ALL, _("Deselect all"));
+    m_toolBar->SetDropdownMenu(ID_SELECT_MODELS, m_selectMenu);
+    m_toolBar->AddSeparator();
+    m_toolBar->AddTool(ID_UNIQUE_COLOURS, _("Unique colors"), toolBitmap("unique_colors"), _("Unique colors"),
+                       wxITEM_CHECK);
+    m_toolBar->ToggleTool(ID_UNIQUE_COLOURS, uniqueColoursOn());
+    m_toolBar->AddSeparator();
+    m_toolBar->AddTool(ID_MOVE_UP, _("Move Up"), toolBitmap("up"), _("Move Up"));
+    m_toolBar->AddTool(ID_MOVE_DOWN, _("Move Down"), toolBitmap("down"), _("Move Down"));
+    m_toolBar->AddSeparator();
+    m_toolBar->AddTool(ID_DELETE_MODEL, _("Delete model"), toolBitmap("delete_selected_scans"),
+                       _("Delete model"));
+    m_toolBar->Realize();
+}
+
+void RegisterWindow::open(const std::vector<wxString>& paths, bool moveToOrigin)
+{
+    if (paths.empty())
+        return;
+    wxBusyCursor busy;
+    Controls::ProgressBusyInfo progress(_("Loading surfaces. Please wait..."), static_cast<int>(paths.size()),
+                                        this);
+    const std::size_t firstNew = m_entries.size();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        loadOne(paths[i], moveToOrigin);
+        progress.update(static_cast<int>(i + 1));
+    }
+    if (m_entries.size() == firstNew)
+        return;
+    refreshList();
+    std::vector<long> rows;
+    for (std::size_t row = firstNew; row < m_entries.size(); ++row)
+        rows.push_back(static_cast<long>(row));
+    selectRows(rows);
+}
+
+// A file that cannot be read, for whatever reason, is reported and left out.
+void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
+{
+    auto surface = std::make_shared<niTypes::niPolySurface>();
+    std::string reason;
+    try {
+        if (niTypes::loadSurface(*surface, narrowPath(path), &reason)) {
+            addEntry(surface, wxFileName(path).GetName(), moveToOrigin);
+            return;
+        }
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    wxLogError("%s", _(niTypes::kCantLoadSurface) + path);
+    wxLogVerbose("%s", wxString::FromUTF8(reason));
+}
+
+void RegisterWindow::addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
+                              bool moveToOrigin)
+{
+    if (moveToOrigin) {
+        const niTypes::niPoint3<float> centre = surface->centroid();
+        surface->translate({-centre.x, -centre.y, -centre.z});
+    }
+    SurfaceEntry entry;
+    entry.surface = surface;
+    entry.uniqueColour = m_palette->nextColour();
+    entry.name = name.ToStdWstring();
+    if (useRotationCentre()) {
+        entry.centre = surface->centroid();
+        entry.centreValid = true;
+    }
+    const Colour colour = uniqueColoursOn() ? entry.uniqueColour : defaultColour();
+    entry.renderer = std::make_shared<niControls::niPolySurfRenderer>();
+    entry.renderer->setSurface(surface, std::nullopt, colour[0], colour[1], colour[2], entry.name);
+    entry.renderer->setPointStep(niControls::niPolySurfRenderer::pointStepFor(
+        surface->vertices().size(), m_settings.number(SettingKey::NumSimpleRenderVerts)));
+    entry.viewId = view().addRenderer(entry.renderer);
+    m_entries.push_back(std::move(entry));
+}
+
+void RegisterWindow::openDialog()
+{
+    wxFileDialog dialog(this, _("Pick up surfaces"), m_lastDirectory, wxEmptyString, kOpenWildcard,
+                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_lastDirectory = dialog.GetDirectory();
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    open(std::vector<wxString>(paths.begin(), paths.end()), false);
+}
+
+void RegisterWindow::refreshAndApply()
+{
+    refreshList();
+    applySelectionAndColours();
+}
+
+void RegisterWindow::applySelectionAndColours()
+{
+    if (m_applySuppressed)
+        return;
+    const bool unique = uniqueColoursOn();
+    const Colour standard = defaultColour();
+    for (SurfaceEntry& entry : m_entries) {
+        const Colour& colour = unique ? entry.uniqueColour : standard;
+        entry.renderer->setRenderable(false);
+        entry.renderer->setSurfaceColour(colour[0], colour[1], colour[2]);
+    }
+    for (long row : selectedRows())
+        m_entries[static_cast<std::size_t>(row)].renderer->setRenderable(true);
+    updateRotationCentre();
+}
+
+// The mean of the shown surfaces' centres; the origin when the setting is off. With nothing
+// shown the view keeps the centre it has.
+void RegisterWindow::updateRotationCentre()
+{
+    niControls::niRenderWindow& window = view();
+    niTypes::niPoint3<float>& centre = window.getRenderContext().pickedPoint;
+    const std::vector<long> rows = selectedRows();
+    if (!useRotationCentre()) {
+        centre = {0.0f, 0.0f, 0.0f};
+    } else if (!rows.empty()) {
+        niTypes::niPoint3<float> sum{0.0f, 0.0f, 0.0f};
+        for (long row : rows) {
+            SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+            if (!entry.centreValid) {
+                entry.centre = entry.surface->centroid();
+                entry.centreValid = true;
+            }
+            sum = {sum.x + entry.centre.x, sum.y + entry.centre.y, sum.z + entry.centre.z};
+        }
+        const float count = static_cast<float>(rows.size());
+        centre = {sum.x / count, sum.y / count, sum.z / count};
+    }
+    window.refresh();
+}
+
+std::vector<long> RegisterWindow::selectedRows() const
+{
+    std::vector<long> rows;
+    for (long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = m_list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
+bool RegisterWindow::isRowSelected(long row) const
+{
+    return m_list->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+}
+
+void RegisterWindow::setRowSelected(long row, bool selected)
+{
+    m_list->SetItemState(row, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+}
+
+void RegisterWindow::selectRows(const std::vector<long>& rows)
+{
+    {
+        FlagGuard suppressed(m_applySuppressed);
+        const long count = m_list->GetItemCount();
+        std::vector<bool> wanted(static_cast<std::size_t>(count), false);
+        for (long row : rows) {
+            if (row >= 0 && row < count)
+                wanted[static_cast<std::size_t>(row)] = true;
+        }
+        for (long row = 0; row < count; ++row)
+            setRowSelected(row, wanted[static_cast<std::size_t>(row)]);
+    }
+    applySelectionAndColours();
+}
+
+void RegisterWindow::selectAll()
+{
+    wxBusyCursor busy;
+    std::vector<long> rows(m_entries.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        rows[row] = static_cast<long>(row);
+    selectRows(rows);
+}
+
+void RegisterWindow::selectNone()
+{
+    selectRows({});
+}
+
+void RegisterWindow::moveRow(long from, long to)
+{
+    std::swap(m_entries[static_cast<std::size_t>(from)], m_entries[static_cast<std::size_t>(to)]);
+    setRowSelected(from, false);
+    setRowSelected(to, true);
+}
+
+// A selected row moves past its neighbour only when that one is not selected too, so a block
+// of selected rows at the top stays where it is.
+void RegisterWindow::moveUp()
+{
+    const std::vector<long> rows = selectedRows();
+    {
+        FlagGuard suppressed(m_applySuppressed);
+        for (long row : rows) {
+            if (row > 0 && !isRowSelected(row - 1))
+                moveRow(row, row - 1);
+        }
+    }
+    refreshList();
+    if (!rows.empty())
+        applySelectionAndColours();
+}
+
+void RegisterWindow::moveDown()
+{
+    const std::vector<long> rows = selectedRows();
+    const long last = static_cast<long>(m_entries.size()) - 1;
+    {
+        FlagGuard suppressed(m_applySuppressed);
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            if (*row < last && !isRowSelected(*row + 1))
+                moveRow(*row, *row + 1);
+        }
+    }
+    refreshList();
+    if (!rows.empty())
+        applySelectionAndColours();
+}
+
+void RegisterWindow::removeSelected()
+{
+    const std::vector<long> rows = selectedRows();
+    if (rows.empty())
+        return;
+    {
+        // The list keeps selection by row number: clear it before the rows below move up.
+        FlagGuard suppressed(m_applySuppressed);
+        for (long row : rows)
+            setRowSelected(row, false);
+    }
+    niControls::niRendererCollection& renderers = view().getRendererCollection();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        const auto index = static_cast<std::size_t>(*row);
+        renderers.removeRendererById(m_entries[index].viewId);
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    refreshAndApply();
+}
+
+void RegisterWindow::clearAll()
+{
+    {
+        FlagGuard suppressed(m_applySuppressed);
+        for (long row : selectedRows())
+            setRowSelected(row, false);
+    }
+    m_entries.clear();
+    view().getRendererCollection().removeAll();
+    refreshList();
+    view().refresh();
+}
+
+void RegisterWindow::rename(long row, const wxString& name)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
+        return;
+    m_entries[static_cast<std::size_t>(row)].name = name.ToStdWstring();
+    m_list->RefreshItem(row);
+}
+
+long RegisterWindow::singleSelectedRow() const
+{
+    return m_list->GetSelectedItemCount() == 1
+               ? m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)
+               : -1;
+}
+
+void RegisterWindow::renameSelected()
+{
+    const long row = singleSelectedRow();
+    if (row < 0)
+        return;
+    wxTextEntryDialog dialog(this, _("Enter new name:"), _("Rename"),
+                             wxString(m_entries[static_cast<std::size_t>(row)].name));
+    if (dialog.ShowModal() == wxID_OK)
+        rename(row, dialog.GetValue());
+}
+
+bool RegisterWindow::saveAs(long row, const wxString& path)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
+        return false;
+    const std::string narrow = narrowPath(path);
+    if (niTypes::surfaceFormatOf(narrow) == niTypes::niSurfaceFormat::Unknown)
+        return false;
+    std::string reason;
+    bool saved = false;
+    try {
+        // Texture images are written beside the surface under relative names.
+        const std::filesystem::path target = std::filesystem::absolute(narrow);
+        niTypes::niWorkingFolder folder(target.parent_path());
+        saved =
+            niTypes::saveSurface(*m_entries[static_cast<std::size_t>(row)].surface, target.string(), &reason);
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    if (!saved) {
+        wxLogError("%s", _("Can't save surface ") + path);
+        wxLogVerbose("%s", wxString::FromUTF8(reason));
+    }
+    return saved;
+}
+
+void RegisterWindow::saveSelectedAs()
+{
+    const long row = singleSelectedRow();
+    if (row < 0)
+        return;
+    wxFileDialog dialog(this, _("Save model"), wxEmptyString,
+                        wxString(m_entries[static_cast<std::size_t>(row)].name), kSaveWildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(1);
+    if (dialog.ShowModal() == wxID_OK)
+        saveAs(row, dialog.GetPath());
+}
+
+Colour RegisterWindow::rowColour(long row) const
+{
+    return uniqueColoursOn() ? m_entries[static_cast<std::size_t>(row)].uniqueColour : defaultColour();
+}
+
+void RegisterWindow::changeRowColour(long row, const Colour& colour)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size() || colour == rowColour(row))
+        return;
+    if (uniqueColoursOn()) {
+        m_entries[static_cast<std::size_t>(row)].uniqueColour = colour;
+        m_swatches.Replace(static_cast<int>(row), swatchBitmap(colour));
+        m_list->RefreshItem(row);
+    } else {
+        m_settings.setNumber(SettingKey::SurfClrR, colour[0]);
+        m_settings.setNumber(SettingKey::SurfClrG, colour[1]);
+        m_settings.setNumber(SettingKey::SurfClrB, colour[2]);
+        refreshList();
+    }
+    applySelectionAndColours();
+}
+
+void RegisterWindow::chooseRowColour(long row)
+{
+    const Colour current = rowColour(row);
+    wxColourData data;
+    data.SetColour(wxColour(current[0], current[1], current[2]));
+    wxColourDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxColour chosen = dialog.GetColourData().GetColour();
+    if (chosen.IsOk())
+        changeRowColour(row, {chosen.Red(), chosen.Green(), chosen.Blue()});
+}
+
+void RegisterWindow::setUniqueColours(bool on)
+{
+    m_toolBar->ToggleTool(ID_UNIQUE_COLOURS, on);
+    m_settings.setNumber(SettingKey::RenderSurfacesInUniqueColors, on ? 1 : 0);
+    refreshAndApply();
+}
+
+void RegisterWindow::refreshList()
+{
+    m_list->SetItemCount(static_cast<long>(m_entries.size()));
+    rebuildSwatches();
+    m_list->Refresh();
+}
+
+void RegisterWindow::rebuildSwatches()
+{
+    m_swatches.RemoveAll();
+    for (std::size_t row = 0; row < m_entries.size(); ++row)
+        m_swatches.Add(swatchBitmap(rowColour(static_cast<long>(row))));
+}
+
+bool RegisterWindow::uniqueColoursOn() const
+{
+    return m_settings.number(SettingKey::RenderSurfacesInUniqueColors) != 0;
+}
+
+bool RegisterWindow::useRotationCentre() const
+{
+    return m_settings.number(SettingKey::UseRotationCenter) != 0;
+}
+
+Colour RegisterWindow::defaultColour() const
+{
+    return {m_settings.number(SettingKey::SurfClrR), m_settings.number(SettingKey::SurfClrG),
+            m_settings.number(SettingKey::SurfClrB)};
+}
+
+niControls::niRenderWindow& RegisterWindow::view() const
+{
+    return m_view.getRenderWindow();
+}
+
+void RegisterWindow::onSelectionChanged(wxListEvent&)
+{
+    applySelectionAndColours();
+}
+
+void RegisterWindow::onSelectTool(wxCommandEvent&)
+{
+    const int count = m_list->GetItemCount();
+    if (count > 0 && m_list->GetSelectedItemCount() == count)
+        selectNone();
+    else
+        selectAll();
+}
+
+void RegisterWindow::onSelectDropDown(wxCommandEvent& event)
+{
+    const bool any = !m_entries.empty();
+    m_selectMenu->Enable(ID_SELECT_ALL, any);
+    m_selectMenu->Enable(ID_DESELECT_ALL, any);
+    event.Skip();
+}
+
+void RegisterWindow::onUniqueColoursTool(wxCommandEvent& event)
+{
+    setUniqueColours(event.IsChecked());
+}
+
+void RegisterWindow::onContextMenu(wxContextMenuEvent& event)
+{
+    const wxPoint position = event.GetPosition();
+    if (!m_list->GetScreenRect().Contains(position))
+        return;
+    wxMenu menu;
+    menu.Append(ID_SELECT_ALL, _("Select all"));
+    menu.Append(ID_DESELECT_ALL, _("Select none"));
+    if (m_list->GetSelectedItemCount() == 1) {
+        menu.AppendSeparator();
+        menu.Append(ID_RENAME, _("Rename"));
+        menu.Append(ID_SAVE_AS, _("Save as..."));
+    }
+    menu.AppendSeparator();
+    menu.Append(ID_REMOVE_SELECTED, _("Remove selected"));
+    menu.Append(ID_CLEAR_ALL, _("Clear all"));
+    PopupMenu(&menu, ScreenToClient(position));
+}
+
+void RegisterWindow::onKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE)
+        removeSelected();
+    else
+        event.Skip();
+}
+
+void RegisterWindow::onShow(wxShowEvent& event)
+{
+    if (m_showHandler)
+        m_showHandler(event.IsShown());
+    event.Skip();
+}
+
+} // namespace Zantor::Viewer3d::Gui::Widgets

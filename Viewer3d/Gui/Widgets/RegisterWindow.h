@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Viewer3d/Gui/Widgets/SurfaceEntry.h"
+#include "Viewer3d/Utils/iColourBank.h"
+
+#include <wx/imaglist.h>
+#include <wx/panel.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class wxListEvent;
+class wxToolBar;
+
+namespace niControls {
+class niRenderWindow;
+class niRenderWindowFrame;
+} // namespace niControls
+
+namespace Zantor::Viewer3d::Utils::Settings {
+class SettingsRecord;
+}
+
+namespace Zantor::Viewer3d::Gui::Widgets {
+
+class SurfaceListViewVirtual;
+
+// The surface list panel. Every surface the program opens is loaded here; the panel owns the
+// surfaces' renderers in the 3D view and shows exactly the surfaces whose rows are selected. It
+// colours, reorders, renames, saves and removes surfaces and keeps the view's rotation centre
+// at the middle of the shown surfaces.
+class RegisterWindow : public wxPanel
+{
+  public:
+    // settings and view belong to the main frame and outlive the panel.
+    RegisterWindow(wxWindow* parent, Utils::Settings::SettingsRecord& settings,
+                   niControls::niRenderWindowFrame& view);
+    ~RegisterWindow() override;
+
+    // Loads every path by its extension, adds the surfaces that load (moved to the origin when
+    // asked) and selects exactly the new rows. A file that fails is reported and skipped.
+    void open(const std::vector<wxString>& paths, bool moveToOrigin);
+    // Asks for surface files and opens them where they are.
+    void openDialog();
+
+    // Redraws the rows and swatches, then applies selection and colours.
+    void refreshAndApply();
+    void updateRotationCentre();
+
+    std::vector<long> selectedRows() const;
+    // Selects exactly rows, then applies once.
+    void selectRows(const std::vector<long>& rows);
+    void selectAll();
+    void selectNone();
+
+    void moveUp();
+    void moveDown();
+    void removeSelected();
+    // Drops every surface, also the renderers the list did not add to the view.
+    void clearAll();
+
+    void rename(long row, const wxString& name);
+    void renameSelected();
+    // Writes the row's surface by the extension of path; false when nothing was written.
+    bool saveAs(long row, const wxString& path);
+    void saveSelectedAs();
+
+    // The colour a row is drawn in: its own with unique colours on, else the default colour.
+    Utils::Colour rowColour(long row) const;
+    void changeRowColour(long row, const Utils::Colour& colour);
+    void chooseRowColour(long row);
+    void setUniqueColours(bool on);
+
+    const std::vector<SurfaceEntry>& entries() const { return m_entries; }
+    SurfaceListViewVirtual& list() const { return *m_list; }
+    const wxImageList& swatches() const { return m_swatches; }
+    // Told whenever the panel is shown or hidden.
+    void setShowHandler(std::function<void(bool)> handler) { m_showHandler = std::move(handler); }
+
+  private:
+    void createToolBar();
+    void loadOne(const wxString& path, bool moveToOrigin);
+    void addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
+                  bool moveToOrigin);
+    void applySelectionAndColours();
+    void refreshList();
+    void rebuildSwatches();
+    bool isRowSelected(long row) const;
+    void setRowSelected(long row, bool selected);
+    void moveRow(long from, long to);
+    bool uniqueColoursOn() const;
+    bool useRotationCentre() const;
+    Utils::Colour defaultColour() const;
+    niControls::niRenderWindow& view() const;
+    long singleSelectedRow() const;
+
+    void onSelectionChanged(wxListEvent& event);
+    void onSelectTool(wxCommandEvent& event);
+    void onSelectDropDown(wxCommandEvent& event);
+    void onUniqueColoursTool(wxCommandEvent& event);
+    void onContextMenu(wxContextMenuEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onShow(wxShowEvent& event);
+
+    Utils::Settings::SettingsRecord& m_settings;
+    niControls::niRenderWindowFrame& m_view;
+    SurfaceListViewVirtual* m_list = nullptr;
+    wxToolBar* m_toolBar = nullptr;
+    wxMenu* m_selectMenu = nullptr;
+    std::vector<SurfaceEntry> m_entries;
+    wxString m_lastDirectory;
+    std::unique_ptr<Utils::iColourBank> m_palette;
+    wxImageList m_swatches;
+    bool m_applySuppressed = false;
+    std::function<void(bool)> m_showHandler;
+};
+
+} // namespace Zantor::Viewer3d::Gui::Widgets

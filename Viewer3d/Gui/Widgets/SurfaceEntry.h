@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Viewer3d/Utils/iColourBank.h"
+#include "geometry/niPoint3.h"
+
+#include <memory>
+#include <string>
+
+namespace niTypes {
+class niPolySurface;
+}
+
+namespace niControls {
+class niPolySurfRenderer;
+}
+
+namespace Zantor::Viewer3d::Gui::Widgets {
+
+// One loaded surface of the surface list, in list order.
+struct SurfaceEntry
+{
+    std::shared_ptr<niTypes::niPolySurface> surface;
+    Utils::Colour uniqueColour{{0, 0, 0}};
+    // The file name without folder and extension, as the list shows it.
+    std::wstring name;
+    // The mean of the vertex positions, once computed.
+    niTypes::niPoint3<float> centre;
+    bool centreValid = false;
+    // The renderer's id in the view's renderer collection.
+    int viewId = -1;
+    std::shared_ptr<niControls::niPolySurfRenderer> renderer;
+};
+
+} // namespace Zantor::Viewer3d::Gui::Widgets

@@ -1,0 +1,384 @@
+#include "Viewer3d/Gui/Widgets/RegisterWindow.h"
+#include "Viewer3d/Gui/Controls/ProgerssInfoFrame.h"
+#include "Viewer3d/Gui/Controls/ProgressBusyInfo.h"
+#include "Viewer3d/Gui/Widgets/SurfaceListViewVirtual.h"
+#include "Viewer3d/Utils/ColourPaletteBank.h"
+#include "Viewer3d/Utils/Settings/SettingsRecord.h"
+#include "formats/niSurfaceFiles.h"
+#include "geometry/niPolySurface.h"
+#include "tests/Viewer3d/LogCatcher.h"
+#include "tools/niPolySurfRenderer.h"
+#include "view/niRenderWindow.h"
+#include "view/niRenderWindowFrame.h"
+#include "view/niRendererCollection.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using OrvaneTests::LogCatcher;
+using Zantor::Viewer3d::Gui::Controls::ProgerssInfoFrame;
+using Zantor::Viewer3d::Gui::Controls::ProgressBusyInfo;
+using Zantor::Viewer3d::Gui::Widgets::RegisterWindow;
+using Zantor::Viewer3d::Utils::Colour;
+using Zantor::Viewer3d::Utils::ColourPaletteBank;
+using Zantor::Viewer3d::Utils::Settings::SettingKey;
+using Zantor::Viewer3d::Utils::Settings::SettingsRecord;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A frame holding the 3D view and the surface list side by side, and a folder of small
+// surface files: surface k is one triangle with its first corner at (k, 2k, 0).
+class RegisterWindowTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("orvane-surflist-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        frame = new wxFrame(nullptr, wxID_ANY, "Surface list test", wxDefaultPosition, wxSize(900, 500));
+        host = new niControls::niRenderWindowFrame(frame);
+        panel = new RegisterWindow(frame, settings, *host);
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(host, 1, wxEXPAND);
+        sizer->Add(panel, 0, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        wxTheApp->ProcessPendingEvents();
+    }
+
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        fs::remove_all(folder);
+    }
+
+    wxString surfaceFile(int k, const std::string& extension = "ply")
+    {
+        const fs::path path = folder / ("surface" + std::to_string(k) + "." + extension);
+        if (!fs::exists(path)) {
+            niTypes::niPolySurface surface;
+            const float x = static_cast<float>(k);
+            surface.vertices() = {{x, 2 * x, 0}, {x + 1, 2 * x, 0}, {x, 2 * x + 1, 0}};
+            surface.triangles() = {{0, 1, 2}};
+            EXPECT_TRUE(niTypes::saveSurface(surface, path.string()));
+        }
+        return wxString(path.string());
+    }
+
+    void openSurfaces(int first, int count)
+    {
+        std::vector<wxString> paths;
+        for (int k = first; k < first + count; ++k)
+            paths.push_back(surfaceFile(k));
+        panel->open(paths, false);
+    }
+
+    std::vector<std::wstring> names() const
+    {
+        std::vector<std::wstring> result;
+        for (const auto& entry : panel->entries())
+            result.push_back(entry.name);
+        return result;
+    }
+
+    std::vector<bool> renderable() const
+    {
+        std::vector<bool> result;
+        for (const auto& entry : panel->entries())
+            result.push_back(entry.renderer->isRenderable());
+        return result;
+    }
+
+    niControls::niRenderWindow& view() { return host->getRenderWindow(); }
+
+    Colour swatchColour(int row) const
+    {
+        const wxImage image = panel->swatches().GetBitmap(row).ConvertToImage();
+        return {image.GetRed(5, 5), image.GetGreen(5, 5), image.GetBlue(5, 5)};
+    }
+
+    fs::path folder;
+    SettingsRecord settings;
+    wxFrame* frame = nullptr;
+    niControls::niRenderWindowFrame* host = nullptr;
+    RegisterWindow* panel = nullptr;
+};
+
+TEST_F(RegisterWindowTest, OpeningSelectsAndDrawsExactlyTheNewSurfaces)
+{
+    openSurfaces(0, 2);
+    EXPECT_EQ(renderable(), (std::vector<bool>{true, true}));
+    openSurfaces(2, 3);
+
+    EXPECT_EQ(names(),
+              (std::vector<std::wstring>{L"surface0", L"surface1", L"surface2", L"surface3", L"surface4"}));
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{2, 3, 4}));
+    EXPECT_EQ(renderable(), (std::vector<bool>{false, false, true, true, true}));
+    EXPECT_EQ(panel->list().GetItemCount(), 5);
+    EXPECT_EQ(panel->list().GetItemText(3, 1), "surface3");
+    EXPECT_EQ(panel->swatches().GetImageCount(), 5);
+
+    niControls::niRendererCollection::RendererList drawn;
+    view().getRendererCollection().getSurfaceRenderers(drawn,
+                                                       niControls::niRendererCollection::FILTER_RENDERABLE);
+    ASSERT_EQ(drawn.size(), 3u);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], panel->entries()[i + 2].renderer);
+
+    // The rotation centre is the mean of the three shown surfaces' centres: the triangle of
+    // surface k has its centre at (k + 1/3, 2k + 1/3, 0).
+    const auto& centre = view().getRenderContext().pickedPoint;
+    EXPECT_NEAR(centre.x, 3.0f + 1.0f / 3, 1e-5);
+    EXPECT_NEAR(centre.y, 6.0f + 1.0f / 3, 1e-5);
+    EXPECT_NEAR(centre.z, 0.0f, 1e-6);
+}
+
+TEST_F(RegisterWindowTest, MoveToOriginCentresTheSurface)
+{
+    panel->open({surfaceFile(3)}, true);
+    ASSERT_EQ(panel->entries().size(), 1u);
+    const auto centre = panel->entries()[0].surface->centroid();
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5);
+}
+
+TEST_F(RegisterWindowTest, AFileThatFailsIsReportedAndSkipped)
+{
+    const fs::path damaged = folder / "damaged.ply";
+    std::ofstream(damaged) << "ply\nformat nonsense 9.9\nend_header\n";
+    const wxString missing = wxString((folder / "missing.stl").string());
+    LogCatcher log;
+    panel->open({surfaceFile(0), missing, wxString(damaged.string()), surfaceFile(1)}, false);
+
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L"surface1"}));
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{0, 1}));
+    std::vector<std::string> errors;
+    for (const auto& entry : log.entries()) {
+        if (entry.level == wxLOG_Error)
+            errors.push_back(entry.text);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"Can't load surface " + missing.utf8_string(),
+                                                "Can't load surface " + damaged.string()}));
+}
+
+TEST_F(RegisterWindowTest, RemovingRowsOneAndThreeOfFiveKeepsTheOthersInOrder)
+{
+    openSurfaces(0, 5);
+    panel->selectRows({1, 3});
+    panel->removeSelected();
+
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L"surface2", L"surface4"}));
+    EXPECT_TRUE(panel->selectedRows().empty());
+    EXPECT_EQ(panel->list().GetItemCount(), 3);
+    EXPECT_EQ(panel->swatches().GetImageCount(), 3);
+    const auto& inView = view().getRendererCollection().getRenderers();
+    ASSERT_EQ(inView.size(), 3u);
+    for (std::size_t i = 0; i < inView.size(); ++i)
+        EXPECT_EQ(inView[i], panel->entries()[i].renderer);
+}
+
+TEST_F(RegisterWindowTest, DeselectingEveryRowHidesEverySurface)
+{
+    openSurfaces(0, 3);
+    panel->selectNone();
+    EXPECT_EQ(renderable(), (std::vector<bool>{false, false, false}));
+    panel->selectAll();
+    EXPECT_EQ(renderable(), (std::vector<bool>{true, true, true}));
+}
+
+struct MoveCase
+{
+    const char* title;
+    std::vector<long> selected;
+    bool up;
+    std::vector<std::wstring> order;
+    std::vector<long> selectedAfter;
+};
+
+TEST_F(RegisterWindowTest, MovesUpAndDownStopAtTheEnds)
+{
+    const MoveCase cases[] = {
+        {"top block up", {0, 1}, true, {L"surface0", L"surface1", L"surface2", L"surface3"}, {0, 1}},
+        {"last row down", {3}, false, {L"surface0", L"surface1", L"surface2", L"surface3"}, {3}},
+        {"bottom block down", {2, 3}, false, {L"surface0", L"surface1", L"surface2", L"surface3"}, {2, 3}},
+        {"middle up", {2}, true, {L"surface0", L"surface2", L"surface1", L"surface3"}, {1}},
+        {"two apart down", {0, 2}, false, {L"surface1", L"surface0", L"surface3", L"surface2"}, {1, 3}},
+    };
+    for (const MoveCase& test : cases) {
+        panel->clearAll();
+        openSurfaces(0, 4);
+        panel->selectRows(test.selected);
+        if (test.up)
+            panel->moveUp();
+        else
+            panel->moveDown();
+        EXPECT_EQ(names(), test.order) << test.title;
+        EXPECT_EQ(panel->selectedRows(), test.selectedAfter) << test.title;
+        for (std::size_t row = 0; row < 4; ++row) {
+            const bool selected = std::count(test.selectedAfter.begin(), test.selectedAfter.end(), row) > 0;
+            EXPECT_EQ(panel->entries()[row].renderer->isRenderable(), selected) << test.title;
+            EXPECT_EQ(panel->list().GetItemText(static_cast<long>(row), 1), wxString(test.order[row]))
+                << test.title;
+        }
+    }
+}
+
+TEST_F(RegisterWindowTest, RenamingToAnEmptyTextIsAccepted)
+{
+    openSurfaces(0, 2);
+    panel->rename(1, "");
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L""}));
+    EXPECT_EQ(panel->list().GetItemText(1, 1), "");
+    EXPECT_EQ(panel->entries()[1].renderer->getName(), L"surface1");
+}
+
+TEST_F(RegisterWindowTest, SwatchColourChangesFollowTheUniqueColoursSetting)
+{
+    settings.setNumber(SettingKey::RenderSurfacesInUniqueColors, 0);
+    openSurfaces(0, 3);
+    const Colour standard{settings.number(SettingKey::SurfClrR), settings.number(SettingKey::SurfClrG),
+                          settings.number(SettingKey::SurfClrB)};
+    for (const auto& entry : panel->entries())
+        EXPECT_EQ(entry.renderer->surfaceColour(), standard);
+
+    // Unique colours off: a swatch change is a new default colour for every surface.
+    panel->changeRowColour(1, {10, 20, 30});
+    EXPECT_EQ(settings.number(SettingKey::SurfClrR), 10);
+    EXPECT_EQ(settings.number(SettingKey::SurfClrG), 20);
+    EXPECT_EQ(settings.number(SettingKey::SurfClrB), 30);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(panel->entries()[row].renderer->surfaceColour(), (Colour{10, 20, 30}));
+        EXPECT_EQ(swatchColour(row), (Colour{10, 20, 30}));
+    }
+
+    // Unique colours on: each surface in its own colour, and a swatch change is that row's only.
+    panel->setUniqueColours(true);
+    EXPECT_EQ(settings.number(SettingKey::RenderSurfacesInUniqueColors), 1);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(panel->entries()[row].renderer->surfaceColour(), panel->entries()[row].uniqueColour);
+        EXPECT_EQ(swatchColour(row), panel->entries()[row].uniqueColour);
+    }
+    const Colour second = panel->entries()[2].uniqueColour;
+    panel->changeRowColour(0, {200, 100, 50});
+    EXPECT_EQ(panel->entries()[0].uniqueColour, (Colour{200, 100, 50}));
+    EXPECT_EQ(panel->entries()[0].renderer->surfaceColour(), (Colour{200, 100, 50}));
+    EXPECT_EQ(swatchColour(0), (Colour{200, 100, 50}));
+    EXPECT_EQ(panel->entries()[2].renderer->surfaceColour(), second);
+    EXPECT_EQ(settings.number(SettingKey::SurfClrR), 10);
+
+    panel->setUniqueColours(false);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(panel->entries()[row].renderer->surfaceColour(), (Colour{10, 20, 30}));
+}
+
+TEST_F(RegisterWindowTest, EightyLoadsCycleThePalette)
+{
+    panel->open(std::vector<wxString>(80, surfaceFile(0)), false);
+    const auto& entries = panel->entries();
+    ASSERT_EQ(entries.size(), 80u);
+    std::size_t start = ColourPaletteBank::kColourCount;
+    for (std::size_t i = 0; i < ColourPaletteBank::kColourCount; ++i) {
+        if (ColourPaletteBank::colourAt(i) == entries[0].uniqueColour)
+            start = i;
+    }
+    ASSERT_LT(start, ColourPaletteBank::kColourCount);
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        EXPECT_EQ(entries[k].uniqueColour, ColourPaletteBank::colourAt(start + k)) << "load " << k;
+    EXPECT_EQ(entries[76].uniqueColour, entries[0].uniqueColour);
+}
+
+TEST_F(RegisterWindowTest, SavedSurfacesLoadAgainInEveryFormat)
+{
+    openSurfaces(4, 1);
+    for (const char* extension : {"ply", "stl", "obj", "wrl", "PLY"}) {
+        const fs::path target = folder / "saved" / (std::string("copy.") + extension);
+        fs::create_directories(target.parent_path());
+        ASSERT_TRUE(panel->saveAs(0, wxString(target.string()))) << extension;
+        niTypes::niPolySurface loaded;
+        ASSERT_TRUE(niTypes::loadSurface(loaded, target.string())) << extension;
+        ASSERT_EQ(loaded.triangles().size(), 1u) << extension;
+        EXPECT_NEAR(loaded.centroid().x, 4.0f + 1.0f / 3, 1e-4) << extension;
+    }
+    EXPECT_FALSE(panel->saveAs(0, wxString((folder / "copy.asc").string())));
+    EXPECT_FALSE(fs::exists(folder / "copy.asc"));
+}
+
+TEST_F(RegisterWindowTest, ClearAllAlsoRemovesRenderersTheListDidNotAdd)
+{
+    openSurfaces(0, 2);
+    view().addRenderer(std::make_shared<niControls::niPolySurfRenderer>());
+    panel->clearAll();
+    EXPECT_TRUE(panel->entries().empty());
+    EXPECT_EQ(panel->list().GetItemCount(), 0);
+    EXPECT_EQ(panel->swatches().GetImageCount(), 0);
+    EXPECT_TRUE(view().getRendererCollection().getRenderers().empty());
+}
+
+TEST_F(RegisterWindowTest, RotationCentreWithNothingShownOrTheSettingOff)
+{
+    openSurfaces(1, 1);
+    auto& centre = view().getRenderContext().pickedPoint;
+    EXPECT_NEAR(centre.x, 1.0f + 1.0f / 3, 1e-5);
+    panel->selectNone();
+    EXPECT_NEAR(centre.x, 1.0f + 1.0f / 3, 1e-5);
+    EXPECT_NEAR(centre.y, 2.0f + 1.0f / 3, 1e-5);
+
+    settings.setNumber(SettingKey::UseRotationCenter, 0);
+    panel->updateRotationCentre();
+    EXPECT_EQ(centre.x, 0.0f);
+    EXPECT_EQ(centre.y, 0.0f);
+    EXPECT_FALSE(view().getRenderContext().pointValid);
+}
+
+TEST_F(RegisterWindowTest, APressBesideTheRowsKeepsTheSelection)
+{
+    openSurfaces(0, 2);
+    panel->selectRows({1});
+    wxWindow* rows = panel->list().rowsWindow();
+    EXPECT_GT(rows->GetPosition().y, 0);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN}) {
+        wxMouseEvent press(type);
+        press.SetEventObject(rows);
+        press.m_x = 60;
+        press.m_y = rows->GetClientSize().y - 2;
+        rows->GetEventHandler()->ProcessEvent(press);
+        EXPECT_EQ(panel->selectedRows(), (std::vector<long>{1}));
+    }
+}
+
+TEST(ProgressBusyInfoTest, ShowsTheMessageAndFollowsTheProgress)
+{
+    ProgerssInfoFrame* shown = nullptr;
+    {
+        ProgressBusyInfo progress("Loading surfaces. Please wait...", 4, nullptr);
+        shown = progress.frame();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->IsShown());
+        EXPECT_EQ(shown->GetTitle(), "Busy");
+        EXPECT_EQ(shown->GetClientSize(), wxSize(400, 80));
+        progress.update(3);
+        EXPECT_EQ(shown->value(), 3);
+    }
+    EXPECT_FALSE(shown->IsShown());
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(ProgressBusyInfoTest, ALongMessageWidensTheWindow)
+{
+    ProgressBusyInfo progress(wxString('W', 120), 1, nullptr);
+    EXPECT_GT(progress.frame()->GetClientSize().x, 400);
+}
+
+} // namespace
