@@ -6,7 +6,8 @@
 //   - the longest event-loop stall while the rest of the scene is drawn from the timer against
 //     the same budget plus one band;
 //   - the whole progressive redraw against drawing every band at once (as while dragging with
-//     nothing simplified), the stall the event loop would see without progressive drawing.
+//     nothing simplified), the stall the event loop would see without progressive drawing; in
+//     wall time and in processor time, which a loaded machine disturbs less.
 // Options: --triangles N (default 2000000) --bands K (default 16). Meshes are cached in
 // $ORVANE_BENCH_CACHE.
 
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -42,6 +44,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSize = 512;
+
+// The processor time of the whole process (the GL driver's threads included), in ms.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 double msSince(Clock::time_point start)
 {
@@ -92,6 +102,7 @@ struct Redraw
     double firstStep = 0;
     double longestStall = 0;
     double total = 0;
+    double cpu = 0;
     int steps = 0;
 };
 
@@ -99,6 +110,7 @@ struct Redraw
 Redraw progressiveRedraw(niRenderWindow& view)
 {
     Redraw redraw;
+    const double cpuStart = cpuMs();
     const auto start = Clock::now();
     view.restartScene();
     redraw.firstStep = msSince(start);
@@ -114,6 +126,7 @@ Redraw progressiveRedraw(niRenderWindow& view)
         }
     }
     redraw.total = msSince(start);
+    redraw.cpu = cpuMs() - cpuStart;
     return redraw;
 }
 
@@ -177,17 +190,19 @@ int run(std::size_t triangles, std::size_t bands)
     // draws without a budget while the camera drags; the bands have no simplified form here, so
     // this is the full scene at once), so that load from other processes falls on both alike.
     std::vector<Redraw> runs;
-    std::vector<double> atOnce;
+    std::vector<Redraw> atOnce;
     for (int r = 0; r < 3; ++r) {
         runs.push_back(progressiveRedraw(view));
         view.getRenderContext().interacting = 1;
-        atOnce.push_back(progressiveRedraw(view).total);
+        atOnce.push_back(progressiveRedraw(view));
         view.getRenderContext().interacting = 0;
     }
     std::sort(runs.begin(), runs.end(), [](const Redraw& a, const Redraw& b) { return a.total < b.total; });
-    std::sort(atOnce.begin(), atOnce.end());
+    std::sort(atOnce.begin(), atOnce.end(),
+              [](const Redraw& a, const Redraw& b) { return a.total < b.total; });
     const Redraw& median = runs[runs.size() / 2];
-    const double oneStep = atOnce[atOnce.size() / 2];
+    const double oneStep = atOnce[atOnce.size() / 2].total;
+    const double oneStepCpu = atOnce[atOnce.size() / 2].cpu;
 
     std::printf("%zu triangles in %zu bands, %d progressive steps; slowest band %.1f ms\n",
                 mesh.triangles.size(), bands, median.steps, slowestBand);
@@ -195,6 +210,8 @@ int run(std::size_t triangles, std::size_t bands)
     report("first progressive step", median.firstStep, bound, "budget + one band", "<= 1.0");
     report("longest event-loop stall afterwards", median.longestStall, bound, "budget + one band", "<= 1.0");
     report("whole progressive redraw", median.total, oneStep, "whole scene in one step", "~1");
+    report("whole progressive redraw, processor time", median.cpu, oneStepCpu, "whole scene in one step",
+           "~1");
     report("longest stall vs one-step redraw", std::max(median.firstStep, median.longestStall), oneStep,
            "whole scene in one step", "< 1");
     frame->Destroy();

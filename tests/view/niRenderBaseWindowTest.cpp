@@ -2,6 +2,8 @@
 #include "TestRenderers.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/glCanvasFormat.h"
+#include "view/iIDTranslator.h"
+#include "view/iMenu.h"
 #include "view/niEventListener.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
@@ -13,6 +15,8 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -301,6 +305,40 @@ TEST_F(CanvasTest, ResizeRemakesTheBuffersAndAnEmptySizeLeavesTheCamera)
     canvas->GetEventHandler()->ProcessEvent(event);
     EXPECT_EQ(view().getCamera().getViewport()[2], 200);
     EXPECT_EQ(view().getBuffer(niRenderWindow::BUFFER_SCENE, 0), nullptr);
+}
+
+// A context menu contributor that counts how often the menu is put together.
+class CountingMenu : public niControls::iMenu
+{
+  public:
+    bool appendItems(wxMenu& menu, niControls::iIDTranslator& translator) override
+    {
+        ++built;
+        menu.Append(translator.toGlobal(1), "item");
+        // The menu runs its own event loop while shown: close it from there.
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        return true;
+    }
+    void onMenuCommand(int, niRenderWindow&) override {}
+
+    int built = 0;
+};
+
+TEST_F(CanvasTest, RightClickShowsTheContextMenuUnlessAListenerTookTheDrag)
+{
+    CountingMenu menu;
+    view().getMenuCollection().addMenu(&menu);
+    mouse(wxEVT_RIGHT_DOWN, 40, 40);
+    mouse(wxEVT_RIGHT_UP, 40, 40);
+    pump(50);
+    EXPECT_EQ(menu.built, 1);
+
+    view().getCamera().setEnabled(true);
+    mouse(wxEVT_RIGHT_DOWN, 40, 40);
+    mouse(wxEVT_MOTION, 60, 40);
+    mouse(wxEVT_RIGHT_UP, 60, 40);
+    pump(50);
+    EXPECT_EQ(menu.built, 1);
 }
 
 // A shown main frame holding the view host.
