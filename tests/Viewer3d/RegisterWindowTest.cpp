@@ -8,6 +8,8 @@
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/LogCatcher.h"
 #include "tools/niPolySurfRenderer.h"
+#include "view/niFrameBufferObject.h"
+#include "view/niRenderBaseWindow.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
 #include "view/niRendererCollection.h"
@@ -15,10 +17,18 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/sizer.h>
+#include <wx/textdlg.h>
+#include <wx/toolbar.h>
 
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +43,19 @@ using Zantor::Viewer3d::Utils::Settings::SettingsRecord;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs the event loop until done() holds or about ms milliseconds have passed.
+bool pumpUntil(const std::function<bool()>& done, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        if (done && done())
+            return true;
+        wxMilliSleep(2);
+    }
+    return done && done();
+}
 
 // A frame holding the 3D view and the surface list side by side, and a folder of small
 // surface files: surface k is one triangle with its first corner at (k, 2k, 0).
@@ -142,6 +165,52 @@ TEST_F(RegisterWindowTest, OpeningSelectsAndDrawsExactlyTheNewSurfaces)
     EXPECT_NEAR(centre.x, 3.0f + 1.0f / 3, 1e-5);
     EXPECT_NEAR(centre.y, 6.0f + 1.0f / 3, 1e-5);
     EXPECT_NEAR(centre.z, 0.0f, 1e-6);
+}
+
+TEST_F(RegisterWindowTest, TheViewDrawsOnlyTheSelectedSurfaces)
+{
+    niControls::niRenderBaseWindow* canvas = host->getCanvas();
+    ASSERT_TRUE(
+        pumpUntil([canvas] { return canvas->IsShownOnScreen() && canvas->GetClientSize().x > 100; }, 3000));
+    pumpUntil({}, 100);
+    settings.setNumber(SettingKey::RenderSurfacesInUniqueColors, 0);
+    settings.setNumber(SettingKey::SurfClrR, 255);
+    settings.setNumber(SettingKey::SurfClrG, 0);
+    settings.setNumber(SettingKey::SurfClrB, 0);
+    ASSERT_TRUE(view().OnCommand("Render: Light off", nullptr));
+
+    // Two squares left and right of the view's centre, opened one after the other.
+    std::vector<wxString> paths;
+    for (float side : {-1.0f, 1.0f}) {
+        niTypes::niPolySurface square;
+        square.vertices() = {
+            {side * 0.5f, -100, 0}, {side * 100, -100, 0}, {side * 100, 100, 0}, {side * 0.5f, 100, 0}};
+        square.triangles() = side < 0 ? std::vector<niTypes::niPoint3<int>>{{0, 2, 1}, {0, 3, 2}}
+                                      : std::vector<niTypes::niPoint3<int>>{{0, 1, 2}, {0, 2, 3}};
+        paths.push_back(wxString((folder / (side < 0 ? "left.ply" : "right.ply")).string()));
+        ASSERT_TRUE(niTypes::saveSurface(square, paths.back().utf8_string()));
+    }
+    const auto redBesideCentre = [this](int offset) {
+        view().restartScene();
+        EXPECT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 5000));
+        niControls::niFrameBufferObject* scene =
+            view().getBuffer(niControls::niRenderWindow::BUFFER_SCENE, 0);
+        if (!scene)
+            return false;
+        const auto picture = scene->readPixels(true);
+        const unsigned char* pixel =
+            picture->row(scene->getHeight() / 2) + 4 * (scene->getWidth() / 2 + offset);
+        return pixel[2] > 200 && pixel[1] < 50 && pixel[0] < 50;
+    };
+
+    panel->open({paths[0]}, false);
+    panel->open({paths[1]}, false);
+    EXPECT_TRUE(redBesideCentre(20));
+    EXPECT_FALSE(redBesideCentre(-20));
+
+    panel->selectRows({0});
+    EXPECT_TRUE(redBesideCentre(-20));
+    EXPECT_FALSE(redBesideCentre(20));
 }
 
 TEST_F(RegisterWindowTest, MoveToOriginCentresTheSurface)
@@ -355,6 +424,111 @@ TEST_F(RegisterWindowTest, APressBesideTheRowsKeepsTheSelection)
         rows->GetEventHandler()->ProcessEvent(press);
         EXPECT_EQ(panel->selectedRows(), (std::vector<long>{1}));
     }
+}
+
+// Answers the rename dialog with a new name.
+class RenameAnswer : public wxModalDialogHook
+{
+  public:
+    explicit RenameAnswer(const wxString& name) : m_name(name) { Register(); }
+
+    int asked = 0;
+
+  protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+            ++asked;
+            entry->SetValue(m_name);
+        }
+        return wxID_OK;
+    }
+
+    void Exit(wxDialog*) override {}
+
+  private:
+    wxString m_name;
+};
+
+TEST_F(RegisterWindowTest, KeysInTheListSelectRenameAndRemove)
+{
+    openSurfaces(0, 3);
+    wxWindow* rows = panel->list().rowsWindow();
+    const auto press = [rows](int key, bool control) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        event.m_controlDown = control;
+        event.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(event);
+    };
+
+    panel->selectNone();
+    press('A', true);
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{0, 1, 2}));
+
+    RenameAnswer answer("renamed");
+    press(WXK_F2, false);
+    EXPECT_EQ(answer.asked, 0);
+    panel->selectRows({1});
+    press(WXK_F2, false);
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L"renamed", L"surface2"}));
+
+    press(WXK_DELETE, false);
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L"surface2"}));
+}
+
+TEST_F(RegisterWindowTest, ToolBarOffersTheListToolsInOrder)
+{
+    wxToolBar* tools = nullptr;
+    for (wxWindow* child : panel->GetChildren())
+        tools = tools ? tools : dynamic_cast<wxToolBar*>(child);
+    ASSERT_NE(tools, nullptr);
+    struct Tool
+    {
+        const char* label;
+        wxItemKind kind;
+    };
+    const Tool expected[] = {
+        {"Load...", wxITEM_NORMAL},     {"", wxITEM_SEPARATOR},          {"Select models", wxITEM_DROPDOWN},
+        {"", wxITEM_SEPARATOR},         {"Unique colors", wxITEM_CHECK}, {"", wxITEM_SEPARATOR},
+        {"Move Up", wxITEM_NORMAL},     {"Move Down", wxITEM_NORMAL},    {"", wxITEM_SEPARATOR},
+        {"Delete model", wxITEM_NORMAL}};
+    ASSERT_EQ(tools->GetToolsCount(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
+        ASSERT_EQ(tool->IsSeparator(), expected[i].kind == wxITEM_SEPARATOR) << i;
+        if (tool->IsSeparator())
+            continue;
+        EXPECT_EQ(tool->GetKind(), expected[i].kind) << i;
+        EXPECT_EQ(tool->GetLabel(), expected[i].label) << i;
+    }
+    const auto click = [tools](int position, bool checked) {
+        wxCommandEvent event(wxEVT_TOOL, tools->GetToolByPos(position)->GetId());
+        event.SetInt(checked ? 1 : 0);
+        event.SetEventObject(tools);
+        tools->GetEventHandler()->ProcessEvent(event);
+    };
+
+    openSurfaces(0, 2);
+    panel->selectRows({0});
+    click(2, false);
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{0, 1}));
+    click(2, false);
+    EXPECT_TRUE(panel->selectedRows().empty());
+
+    EXPECT_TRUE(tools->GetToolState(tools->GetToolByPos(4)->GetId()));
+    click(4, false);
+    EXPECT_EQ(settings.number(SettingKey::RenderSurfacesInUniqueColors), 0);
+}
+
+TEST_F(RegisterWindowTest, ShowingAndHidingIsReported)
+{
+    std::vector<bool> shown;
+    panel->setShowHandler([&shown](bool on) { shown.push_back(on); });
+    panel->Hide();
+    panel->Show();
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 }
 
 TEST(ProgressBusyInfoTest, ShowsTheMessageAndFollowsTheProgress)
