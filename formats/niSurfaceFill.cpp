@@ -33,6 +33,8 @@ void takeSurface(niPolySurface& target, niPolySurface& source)
     mesh.vertices.swap(source.vertices());
     mesh.triangles.swap(source.triangles());
     fillSurface(target, mesh);
+    if (!source.vertexNormals().empty())
+        target.setVertexNormals(source.vertexNormals());
     target.wholeTexture().coordinates.swap(source.wholeTexture().coordinates);
     target.wholeTexture().image = std::move(source.wholeTexture().image);
     adoptMaterials(target, source.materials());

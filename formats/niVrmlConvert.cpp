@@ -105,6 +105,9 @@ bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
     if (!indicesBelow(mesh.triangles, mesh.vertices.size()))
         return fail("a coordIndex lies outside the coordinates");
     fillSurface(surface, mesh);
+    const auto& normals = m_shapes.front()->geometry->normals;
+    if (normals && normals->points.size() == surface.vertices().size())
+        surface.setVertexNormals(normals->points);
     adoptMaterials(surface, materials);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/niSurface.h"
 
+#include <utility>
 #include <vector>
 
 namespace niTypes {
@@ -28,6 +29,8 @@ class niNormalsSurface : public virtual niSurface
     const std::vector<niPoint3<float>>& edgeLengths() const { return m_edgeLengths; }
     // True when the vertex normals are those of the curvature fit.
     bool hasFitNormals() const { return m_fitNormals == 1; }
+    // Takes vertex normals that a file carries, one per vertex; they count as built.
+    void setVertexNormals(std::vector<niPoint3<float>> normals) { m_vertexNormals = std::move(normals); }
 
   protected:
     // Builds the arrays of mask that are missing or named by stale and returns the bits

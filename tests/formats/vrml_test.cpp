@@ -294,3 +294,15 @@ TEST(vrml, LargeFileRoundTripsAcrossReadBuffers)
         EXPECT_NEAR(coordinates[i].y, source.wholeTexture().coordinates[i].y, 1e-7);
     }
 }
+
+TEST(vrml, MergedShapesKeepTheSharedNormals)
+{
+    ScratchFolder folder;
+    const std::string normals = "normal DEF N Normal { vector [ 0 0 1, 0 0 1, 0 1 0, 1 0 0 ] }";
+    const std::string shared = transform(shape(std::string("DEF C ") + kFourPoints, "0 1 2", normals) +
+                                         shape("USE C", "0 2 3", "normal USE N"));
+    niPolySurface merged;
+    ASSERT_TRUE(niTypes::loadVRML(merged, folder.write("normals.wrl", document(shared))));
+    const std::vector<niPoint3<float>> expected = {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    EXPECT_EQ(merged.vertexNormals(), expected);
+}
