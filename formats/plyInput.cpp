@@ -11,6 +11,7 @@ namespace niTypes {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kMinimumBufferSize = 4096;
 
 bool isSpace(unsigned char c)
 {
@@ -24,7 +25,7 @@ bool inRange(std::int64_t value, std::int64_t low, std::int64_t high)
 
 } // namespace
 
-plyInput::plyInput(std::istream& stream) : stream_(stream), buffer_(kBufferSize)
+plyInput::plyInput(std::istream& stream) : stream_(stream)
 {
     const std::istream::pos_type start = stream_.tellg();
     stream_.seekg(0, std::ios::end);
@@ -34,6 +35,8 @@ plyInput::plyInput(std::istream& stream) : stream_(stream), buffer_(kBufferSize)
                 ? std::uint64_t(end - start)
                 : std::numeric_limits<std::uint64_t>::max();
     stream_.clear();
+    // A small file needs no more buffer than its own size.
+    buffer_.resize(std::size_t(std::clamp<std::uint64_t>(size_ + 1, kMinimumBufferSize, kBufferSize)));
 }
 
 bool plyInput::refill()
