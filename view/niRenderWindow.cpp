@@ -205,6 +205,11 @@ void niRenderWindow::createBuffers(int width, int height)
     }
 }
 
+int niRenderWindow::eyeCount() const
+{
+    return stereoActive && buffers[2 * BUFFER_SCENE + 1] ? 2 : 1;
+}
+
 bool niRenderWindow::displayChanged() const
 {
     const auto* base = dynamic_cast<const niRenderBaseWindow*>(canvas);
@@ -236,7 +241,7 @@ void niRenderWindow::restartScene()
         createBuffers(size.GetWidth(), size.GetHeight());
     if (!buffers[BUFFER_SCENE])
         return;
-    for (int eye = 0; eye < camera.getNumberOfEyes(); ++eye) {
+    for (int eye = 0; eye < eyeCount(); ++eye) {
         niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
         scene->bind();
         camera.applyEye(eye);
@@ -281,7 +286,7 @@ void niRenderWindow::progressiveStep()
         return;
     stepStart = Clock::now();
     const double budget = context.interacting ? std::numeric_limits<double>::infinity() : kBudgetMs;
-    const int eyes = camera.getNumberOfEyes();
+    const int eyes = eyeCount();
     std::size_t stop = mainList.size();
     for (int eye = 0; eye < eyes; ++eye) {
         niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
@@ -328,7 +333,7 @@ void niRenderWindow::overlayAndCompose()
 {
     if (!buffers[BUFFER_SCENE] || displayChanged() || !makeCurrent())
         return;
-    const int eyes = camera.getNumberOfEyes();
+    const int eyes = eyeCount();
     for (int eye = 0; eye < eyes; ++eye)
         drawOverlay(eye);
     for (int eye = 0; eye < eyes; ++eye)

@@ -133,6 +133,8 @@ class niRenderWindow : public niCommandListener
   private:
     void dispatchToList(MouseHandler handler, wxMouseEvent& event);
     bool displayChanged() const;
+    // The eyes drawn: two in stereo once the buffers of the second eye exist.
+    int eyeCount() const;
     void buildDrawLists();
     std::size_t drawMainList(int eye, std::size_t stop, double shareMs);
     void finishScene();
