@@ -26,5 +26,5 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     export -f run_all
     export build
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'run_all "$@"' run_all "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c 'run_all "$@"' run_all "$@"
 fi

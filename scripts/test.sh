@@ -32,7 +32,7 @@ if [ -x "$root/scripts/fuzz.sh" ]; then
     "$root/scripts/fuzz.sh" --smoke || status=1
 fi
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     ctest --test-dir "$build" --output-on-failure -j2 --timeout 900 || status=1
 
 exit $status
