@@ -3,6 +3,8 @@
 #include <wx/gdicmn.h>
 #include <wx/glcanvas.h>
 
+#include <utility>
+
 namespace niControls {
 
 namespace {
@@ -16,6 +18,12 @@ constexpr int kChannelBits = 8;
 // A display of 24 bits per pixel is the full 8 bits per channel colour; on X11 it is the
 // deepest a true-colour visual reports.
 constexpr int kFullColourDepth = 24;
+
+DisplayStateSource& displaySource()
+{
+    static DisplayStateSource source;
+    return source;
+}
 
 } // namespace
 
@@ -42,7 +50,14 @@ bool stereoDisplaySupported()
 
 DisplayState currentDisplayState()
 {
+    if (displaySource())
+        return displaySource()();
     return {wxDisplayDepth(), wxGetDisplaySize()};
+}
+
+DisplayStateSource setDisplayStateSource(DisplayStateSource source)
+{
+    return std::exchange(displaySource(), std::move(source));
 }
 
 bool hasFullColour(const DisplayState& display)

@@ -2,6 +2,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
+
 class wxGLAttributes;
 
 namespace niControls {
@@ -26,6 +28,10 @@ void canvasAttributes(wxGLAttributes& attributes, bool stereo);
 // True when the display offers a visual with the stereo canvas attributes.
 bool stereoDisplaySupported();
 DisplayState currentDisplayState();
+// Replaces where currentDisplayState reads the display (an empty source restores the display
+// itself); returns the previous source. Lets the colour checks run against other displays.
+using DisplayStateSource = std::function<DisplayState()>;
+DisplayStateSource setDisplayStateSource(DisplayStateSource source);
 // True when the display has the full colour the view needs (8 bits per channel).
 bool hasFullColour(const DisplayState& display);
 

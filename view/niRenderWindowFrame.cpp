@@ -112,6 +112,10 @@ void niRenderWindowFrame::recreate()
 void niRenderWindowFrame::waitForColour()
 {
     if (canvas->IsShown()) {
+        // The layout shows the windows of its visible panes again: hide the pane too.
+        wxAuiPaneInfo& pane = manager.GetPane(canvas);
+        if (pane.IsOk())
+            pane.Hide();
         canvas->Hide();
         manager.Update();
         showViewMessage(

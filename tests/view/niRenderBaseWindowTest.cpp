@@ -427,3 +427,74 @@ TEST_F(ViewHostTest, GridButtonSwitchesGridAndAxis)
 }
 
 } // namespace
+
+namespace {
+
+// The display as the view sees it, with a colour depth of the test's choosing.
+class FakeDisplay
+{
+  public:
+    explicit FakeDisplay(int depth) : state{depth, wxGetDisplaySize()}
+    {
+        previous = niControls::setDisplayStateSource([this] { return state; });
+    }
+    ~FakeDisplay() { niControls::setDisplayStateSource(previous); }
+
+    niControls::DisplayState state;
+
+  private:
+    niControls::DisplayStateSource previous;
+};
+
+const wxString kStartMessage = "Message: Error create 3D View window. Screen color must be 32 bit.";
+const wxString kChangeMessage =
+    "Message: Only 32-bit color depth display mode is supported for 3d output. Please set \"Color quality\" "
+    "parameter to \"Highest (32-bit)\" under Settings tab in system Display properties to enable 3d window";
+
+TEST(ViewHostColourTest, LowColourAtStartHidesTheViewUntilFullColourComes)
+{
+    MessageLog messages;
+    FakeDisplay display(16);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "colour test");
+    auto* host = new niRenderWindowFrame(frame);
+    frame->SetClientSize(320, 240);
+    frame->Show();
+    pump(300);
+    EXPECT_EQ(messages.texts, std::vector<wxString>{kStartMessage});
+    EXPECT_FALSE(host->getCanvas()->IsShown());
+    EXPECT_TRUE(host->isRecreatePending());
+
+    display.state.depth = 24;
+    EXPECT_TRUE(pumpUntil([host] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
+    EXPECT_FALSE(host->isRecreatePending());
+    EXPECT_EQ(messages.texts.size(), 1u);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(ViewHostColourTest, DisplayLosingColourWhileRunningHidesTheViewWithOneMessage)
+{
+    MessageLog messages;
+    FakeDisplay display(24);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "colour change test");
+    auto* host = new niRenderWindowFrame(frame);
+    frame->SetClientSize(320, 240);
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([host] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
+    niRenderWindow* view = &host->getRenderWindow();
+
+    display.state.depth = 16;
+    host->getCanvas()->Refresh();
+    EXPECT_TRUE(pumpUntil([host] { return !host->getCanvas()->IsShown(); }, 2000));
+    pump(200);
+    EXPECT_EQ(messages.texts, std::vector<wxString>{kChangeMessage});
+
+    display.state.depth = 24;
+    EXPECT_TRUE(pumpUntil([host] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
+    EXPECT_EQ(&host->getRenderWindow(), view);
+    EXPECT_EQ(messages.texts.size(), 1u);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+} // namespace
