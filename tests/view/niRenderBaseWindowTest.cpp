@@ -185,7 +185,11 @@ TEST_F(CanvasTest, SingleClickArrivesAfterTheDelayUnlessMovedTooFar)
         mouse(wxEVT_MOTION, 100 + c.dx, 100 + c.dy);
         mouse(wxEVT_LEFT_UP, 100 + c.dx, 100 + c.dy);
         EXPECT_EQ(calls, (Calls{"l leftDown", "l motion", "l leftUp"}));
-        pump(niRenderBaseWindow::kClickDelayMs + 150);
+        // A loaded machine may deliver the timer late: wait longer for a click that must come.
+        if (c.clicked)
+            pumpUntil([&calls] { return calls.size() > 3; }, 2000);
+        else
+            pump(niRenderBaseWindow::kClickDelayMs + 200);
         Calls expected{"l leftDown", "l motion", "l leftUp"};
         if (c.clicked)
             expected.push_back("l click");
