@@ -21,6 +21,7 @@
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <wx/utils.h>
 
@@ -476,6 +477,35 @@ TEST_F(RegisterWindowTest, KeysInTheListSelectRenameAndRemove)
 
     press(WXK_DELETE, false);
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L"surface2"}));
+}
+
+TEST_F(RegisterWindowTest, ClicksOnRowsSelectWhatIsDrawn)
+{
+    openSurfaces(0, 4);
+    wxWindow* rows = panel->list().rowsWindow();
+    const auto click = [this](long row, bool shift) {
+        wxRect rect;
+        ASSERT_TRUE(panel->list().GetItemRect(row, rect));
+        wxUIActionSimulator input;
+        input.MouseMove(panel->list().ClientToScreen(rect.GetPosition() + wxPoint(60, rect.GetHeight() / 2)));
+        pumpUntil({}, 50);
+        if (shift)
+            input.KeyDown(WXK_SHIFT);
+        input.MouseClick();
+        if (shift)
+            input.KeyUp(WXK_SHIFT);
+        pumpUntil({}, 100);
+    };
+
+    panel->selectNone();
+    click(1, false);
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{1}));
+    EXPECT_EQ(renderable(), (std::vector<bool>{false, true, false, false}));
+    click(3, true);
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{1, 2, 3}));
+    EXPECT_EQ(renderable(), (std::vector<bool>{false, true, true, true}));
+    click(0, false);
+    EXPECT_EQ(renderable(), (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(RegisterWindowTest, ToolBarOffersTheListToolsInOrder)

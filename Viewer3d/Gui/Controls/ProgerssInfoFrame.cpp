@@ -13,10 +13,12 @@ namespace {
 
 constexpr int kGaugeHeight = 12;
 
-long frameStyle(const wxWindow* parent)
+// Stays on top when the window it belongs to does.
+long frameStyle(wxWindow* parent)
 {
     const long style = wxFRAME_TOOL_WINDOW | wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR;
-    return parent && parent->HasFlag(wxSTAY_ON_TOP) ? style | wxSTAY_ON_TOP : style;
+    const wxWindow* owner = parent ? wxGetTopLevelParent(parent) : nullptr;
+    return owner && owner->HasFlag(wxSTAY_ON_TOP) ? style | wxSTAY_ON_TOP : style;
 }
 
 // 400 x 80 for a short message; a long or tall one gets room around it.

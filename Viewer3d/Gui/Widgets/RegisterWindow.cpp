@@ -550,6 +550,11 @@ niControls::niRenderWindow& RegisterWindow::view() const
     return m_view.getRenderWindow();
 }
 
+void RegisterWindow::selectionMayHaveChanged()
+{
+    CallAfter(&RegisterWindow::applySelectionAndColours);
+}
+
 void RegisterWindow::onSelectionChanged(wxListEvent&)
 {
     applySelectionAndColours();

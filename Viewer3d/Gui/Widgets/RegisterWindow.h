@@ -66,6 +66,10 @@ class RegisterWindow : public wxPanel
     bool saveAs(long row, const wxString& path);
     void saveSelectedAs();
 
+    // A virtual list does not report every row of a range picked with the mouse or keys: the
+    // list asks for the selection to be applied again once such input has been handled.
+    void selectionMayHaveChanged();
+
     // The colour a row is drawn in: its own with unique colours on, else the default colour.
     Utils::Colour rowColour(long row) const;
     void changeRowColour(long row, const Utils::Colour& colour);

@@ -23,16 +23,15 @@ wxWindow* SurfaceListViewVirtual::rowsWindow() const
     return GetChildren().GetFirst()->GetData();
 }
 
+// The list's hit test takes positions in the rows window, below the column header.
 long SurfaceListViewVirtual::rowAt(const wxPoint& point, bool& swatch) const
 {
-    // The rows window reports positions in its own coordinates; the hit test wants the list's.
-    const wxPoint listPoint = ScreenToClient(rowsWindow()->ClientToScreen(point));
     int flags = 0;
-    const long row = HitTest(listPoint, flags);
+    const long row = HitTest(point, flags);
     if (row == wxNOT_FOUND || !(flags & wxLIST_HITTEST_ONITEM))
         return -1;
     wxRect column;
-    swatch = GetSubItemRect(row, 0, column) && listPoint.x <= column.GetRight();
+    swatch = GetSubItemRect(row, 0, column) && point.x <= column.GetRight();
     return row;
 }
 
@@ -65,7 +64,7 @@ void SurfaceListViewVirtual::onKeyDown(wxKeyEvent& event)
     else if (key == WXK_F2)
         m_owner.renameSelected();
     else
-        event.Skip();
+        skipAndApply(event);
 }
 
 // A press beside the rows keeps the selection as it is; a left press on a swatch offers a new
@@ -80,7 +79,13 @@ void SurfaceListViewVirtual::onMouseDown(wxMouseEvent& event)
         m_owner.chooseRowColour(row);
         return;
     }
+    skipAndApply(event);
+}
+
+void SurfaceListViewVirtual::skipAndApply(wxEvent& event)
+{
     event.Skip();
+    m_owner.selectionMayHaveChanged();
 }
 
 } // namespace Zantor::Viewer3d::Gui::Widgets

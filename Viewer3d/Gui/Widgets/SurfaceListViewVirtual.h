@@ -30,6 +30,8 @@ class SurfaceListViewVirtual : public wxListCtrl
     void onSize(wxSizeEvent& event);
     void onKeyDown(wxKeyEvent& event);
     void onMouseDown(wxMouseEvent& event);
+    // Leaves the event to the list and has the selection applied afterwards.
+    void skipAndApply(wxEvent& event);
 
     RegisterWindow& m_owner;
 };
