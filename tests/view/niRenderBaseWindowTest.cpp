@@ -345,24 +345,52 @@ TEST_F(CanvasTest, RightClickShowsTheContextMenuUnlessAListenerTookTheDrag)
     EXPECT_EQ(menu.built, 1);
 }
 
+// The display as the view sees it, with a colour depth of the test's choosing.
+class FakeDisplay
+{
+  public:
+    explicit FakeDisplay(int depth) : state{depth, wxGetDisplaySize()}
+    {
+        previous = niControls::setDisplayStateSource([this] { return state; });
+    }
+    ~FakeDisplay() { niControls::setDisplayStateSource(previous); }
+
+    niControls::DisplayState state;
+
+  private:
+    niControls::DisplayStateSource previous;
+};
+
+const wxString kStartMessage = "Message: Error create 3D View window. Screen color must be 32 bit.";
+const wxString kChangeMessage =
+    "Message: Only 32-bit color depth display mode is supported for 3d output. Please set \"Color quality\" "
+    "parameter to \"Highest (32-bit)\" under Settings tab in system Display properties to enable 3d window";
+
 // A shown main frame holding the view host.
 class ViewHostTest : public testing::Test
 {
   protected:
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "view host test");
-        host = new niRenderWindowFrame(frame);
-        frame->SetClientSize(320, 240);
-        frame->Show();
+        showHost();
         ASSERT_TRUE(pumpUntil([this] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
         pump(100);
     }
 
     void TearDown() override
     {
+        if (!frame)
+            return;
         frame->Destroy();
         wxTheApp->ProcessIdle();
+    }
+
+    void showHost()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "view host test");
+        host = new niRenderWindowFrame(frame);
+        frame->SetClientSize(320, 240);
+        frame->Show();
     }
 
     void recreate(bool stereo)
@@ -430,75 +458,46 @@ TEST_F(ViewHostTest, GridButtonSwitchesGridAndAxis)
     EXPECT_TRUE(axis->isRenderable());
 }
 
-} // namespace
-
-namespace {
-
-// The display as the view sees it, with a colour depth of the test's choosing.
-class FakeDisplay
+// The view host over a display whose colour depth the test chooses before showing it.
+class ViewHostColourTest : public ViewHostTest
 {
-  public:
-    explicit FakeDisplay(int depth) : state{depth, wxGetDisplaySize()}
-    {
-        previous = niControls::setDisplayStateSource([this] { return state; });
-    }
-    ~FakeDisplay() { niControls::setDisplayStateSource(previous); }
+  protected:
+    void SetUp() override {}
 
-    niControls::DisplayState state;
-
-  private:
-    niControls::DisplayStateSource previous;
+    FakeDisplay display{24};
 };
 
-const wxString kStartMessage = "Message: Error create 3D View window. Screen color must be 32 bit.";
-const wxString kChangeMessage =
-    "Message: Only 32-bit color depth display mode is supported for 3d output. Please set \"Color quality\" "
-    "parameter to \"Highest (32-bit)\" under Settings tab in system Display properties to enable 3d window";
-
-TEST(ViewHostColourTest, LowColourAtStartHidesTheViewUntilFullColourComes)
+TEST_F(ViewHostColourTest, LowColourAtStartHidesTheViewUntilFullColourComes)
 {
-    MessageLog messages;
-    FakeDisplay display(16);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "colour test");
-    auto* host = new niRenderWindowFrame(frame);
-    frame->SetClientSize(320, 240);
-    frame->Show();
+    display.state.depth = 16;
+    showHost();
     pump(300);
     EXPECT_EQ(messages.texts, std::vector<wxString>{kStartMessage});
     EXPECT_FALSE(host->getCanvas()->IsShown());
     EXPECT_TRUE(host->isRecreatePending());
 
     display.state.depth = 24;
-    EXPECT_TRUE(pumpUntil([host] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
+    EXPECT_TRUE(pumpUntil([this] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
     EXPECT_FALSE(host->isRecreatePending());
     EXPECT_EQ(messages.texts.size(), 1u);
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
 }
 
-TEST(ViewHostColourTest, DisplayLosingColourWhileRunningHidesTheViewWithOneMessage)
+TEST_F(ViewHostColourTest, DisplayLosingColourWhileRunningHidesTheViewWithOneMessage)
 {
-    MessageLog messages;
-    FakeDisplay display(24);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "colour change test");
-    auto* host = new niRenderWindowFrame(frame);
-    frame->SetClientSize(320, 240);
-    frame->Show();
-    ASSERT_TRUE(pumpUntil([host] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
+    showHost();
+    ASSERT_TRUE(pumpUntil([this] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
     niRenderWindow* view = &host->getRenderWindow();
 
     display.state.depth = 16;
     host->getCanvas()->Refresh();
-    EXPECT_TRUE(pumpUntil([host] { return !host->getCanvas()->IsShown(); }, 2000));
+    EXPECT_TRUE(pumpUntil([this] { return !host->getCanvas()->IsShown(); }, 2000));
     pump(200);
     EXPECT_EQ(messages.texts, std::vector<wxString>{kChangeMessage});
 
     display.state.depth = 24;
-    EXPECT_TRUE(pumpUntil([host] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
+    EXPECT_TRUE(pumpUntil([this] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
     EXPECT_EQ(&host->getRenderWindow(), view);
     EXPECT_EQ(messages.texts.size(), 1u);
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
 }
 
 } // namespace
