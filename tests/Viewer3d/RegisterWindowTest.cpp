@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/sizer.h>
@@ -559,6 +560,33 @@ TEST_F(RegisterWindowTest, ShowingAndHidingIsReported)
     panel->Hide();
     panel->Show();
     EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+}
+
+// Counts the paint events of the busy window and keeps the gauge values they showed.
+class BusyPaints : public wxEventFilter
+{
+  public:
+    BusyPaints() { wxEvtHandler::AddFilter(this); }
+    ~BusyPaints() override { wxEvtHandler::RemoveFilter(this); }
+
+    std::vector<int> values;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        auto* busy = window ? dynamic_cast<ProgerssInfoFrame*>(wxGetTopLevelParent(window)) : nullptr;
+        if (event.GetEventType() == wxEVT_PAINT && busy)
+            values.push_back(busy->value());
+        return Event_Skip;
+    }
+};
+
+TEST_F(RegisterWindowTest, TheBusyWindowRepaintsWhileFilesLoad)
+{
+    BusyPaints paints;
+    openSurfaces(0, 4);
+    ASSERT_FALSE(paints.values.empty());
+    EXPECT_GT(*std::max_element(paints.values.begin(), paints.values.end()), 0);
 }
 
 TEST(ProgressBusyInfoTest, ShowsTheMessageAndFollowsTheProgress)
