@@ -1,9 +1,9 @@
 #include "formats/niPlyFile.h"
 
-#include "formats/niHugePages.h"
 #include "formats/niPlyTextureImages.h"
 #include "formats/plyHeader.h"
 #include "formats/plyInput.h"
+#include "geometry/niHugePages.h"
 #include "geometry/niPolySurface.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "geometry/niBuildOrRelease.h"
 #include "geometry/niCheckedIndex.h"
+#include "geometry/niHugePages.h"
 #include "geometry/niRelease.h"
 
 namespace niTypes {
@@ -144,8 +145,8 @@ void niAdjacencySurface::buildVertexTriangles()
 {
     const auto& tris = triangles();
     const int triangleCount = static_cast<int>(tris.size());
-    m_vertexTriangleOffsets.assign(vertices().size() + 1, 0);
-    m_vertexTriangles.assign(3 * tris.size() + 1, 0);
+    assignHugePages(m_vertexTriangleOffsets, vertices().size() + 1, 0);
+    assignHugePages(m_vertexTriangles, 3 * tris.size() + 1, 0);
     for (const auto& tri : tris)
         for (int k = 0; k < 3; ++k)
             ++m_vertexTriangleOffsets[checkedVertex(tri[k])];
@@ -160,7 +161,7 @@ void niAdjacencySurface::buildTriangleNeighbours()
     const auto& tris = triangles();
     const auto& offsets = m_vertexTriangleOffsets;
     requireIncidence();
-    m_triangleNeighbours.assign(tris.size(), niPoint3<int>(-1, -1, -1));
+    assignHugePages(m_triangleNeighbours, tris.size(), niPoint3<int>(-1, -1, -1));
     for (std::size_t t = 0; t < tris.size(); ++t) {
         const niPoint3<int>& tri = tris[t];
         for (int k = 0; k < 3; ++k) {
@@ -190,7 +191,7 @@ void niAdjacencySurface::buildVertexNeighbours()
     auto& offsets = m_vertexNeighbourOffsets;
     requireIncidence();
     requireSize(m_triangleNeighbours.size(), tris.size());
-    offsets.assign(vertexCount + 1, 0);
+    assignHugePages(offsets, vertexCount + 1, 0);
     for (int v = 0; v < vertexCount; ++v)
         for (int i = incidence[v]; i < incidence[v + 1]; ++i) {
             const int t = m_vertexTriangles[i];
@@ -198,7 +199,7 @@ void niAdjacencySurface::buildVertexNeighbours()
             offsets[v] += m_triangleNeighbours[t][(c + 2) % 3] == -1 ? 2 : 1;
         }
     accumulate(offsets);
-    m_vertexNeighbours.assign(offsets[vertexCount] + 1, 0);
+    assignHugePages(m_vertexNeighbours, offsets[vertexCount] + 1, 0);
     for (int v = 0; v < vertexCount; ++v)
         for (int i = incidence[v]; i < incidence[v + 1]; ++i) {
             const int t = m_vertexTriangles[i];

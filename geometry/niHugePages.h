@@ -7,7 +7,8 @@ namespace niTypes {
 
 // Asks the system to back the whole 2 MiB pages inside [data, data + bytes) with huge pages.
 // Large arrays filled once (a loaded surface) then take a fraction of the page faults of
-// small pages. Does nothing where the system has no such advice.
+// small pages; so do derived arrays rebuilt after their memory was given back. Does nothing
+// where the system has no such advice.
 void adviseHugePages(void* data, std::size_t bytes);
 
 // Reserves room for count elements and advises huge pages for it before anything touches it.
@@ -17,6 +18,13 @@ template <typename T> void reserveHugePages(std::vector<T>& v, std::size_t count
         return;
     v.reserve(count);
     adviseHugePages(v.data(), v.capacity() * sizeof(T));
+}
+
+// Fills v with count copies of value, in room advised for huge pages when v has to grow.
+template <typename T> void assignHugePages(std::vector<T>& v, std::size_t count, const T& value)
+{
+    reserveHugePages(v, count);
+    v.assign(count, value);
 }
 
 } // namespace niTypes

@@ -1,4 +1,4 @@
-#include "formats/niHugePages.h"
+#include "geometry/niHugePages.h"
 
 #include <cstdint>
 
