@@ -1,10 +1,10 @@
 #include "tools/VisibilityFilter.h"
 
+#include "tools/niDepthGrab.h"
 #include "view/glMatrices.h"
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -67,25 +67,16 @@ bool applyProjective(const niMatrix4d& m, const double in[3], double out[3])
 
 bool VisibilityFilter::grab()
 {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int width = viewport[2];
-    const int height = viewport[3];
-    if (width <= 0 || height <= 0)
+    niTypes::niImage<float> depth;
+    if (!niTypes::niGrabDepth(depth))
         return false;
-    std::vector<float> bottomUp(static_cast<std::size_t>(width) * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(viewport[0], viewport[1], width, height, GL_DEPTH_COMPONENT, GL_FLOAT, bottomUp.data());
-    std::vector<float> depth(bottomUp.size());
-    for (int row = 0; row < height; ++row)
-        std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - row) * width], width,
-                    &depth[static_cast<std::size_t>(row) * width]);
 
     GLdouble projection[16];
     GLdouble modelView[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    return assign(std::move(depth), width, height, fromGLLayout(projection) * fromGLLayout(modelView));
+    return assign(std::vector<float>(depth.data, depth.data + depth.size), depth.width, depth.height,
+                  fromGLLayout(projection) * fromGLLayout(modelView));
 }
 
 bool VisibilityFilter::assign(std::vector<float> depth, int width, int height, const niMatrix4d& matrix)
