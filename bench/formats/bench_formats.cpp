@@ -161,6 +161,19 @@ void compareLoad(const std::string& name, const std::filesystem::path& path, boo
     }
 }
 
+// Prints the peak memory of a child process loading each file against the surface arrays.
+int printPeakMemory(double arrays, char** files, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::filesystem::path path = files[i];
+        const double peak = double(peakMemoryOfLoad(path));
+        std::printf("%-34s %9.1f MiB %9.1f MiB  %-28s ratio %5.2f (goal: at most 1.25 plus 64 MiB)\n",
+                    ("peak memory " + path.filename().string()).c_str(), peak / 1048576.0, arrays / 1048576.0,
+                    "surface arrays", peak / arrays);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,6 +184,8 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 20);
     std::size_t triangles = 10'000'000;
     bool withAssimp = true;
+    if (argc >= 3 && std::strcmp(argv[1], "--peak-memory") == 0)
+        return printPeakMemory(std::stod(argv[2]), argv + 3, argc - 3);
     if (argc == 3 && std::strcmp(argv[1], "--load-only") == 0) {
         niPolySurface loaded;
         return loadPLY(loaded, argv[2]) ? 0 : 1;
@@ -218,14 +233,13 @@ int main(int argc, char** argv)
         std::filesystem::remove(written);
     }
 
-    // A forked child starts from this process's resident memory: free the surface first.
-    const std::size_t arrays = arrayBytes(surface);
-    surface.releaseData(niSurface::ALL_BITS);
-    for (const auto& path : {little, ascii}) {
-        const double peak = double(peakMemoryOfLoad(path));
-        std::printf("%-34s %9.1f MiB %9.1f MiB  %-28s ratio %5.2f (goal: at most 1.25 plus 64 MiB)\n",
-                    ("peak memory " + path.filename().string()).c_str(), peak / 1048576.0, arrays / 1048576.0,
-                    "surface arrays", peak / double(arrays));
-    }
-    return 0;
+    // A forked child starts from the resident memory of its parent, which the runs above
+    // (assimp's many small blocks above all) leave large: a fresh image of this program
+    // measures the loads instead.
+    const std::string arrays = std::to_string(arrayBytes(surface));
+    std::fflush(stdout);
+    execl("/proc/self/exe", "bench_formats", "--peak-memory", arrays.c_str(), little.c_str(), ascii.c_str(),
+          static_cast<char*>(nullptr));
+    std::perror("bench_formats: cannot measure the peak memory");
+    return 1;
 }
