@@ -4,6 +4,7 @@
 #include "geometry/niBuildOrRelease.h"
 #include "geometry/niCheckedIndex.h"
 #include "geometry/niCurvatureFit.h"
+#include "geometry/niHugePages.h"
 #include "geometry/niRelease.h"
 #include "geometry/niVertexNeighbourhood.h"
 
@@ -83,7 +84,7 @@ void niCurvatureSurface::buildMeanCurvature()
         for (const std::size_t size :
              {neighbours.size(), normals.size(), centres.size(), lengths.size(), areas.size()})
             requireSize(size, triangleCount);
-        m_meanCurvature.resize(triangleCount);
+        resizeHugePages(m_meanCurvature, triangleCount);
         for (std::size_t t = 0; t < triangleCount; ++t) {
             float sum = 0.0f;
             for (int k = 0; k < 3; ++k) {
@@ -118,7 +119,7 @@ void niCurvatureSurface::buildGaussCurvature()
         requireSize(areas.size(), tris.size());
 
         auto& value = m_vertexGaussCurvature;
-        value.assign(vertexCount, kTwoPi);
+        assignHugePages(value, vertexCount, kTwoPi);
         for (std::size_t t = 0; t < tris.size(); ++t) {
             const niPoint3<int>& tri = tris[t];
             checkedAt(value, tri.x) -= angles[t].x;
@@ -144,7 +145,7 @@ void niCurvatureSurface::buildGaussCurvature()
             }
             value[v] = inner;
         }
-        m_gaussCurvature.resize(tris.size());
+        resizeHugePages(m_gaussCurvature, tris.size());
         for (std::size_t t = 0; t < tris.size(); ++t) {
             const niPoint3<int>& tri = tris[t];
             m_gaussCurvature[t] = (value[tri.x] + value[tri.y] + value[tri.z]) / areas[t];
@@ -158,8 +159,8 @@ void niCurvatureSurface::buildPrincipalCurvatures()
     build(PRINCIPAL_CURVATURES, [&] {
         requireSize(m_gaussCurvature.size(), m_meanCurvature.size());
         const std::size_t triangleCount = m_meanCurvature.size();
-        m_firstPrincipal.resize(triangleCount);
-        m_secondPrincipal.resize(triangleCount);
+        resizeHugePages(m_firstPrincipal, triangleCount);
+        resizeHugePages(m_secondPrincipal, triangleCount);
         for (std::size_t t = 0; t < triangleCount; ++t) {
             const float h = m_meanCurvature[t], k = m_gaussCurvature[t];
             const float b = std::sqrt(std::max(h * h - 4.0f * k, 0.0f));
@@ -179,7 +180,7 @@ void niCurvatureSurface::buildCurvatureFit()
         requireSize(vertexNeighbourOffsets().size(), verts.size() + 1);
 
         std::vector<float> vertexMean(verts.size());
-        m_vertexGaussCurvature.resize(verts.size());
+        resizeHugePages(m_vertexGaussCurvature, verts.size());
         niVertexNeighbourhood neighbourhood(vertexNeighbourOffsets(), vertexNeighbours());
         std::vector<int> gathered;
         for (std::size_t g = 0; g < verts.size(); ++g) {
@@ -195,8 +196,8 @@ void niCurvatureSurface::buildCurvatureFit()
             normalize(fit.normal);
             normals[g] = fit.normal;
         }
-        m_gaussCurvature.resize(tris.size());
-        m_meanCurvature.resize(tris.size());
+        resizeHugePages(m_gaussCurvature, tris.size());
+        resizeHugePages(m_meanCurvature, tris.size());
         for (std::size_t t = 0; t < tris.size(); ++t) {
             const niPoint3<int>& tri = tris[t];
             const auto sumAt = [&](const std::vector<float>& values) {

@@ -20,6 +20,13 @@ template <typename T> void reserveHugePages(std::vector<T>& v, std::size_t count
     adviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
+// Resizes v to count elements, in room advised for huge pages when v has to grow.
+template <typename T> void resizeHugePages(std::vector<T>& v, std::size_t count)
+{
+    reserveHugePages(v, count);
+    v.resize(count);
+}
+
 // Fills v with count copies of value, in room advised for huge pages when v has to grow.
 template <typename T> void assignHugePages(std::vector<T>& v, std::size_t count, const T& value)
 {

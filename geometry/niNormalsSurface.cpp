@@ -3,6 +3,7 @@
 #include "geometry/niAngle.h"
 #include "geometry/niBuildOrRelease.h"
 #include "geometry/niCheckedIndex.h"
+#include "geometry/niHugePages.h"
 #include "geometry/niRelease.h"
 
 #include <algorithm>
@@ -186,13 +187,13 @@ void niNormalsSurface::buildNormalsAndAreas(bool vertexNormals, bool triangleNor
 {
     const std::size_t triangleCount = triangles().size();
     if (vertexNormals) {
-        m_vertexNormals.assign(vertices().size(), niPoint3<float>());
+        assignHugePages(m_vertexNormals, vertices().size(), niPoint3<float>());
         m_fitNormals = 0;
     }
     if (triangleNormals)
-        m_triangleNormals.resize(triangleCount);
+        resizeHugePages(m_triangleNormals, triangleCount);
     if (areas)
-        m_triangleAreas.resize(triangleCount);
+        resizeHugePages(m_triangleAreas, triangleCount);
     normalsPass(vertices(), triangles(), vertexNormals ? &m_vertexNormals : nullptr,
                 triangleNormals ? m_triangleNormals.data() : nullptr,
                 areas ? m_triangleAreas.data() : nullptr);
@@ -202,7 +203,7 @@ void niNormalsSurface::buildCentres()
 {
     const auto& verts = vertices();
     const auto& tris = triangles();
-    m_triangleCentres.resize(tris.size());
+    resizeHugePages(m_triangleCentres, tris.size());
     for (std::size_t t = 0; t < tris.size(); ++t) {
         const Corners c = cornersOf(verts, tris[t]);
         m_triangleCentres[t] = (c.p2 + (c.p1 + c.p0)) * 0.33333334f;
@@ -213,8 +214,8 @@ void niNormalsSurface::buildCornerAngles()
 {
     const auto& verts = vertices();
     const auto& tris = triangles();
-    m_cornerAngles.resize(tris.size());
-    m_edgeLengths.resize(tris.size());
+    resizeHugePages(m_cornerAngles, tris.size());
+    resizeHugePages(m_edgeLengths, tris.size());
     for (std::size_t t = 0; t < tris.size(); ++t) {
         const Corners c = cornersOf(verts, tris[t]);
         const niPoint3<float> e0 = c.p1 - c.p0, e1 = c.p2 - c.p1, e2 = c.p0 - c.p2;
@@ -233,7 +234,7 @@ void niNormalsSurface::buildEdgeLengths()
 {
     const auto& verts = vertices();
     const auto& tris = triangles();
-    m_edgeLengths.resize(tris.size());
+    resizeHugePages(m_edgeLengths, tris.size());
     for (std::size_t t = 0; t < tris.size(); ++t) {
         const Corners c = cornersOf(verts, tris[t]);
         m_edgeLengths[t] = {doubleLength(c.p1 - c.p0), doubleLength(c.p2 - c.p1), doubleLength(c.p0 - c.p2)};
