@@ -1,25 +1,207 @@
 #include "Viewer3d/MainFrame.h"
 
+#include "Viewer3d/Gui/Dialogs/AboutDlg.h"
+#include "Viewer3d/Gui/FileDropTarget.h"
+#include "Viewer3d/Gui/Widgets/RegisterWindow.h"
+#include "image/niPNGFile.h"
+#include "platform/wx/ProcessStart.h"
+#include "platform/wx/UpdaterLocation.h"
+#include "platform/wx/VendorConfig.h"
+#include "resources/EmbeddedArt.h"
+#include "toolbar/LogoRender.h"
+#include "toolbar/niSceneDecorations.h"
+#include "tools/niPolySurfRenderer.h"
+#include "view/niCommandResults.h"
+#include "view/niRenderWindow.h"
+#include "view/niRenderWindowFrame.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace Zantor::Viewer3d {
 
 namespace {
 
+using Utils::Settings::SettingKey;
+
 const char* const appName = "Orvane";
+const char* const productTitle = "Orvane beta for Windows";
+
+MainFrame* theMainFrame = nullptr;
+
+// One entry of a menu: id 0 is a separator.
+struct MenuItem
+{
+    int id;
+    const char* label;
+    wxItemKind kind;
+};
+
+const MenuItem fileItems[] = {
+    {wxID_OPEN, "&Open...\tAlt-O", wxITEM_NORMAL},
+    {MainFrame::ID_SAVE_AS, "S&ave as...\tCtrl-S", wxITEM_NORMAL},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_OPTIONS, "Option&s...\tAlt-S", wxITEM_NORMAL},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {wxID_EXIT, "E&xit\tAlt-X", wxITEM_NORMAL},
+};
+
+const MenuItem viewItems[] = {
+    {MainFrame::ID_HOME, "Home", wxITEM_NORMAL},
+    {MainFrame::ID_FIT_TO_VIEW, "Fit to View", wxITEM_NORMAL},
+    {MainFrame::ID_TEXTURE, "Texture on/off", wxITEM_CHECK},
+    {MainFrame::ID_LIGHT, "Light on/off", wxITEM_CHECK},
+    {MainFrame::ID_GRID, "Grid on/off", wxITEM_CHECK},
+    {MainFrame::ID_STEREO, "Stereo on/off", wxITEM_CHECK},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_PERSPECTIVE, "Perspective view", wxITEM_RADIO},
+    {MainFrame::ID_ORTHOGONAL, "Orthogonal view", wxITEM_RADIO},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_RENDER_SOLID, "Render Solid", wxITEM_RADIO},
+    {MainFrame::ID_RENDER_WIREFRAME, "Render Wireframe", wxITEM_RADIO},
+    {MainFrame::ID_RENDER_POINTS, "Render Points", wxITEM_RADIO},
+    {MainFrame::ID_WIRE_OVER_SOLID, "Show Wireframe Over Solid", wxITEM_CHECK},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_SMOOTH_SHADING, "Smooth Shading", wxITEM_RADIO},
+    {MainFrame::ID_FLAT_SHADING, "Flat Shading", wxITEM_RADIO},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_SELECT_THROUGH, "Select Through", wxITEM_CHECK},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_SELECT_OBJECTS, "Select Objects", wxITEM_RADIO},
+    {MainFrame::ID_SELECT_POLYGONS, "Select Polygons", wxITEM_RADIO},
+    {MainFrame::ID_SELECT_POINTS, "Select Points", wxITEM_RADIO},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_BACKFACE_SHOW, "Backface Show", wxITEM_RADIO},
+    {MainFrame::ID_BACKFACE_CULL, "Backface Cull", wxITEM_RADIO},
+    {MainFrame::ID_BACKFACE_BLACK, "Backface Black", wxITEM_RADIO},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_TOGGLE_NORMALS, "Toggle normals on/off", wxITEM_CHECK},
+    {MainFrame::ID_TOGGLE_BOUNDARY, "Toggle boundary on/off", wxITEM_CHECK},
+};
+
+const MenuItem windowItems[] = {
+    {MainFrame::ID_SURFACE_LIST_WINDOW, "Surface &list window\tAlt-L", wxITEM_CHECK},
+};
+
+const MenuItem helpItems[] = {
+    {MainFrame::ID_VISIT_ZANTOR, "Visit Zantor Group site", wxITEM_NORMAL},
+    {MainFrame::ID_VISIT_ORVANE, "Visit Orvane site", wxITEM_NORMAL},
+    {MainFrame::ID_CHECK_FOR_UPDATES, "Check For Updates", wxITEM_NORMAL},
+    {wxID_ABOUT, "&About...", wxITEM_NORMAL},
+};
+
+template <std::size_t N> wxMenu* makeMenu(const MenuItem (&items)[N])
+{
+    auto* menu = new wxMenu;
+    for (const MenuItem& item : items) {
+        if (item.kind == wxITEM_SEPARATOR)
+            menu->AppendSeparator();
+        else
+            menu->Append(item.id, wxGetTranslation(item.label), wxEmptyString, item.kind);
+    }
+    return menu;
+}
+
+// A menu item that stands for one value of a view state answered by a "get" command.
+struct StateItem
+{
+    int id;
+    const char* get;
+    int value;
+};
+
+const StateItem stateItems[] = {
+    {MainFrame::ID_TEXTURE, "Render: Texture get", 1},
+    {MainFrame::ID_LIGHT, "Render: Light get", 1},
+    {MainFrame::ID_RENDER_SOLID, "Render: Render get", 2},
+    {MainFrame::ID_RENDER_WIREFRAME, "Render: Render get", 1},
+    {MainFrame::ID_RENDER_POINTS, "Render: Render get", 0},
+    {MainFrame::ID_SMOOTH_SHADING, "Render: Shade get", 0},
+    {MainFrame::ID_FLAT_SHADING, "Render: Shade get", 1},
+    {MainFrame::ID_BACKFACE_SHOW, "Render: Backface get", 0},
+    {MainFrame::ID_BACKFACE_CULL, "Render: Backface get", 1},
+    {MainFrame::ID_BACKFACE_BLACK, "Render: Backface get", 2},
+};
+
+// Items checked while their feature answers non-zero.
+const StateItem featureItems[] = {
+    {MainFrame::ID_WIRE_OVER_SOLID, "Render: WireOverSolid get", 0},
+    {MainFrame::ID_TOGGLE_NORMALS, "Render: NormalsForVertex get", 0},
+    {MainFrame::ID_TOGGLE_BOUNDARY, "Render: BoundaryLine get", 0},
+};
+
+// Items whose dialog or tool the program does not have yet.
+const int unavailableItems[] = {MainFrame::ID_OPTIONS, MainFrame::ID_SELECT_THROUGH,
+                                MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,
+                                MainFrame::ID_SELECT_POINTS};
+
+bool isTranslucentSurface(const niControls::iRenderer& renderer)
+{
+    const auto* surface = dynamic_cast<const niControls::niPolySurfRenderer*>(&renderer);
+    return surface && surface->alpha() != 255;
+}
 
 } // namespace
 
 MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size,
                      long style)
-    : wxFrame(parent, wxID_ANY, title, position, size, style, "frame")
+    : wxFrame(parent, wxID_ANY, title, position, size, style, "frame"),
+      m_browser([](const wxString& address) { wxLaunchDefaultBrowser(address); })
 {
     loadSettings();
+    theMainFrame = this;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
+        wxImage::AddHandler(new wxXPMHandler);
+    createMenuBar();
+    m_docking.SetManagedWindow(this);
+    createView();
+    addLogo();
+    createSurfaceList();
+
+    const wxString layout = m_settings.text(SettingKey::PanesPerspective);
+    if (!layout.empty())
+        m_docking.LoadPerspective(layout);
+    m_docking.GetPane(kPanesRegister).Hide();
+    m_docking.Update();
+    m_stereoOffered = m_viewHost->isStereoButtonAllowed();
+
+    SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { openDroppedFiles(files); }));
+    bindMenuActions();
+    bindMenuStates();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
+}
+
+MainFrame::~MainFrame()
+{
+    m_docking.UnInit();
+    if (theMainFrame == this)
+        theMainFrame = nullptr;
+}
+
+MainFrame* MainFrame::instance()
+{
+    return theMainFrame;
+}
+
+niControls::niRenderWindow& MainFrame::view() const
+{
+    return m_viewHost->getRenderWindow();
+}
+
+bool MainFrame::isSurfaceListShown()
+{
+    return m_docking.GetPane(kPanesRegister).IsShown();
 }
 
 void MainFrame::loadSettings()
@@ -45,8 +227,209 @@ void MainFrame::saveSettings()
     }
 }
 
+void MainFrame::createMenuBar()
+{
+    auto* bar = new wxMenuBar;
+    bar->Append(makeMenu(fileItems), _("&File"));
+    bar->Append(makeMenu(viewItems), _("&View"));
+    bar->Append(makeMenu(windowItems), _("&Window"));
+    bar->Append(makeMenu(helpItems), _("&Help"));
+    SetMenuBar(bar);
+}
+
+void MainFrame::createView()
+{
+    m_viewHost = new niControls::niRenderWindowFrame(this, false, true);
+    m_docking.AddPane(
+        m_viewHost,
+        wxAuiPaneInfo().Name("3d view").CentrePane().Resizable().CaptionVisible(false).PaneBorder(false));
+    auto decorations = std::make_shared<niControls::niSceneDecorations>();
+    view().setDecorations(decorations, decorations->getGrid(), decorations->getAxis());
+    view().setTranslucencyTest(isTranslucentSurface);
+    // The back-face mode starts as black, matching the view's default.
+    m_viewHost->setBackface(2);
+}
+
+void MainFrame::addLogo()
+{
+    const Resources::EmbeddedArt* art = Resources::findEmbeddedArt("zantor3d_logo");
+    niTypes::niImage<unsigned char> picture;
+    bool decoded = false;
+    if (art) {
+        std::istringstream stream(std::string(reinterpret_cast<const char*>(art->bytes), art->size));
+        decoded = niTypes::loadPNG(picture, stream);
+    }
+    if (!decoded) {
+        wxLogWarning("Failed load zantor logo image.");
+        return;
+    }
+    view().addRenderer(std::make_shared<Gui::Controls::LogoRender>(picture, 8, 5, 2));
+}
+
+void MainFrame::createSurfaceList()
+{
+    m_surfaceList = new Gui::Widgets::RegisterWindow(this, m_settings, *m_viewHost);
+    m_docking.AddPane(m_surfaceList, wxAuiPaneInfo().Name(kPanesRegister).Caption(_("Surface list")).Right());
+}
+
+void MainFrame::openFiles(const wxArrayString& paths, bool moveToOrigin)
+{
+    if (!paths.empty())
+        m_surfaceList->open(std::vector<wxString>(paths.begin(), paths.end()), moveToOrigin);
+}
+
+void MainFrame::openDroppedFiles(const wxArrayString& paths)
+{
+    openFiles(paths, m_settings.number(SettingKey::MoveToOrigin) != 0);
+}
+
+void MainFrame::checkForUpdates()
+{
+    const wxString program = Platform::updaterProgram();
+    if (!program.empty()) {
+        wxArrayString arguments;
+        arguments.Add("-name");
+        arguments.Add(appName);
+        arguments.Add("-menu");
+        Platform::startProgram(program, arguments);
+        return;
+    }
+    const Platform::VendorConfig config("Update", "Zantor");
+    wxString folder;
+    if (!config.Read("/General/Install_Dir", &folder) || folder.empty())
+        return;
+    wxMessageBox("Cannot find Zantor Update utility", productTitle, wxOK | wxICON_ERROR, this);
+}
+
+int MainFrame::ask(const char* command) const
+{
+    niControls::niCommandResults results;
+    view().OnCommand(command, &results);
+    return results.value;
+}
+
+void MainFrame::send(const char* command) const
+{
+    view().OnCommand(command, nullptr);
+}
+
+void MainFrame::toggleFeature(const char* get, const char* off, const char* on) const
+{
+    send(ask(get) != 0 ? off : on);
+}
+
+void MainFrame::toggleWireOverSolid() const
+{
+    if (ask("Render: WireOverSolid get") != 0) {
+        send("Render: WireOverSolid off");
+        return;
+    }
+    if (ask("Render: Render get") != 2)
+        send("Render: Solid");
+    send("Render: WireOverSolid on");
+}
+
+void MainFrame::setProjection(const char* command) const
+{
+    send(command);
+    view().refresh();
+}
+
+void MainFrame::toggleSurfaceList()
+{
+    wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
+    pane.Show(!pane.IsShown());
+    m_docking.Update();
+}
+
+void MainFrame::bindMenuActions()
+{
+    const std::pair<int, std::function<void()>> actions[] = {
+        {wxID_OPEN, [this] { m_surfaceList->openDialog(); }},
+        {ID_SAVE_AS, [this] { m_surfaceList->saveSelectedAs(); }},
+        {wxID_EXIT, [this] { Close(false); }},
+        {ID_HOME, [this] { m_viewHost->onHome(); }},
+        {ID_FIT_TO_VIEW, [this] { m_viewHost->onFitToView(); }},
+        {ID_TEXTURE, [this] { m_viewHost->setTextureOn(ask("Render: Texture get") == 0); }},
+        {ID_LIGHT, [this] { m_viewHost->setLightOn(ask("Render: Light get") == 0); }},
+        {ID_GRID,
+         [this] { m_viewHost->setGridShown(!(view().getGrid() && view().getGrid()->isRenderable())); }},
+        {ID_PERSPECTIVE, [this] { setProjection("Camera: Perspective"); }},
+        {ID_ORTHOGONAL, [this] { setProjection("Camera: Ortho"); }},
+        {ID_RENDER_SOLID, [this] { m_viewHost->setRenderMode(0); }},
+        {ID_RENDER_WIREFRAME, [this] { m_viewHost->setRenderMode(1); }},
+        {ID_RENDER_POINTS, [this] { m_viewHost->setRenderMode(2); }},
+        {ID_WIRE_OVER_SOLID, [this] { toggleWireOverSolid(); }},
+        {ID_SMOOTH_SHADING, [this] { m_viewHost->setShading(0); }},
+        {ID_FLAT_SHADING, [this] { m_viewHost->setShading(1); }},
+        {ID_BACKFACE_SHOW, [this] { m_viewHost->setBackface(0); }},
+        {ID_BACKFACE_CULL, [this] { m_viewHost->setBackface(1); }},
+        {ID_BACKFACE_BLACK, [this] { m_viewHost->setBackface(2); }},
+        {ID_TOGGLE_NORMALS,
+         [this] {
+             toggleFeature("Render: NormalsForVertex get", "Render: NormalsForVertex off",
+                           "Render: NormalsForVertex on");
+         }},
+        {ID_TOGGLE_BOUNDARY,
+         [this] {
+             toggleFeature("Render: BoundaryLine get", "Render: BoundaryLine off", "Render: BoundaryLine on");
+         }},
+        {ID_SURFACE_LIST_WINDOW, [this] { toggleSurfaceList(); }},
+        {ID_VISIT_ZANTOR, [this] { m_browser(kZantorSite); }},
+        {ID_VISIT_ORVANE, [this] { m_browser(Gui::Dialogs::AboutDlg::kWebSite); }},
+        {ID_CHECK_FOR_UPDATES, [this] { checkForUpdates(); }},
+    };
+    for (const auto& [id, action] : actions)
+        Bind(
+            wxEVT_MENU, [action = action](wxCommandEvent&) { action(); }, id);
+    Bind(wxEVT_MENU, &MainFrame::onStereo, this, ID_STEREO);
+    Bind(wxEVT_MENU, &MainFrame::onAbout, this, wxID_ABOUT);
+}
+
+void MainFrame::bindMenuStates()
+{
+    for (const StateItem& item : stateItems)
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, item](wxUpdateUIEvent& event) { event.Check(ask(item.get) == item.value); }, item.id);
+    for (const StateItem& item : featureItems)
+        Bind(
+            wxEVT_UPDATE_UI, [this, item](wxUpdateUIEvent& event) { event.Check(ask(item.get) != 0); },
+            item.id);
+    for (int id : unavailableItems)
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            event.Enable(m_stereoOffered);
+            event.Check(m_stereoOffered && view().isStereoActive());
+        },
+        ID_STEREO);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(isSurfaceListShown()); },
+        ID_SURFACE_LIST_WINDOW);
+}
+
+void MainFrame::onStereo(wxCommandEvent& event)
+{
+    if (!m_stereoOffered)
+        return;
+    m_viewHost->setStereoOn(event.IsChecked());
+    view().refresh();
+}
+
+void MainFrame::onAbout(wxCommandEvent&)
+{
+    Gui::Dialogs::AboutDlg dialog(this);
+    dialog.ShowModal();
+}
+
 void MainFrame::onClose(wxCloseEvent& event)
 {
+    m_settings.setText(SettingKey::PanesPerspective, m_settings.number(SettingKey::LanguageChange) != 0
+                                                         ? wxString()
+                                                         : m_docking.SavePerspective());
     saveSettings();
     event.Skip();
 }

@@ -2,26 +2,119 @@
 
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+
+#include <functional>
+#include <memory>
+
+namespace niControls {
+class niRenderWindow;
+class niRenderWindowFrame;
+} // namespace niControls
 
 namespace Zantor::Viewer3d {
 
-// The program's single top-level window. It loads the settings record when it is
-// built and saves it when it closes.
+namespace Gui::Widgets {
+class RegisterWindow;
+}
+
+// The program's single top-level window: the 3D view in the centre of a docking layout, the
+// surface list docked on the right, and the menu bar that opens and saves files, switches the
+// view's modes and starts the updater. It loads the settings record when it is built and saves
+// it, with the pane layout, when it closes.
 class MainFrame : public wxFrame
 {
   public:
+    enum MenuId
+    {
+        ID_SAVE_AS = 10001,
+        ID_OPTIONS = 10002,
+        ID_VISIT_ZANTOR = 10003,
+        ID_VISIT_ORVANE = 10004,
+        ID_CHECK_FOR_UPDATES = 10005,
+        ID_SURFACE_LIST_WINDOW = 10007,
+        ID_HOME = 10009,
+        ID_FIT_TO_VIEW = 10010,
+        ID_TEXTURE = 10011,
+        ID_LIGHT = 10012,
+        ID_GRID = 10013,
+        ID_STEREO = 10014,
+        ID_PERSPECTIVE = 10015,
+        ID_ORTHOGONAL = 10016,
+        ID_RENDER_SOLID = 10017,
+        ID_RENDER_WIREFRAME = 10018,
+        ID_RENDER_POINTS = 10019,
+        ID_WIRE_OVER_SOLID = 10020,
+        ID_SMOOTH_SHADING = 10021,
+        ID_FLAT_SHADING = 10022,
+        ID_SELECT_THROUGH = 10023,
+        ID_SELECT_OBJECTS = 10024,
+        ID_SELECT_POLYGONS = 10025,
+        ID_SELECT_POINTS = 10026,
+        ID_BACKFACE_SHOW = 10027,
+        ID_BACKFACE_CULL = 10028,
+        ID_BACKFACE_BLACK = 10029,
+        ID_TOGGLE_NORMALS = 10030,
+        ID_TOGGLE_BOUNDARY = 10031
+    };
+
+    static constexpr const char* kZantorSite = "https://www.zantor.example/";
+    static constexpr const char* kPanesRegister = "register";
+
+    // Opens a web address; the default browser unless replaced.
+    using BrowserLauncher = std::function<void(const wxString& address)>;
+
     MainFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size,
               long style = wxDEFAULT_FRAME_STYLE);
+    ~MainFrame() override;
+
+    // The one main frame of the process; nullptr before it is built.
+    static MainFrame* instance();
 
     Utils::Settings::SettingsRecord& settings() { return m_settings; }
+    niControls::niRenderWindowFrame& viewHost() const { return *m_viewHost; }
+    niControls::niRenderWindow& view() const;
+    Gui::Widgets::RegisterWindow& surfaceList() const { return *m_surfaceList; }
+    wxAuiManager& docking() { return m_docking; }
+    bool isSurfaceListShown();
+
+    // Loads the files into the surface list in the given order.
+    void openFiles(const wxArrayString& paths, bool moveToOrigin);
+    // Files dropped on the frame: opened, moved to the origin when MoveToOrigin is on.
+    void openDroppedFiles(const wxArrayString& paths);
+    // Starts the registered updater with "-name Orvane -menu"; tells the user when its program
+    // is missing and does nothing when no updater is registered.
+    void checkForUpdates();
+    void setBrowserLauncher(BrowserLauncher launcher) { m_browser = std::move(launcher); }
 
   private:
     void loadSettings();
     void saveSettings();
+    void createMenuBar();
+    void createView();
+    void addLogo();
+    void createSurfaceList();
+    void bindMenuActions();
+    void bindMenuStates();
+
+    int ask(const char* command) const;
+    void send(const char* command) const;
+    void toggleFeature(const char* get, const char* off, const char* on) const;
+    void toggleWireOverSolid() const;
+    void setProjection(const char* command) const;
+    void toggleSurfaceList();
+
+    void onStereo(wxCommandEvent& event);
+    void onAbout(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
 
     Utils::Settings::SettingsRecord m_settings;
+    wxAuiManager m_docking;
+    niControls::niRenderWindowFrame* m_viewHost = nullptr;
+    Gui::Widgets::RegisterWindow* m_surfaceList = nullptr;
+    bool m_stereoOffered = false;
+    BrowserLauncher m_browser;
 };
 
 } // namespace Zantor::Viewer3d

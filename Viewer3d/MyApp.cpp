@@ -51,6 +51,7 @@ bool MyApp::OnInit()
     if (!arguments.empty())
         arguments.RemoveAt(0);
     collectCommandLineFiles(arguments);
+    openCommandLineFiles();
     startUpdater();
     return true;
 }
@@ -130,6 +131,12 @@ void MyApp::collectCommandLineFiles(const wxArrayString& arguments)
         name.MakeAbsolute();
         m_commandLineFiles.Add(name.GetFullPath());
     }
+}
+
+void MyApp::openCommandLineFiles()
+{
+    const bool moveToOrigin = m_mainFrame->settings().number(Utils::Settings::SettingKey::MoveToOrigin) != 0;
+    m_mainFrame->openFiles(m_commandLineFiles, moveToOrigin);
 }
 
 void MyApp::startUpdater()

@@ -42,6 +42,10 @@ class MyApp : public wxApp
     // absolute names; the others are skipped silently.
     void collectCommandLineFiles(const wxArrayString& arguments);
 
+    // Opens the kept command-line files in the surface list, moved to the origin when the
+    // MoveToOrigin setting is on.
+    void openCommandLineFiles();
+
     // Starts the installed updater with "-name Orvane", without waiting; nothing
     // happens when no updater is installed.
     void startUpdater();
