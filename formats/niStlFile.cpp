@@ -6,6 +6,7 @@
 #include "formats/niTextScan.h"
 #include "formats/niTextWriter.h"
 #include "formats/niVertexWeld.h"
+#include "geometry/niHugePages.h"
 #include "geometry/niPolySurface.h"
 
 #include <algorithm>
@@ -37,8 +38,8 @@ bool readBinary(niBufferedFile& file, std::uint32_t n, niMeshArrays& mesh)
 {
     if (n > INT_MAX / 3)
         return false;
-    mesh.triangles.reserve(n);
-    mesh.vertices.reserve(n / kFacetsPerVertex + 16);
+    reserveHugePages(mesh.triangles, n);
+    reserveHugePages(mesh.vertices, n / kFacetsPerVertex + 16);
     niVertexWeld weld(mesh.vertices, n / kFacetsPerVertex);
     std::uint32_t left = n;
     while (left > 0) {
@@ -135,7 +136,7 @@ bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
             return false;
     }
     const std::size_t expected = static_cast<std::size_t>(file.size() / kAsciiFacetBytes);
-    mesh.vertices.reserve(expected / kFacetsPerVertex);
+    reserveHugePages(mesh.vertices, expected / kFacetsPerVertex);
     niVertexWeld weld(mesh.vertices, expected / kFacetsPerVertex);
     niPoint3<float> corners[3];
     for (;;) {

@@ -1,5 +1,7 @@
 #include "formats/niVertexWeld.h"
 
+#include "geometry/niHugePages.h"
+
 #include <cstring>
 
 namespace niTypes {
@@ -25,7 +27,7 @@ niVertexWeld::niVertexWeld(std::vector<niPoint3<float>>& vertices, std::size_t e
         slots *= 2;
         ++bits;
     }
-    m_slots.assign(slots, kEmpty);
+    assignHugePages(m_slots, slots, kEmpty);
     m_mask = slots - 1;
     m_shift = 64 - bits;
 }
@@ -60,7 +62,7 @@ int niVertexWeld::add(const niPoint3<float>& p)
 
 void niVertexWeld::grow()
 {
-    m_slots.assign(m_slots.size() * 2, kEmpty);
+    assignHugePages(m_slots, m_slots.size() * 2, kEmpty);
     m_mask = m_slots.size() - 1;
     --m_shift;
     for (std::size_t i = 0; i < m_vertices.size(); ++i) {
