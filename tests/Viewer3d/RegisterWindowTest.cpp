@@ -483,7 +483,6 @@ TEST_F(RegisterWindowTest, KeysInTheListSelectRenameAndRemove)
 TEST_F(RegisterWindowTest, ClicksOnRowsSelectWhatIsDrawn)
 {
     openSurfaces(0, 4);
-    wxWindow* rows = panel->list().rowsWindow();
     const auto click = [this](long row, bool shift) {
         wxRect rect;
         ASSERT_TRUE(panel->list().GetItemRect(row, rect));

@@ -98,8 +98,9 @@ TEST(meshPeer, AssimpExportedStlAndObjLoad)
         ASSERT_TRUE(c.load(surface, path, &reason)) << c.format << ": " << reason;
         EXPECT_EQ(surface.triangles().size(), 5u) << c.format;
         EXPECT_EQ(positionsOf(surface.vertices()), positions) << c.format;
-        if (c.load == loadSTL)
+        if (c.load == loadSTL) {
             EXPECT_EQ(surface.vertices().size(), 7u) << "welded corners";
+        }
     }
 }
 
