@@ -1,0 +1,415 @@
+#include "Viewer3d/Gui/Widgets/RegisterWindow.h"
+#include "Viewer3d/MainFrame.h"
+#include "formats/niSurfaceFiles.h"
+#include "geometry/niPolySurface.h"
+#include "tests/Viewer3d/DialogCatcher.h"
+#include "tests/platform/ArgumentRecorder.h"
+#include "tests/platform/ConfigSandbox.h"
+#include "toolbar/niGrid.h"
+#include "view/niCommandResults.h"
+#include "view/niFrameBufferObject.h"
+#include "view/niRenderWindow.h"
+#include "view/niRenderWindowFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dnd.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using OrvaneTests::ArgumentRecorder;
+using OrvaneTests::ConfigSandbox;
+using OrvaneTests::DialogCatcher;
+using Zantor::Viewer3d::MainFrame;
+using Zantor::Viewer3d::Utils::Settings::SettingKey;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool pumpUntil(const std::function<bool()>& done, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        if (done())
+            return true;
+        wxMilliSleep(2);
+    }
+    return done();
+}
+
+// A shown main frame in a sandboxed settings store, and a folder for surface files.
+class MainFrameFlowTest : public testing::Test
+{
+  protected:
+    void SetUp() override { frame = makeFrame(); }
+
+    void TearDown() override
+    {
+        if (frame)
+            closeFrame();
+    }
+
+    static MainFrame* makeFrame()
+    {
+        auto* made = new MainFrame(nullptr, "Orvane beta for Windows", wxDefaultPosition, wxSize(700, 600));
+        made->Show();
+        wxTheApp->ProcessPendingEvents();
+        return made;
+    }
+
+    void closeFrame()
+    {
+        frame->Close(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        frame = nullptr;
+    }
+
+    // A pyramid over a square of side 2 * half around (x, y, 0), saved under name.
+    wxString surfaceFile(const std::string& name, float x, float y, float half = 1)
+    {
+        niTypes::niPolySurface surface;
+        surface.vertices() = {{x - half, y - half, 0},
+                              {x + half, y - half, 0},
+                              {x + half, y + half, 0},
+                              {x - half, y + half, 0},
+                              {x, y, 0.8f * half}};
+        // One side faces away from the viewer, so that back faces show.
+        surface.triangles() = {{0, 1, 4}, {1, 4, 2}, {2, 3, 4}, {3, 0, 4}};
+        surface.setVertexNormals(
+            {{-0.6f, -0.6f, 0.5f}, {0.6f, -0.6f, 0.5f}, {0.6f, 0.6f, 0.5f}, {-0.6f, 0.6f, 0.5f}, {0, 0, 1}});
+        const fs::path path = sandbox.root() / name;
+        EXPECT_TRUE(niTypes::saveSurface(surface, path.string()));
+        return wxString(path.string());
+    }
+
+    void choose(int id, bool checked = false)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetInt(checked ? 1 : 0);
+        frame->ProcessWindowEvent(event);
+    }
+
+    bool isChecked(int id)
+    {
+        frame->UpdateWindowUI();
+        return frame->GetMenuBar()->IsChecked(id);
+    }
+
+    int ask(const char* command)
+    {
+        niControls::niCommandResults results;
+        frame->view().OnCommand(command, &results);
+        return results.value;
+    }
+
+    // The finished scene of the view, as read back from its buffer.
+    std::vector<unsigned char> scenePixels()
+    {
+        niControls::niRenderWindow& view = frame->view();
+        view.restartScene();
+        EXPECT_TRUE(pumpUntil([&view] { return view.getRenderContext().sceneComplete; }, 5000));
+        niControls::niFrameBufferObject* scene = view.getBuffer(niControls::niRenderWindow::BUFFER_SCENE, 0);
+        if (!scene)
+            return {};
+        const auto picture = scene->readPixels(false);
+        const unsigned char* first = picture->row(0);
+        return std::vector<unsigned char>(first, first + 3 * scene->getWidth() * scene->getHeight());
+    }
+
+    ConfigSandbox sandbox;
+    DialogCatcher dialogs;
+    MainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameFlowTest, ViewInTheCentreAndTheSurfaceListHiddenOnTheRight)
+{
+    EXPECT_EQ(MainFrame::instance(), frame);
+    const wxAuiPaneInfo& view = frame->docking().GetPane("3d view");
+    ASSERT_TRUE(view.IsOk());
+    EXPECT_EQ(view.window, &frame->viewHost());
+    EXPECT_EQ(view.dock_direction, wxAUI_DOCK_CENTER);
+    const wxAuiPaneInfo& list = frame->docking().GetPane("register");
+    ASSERT_TRUE(list.IsOk());
+    EXPECT_EQ(list.window, &frame->surfaceList());
+    EXPECT_EQ(list.caption, "Surface list");
+    EXPECT_EQ(list.dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_FALSE(list.IsShown());
+    EXPECT_EQ(ask("Render: Backface get"), 2);
+    EXPECT_TRUE(frame->GetDropTarget());
+
+    choose(MainFrame::ID_SURFACE_LIST_WINDOW);
+    EXPECT_TRUE(frame->isSurfaceListShown());
+    EXPECT_TRUE(isChecked(MainFrame::ID_SURFACE_LIST_WINDOW));
+    choose(MainFrame::ID_SURFACE_LIST_WINDOW);
+    EXPECT_FALSE(isChecked(MainFrame::ID_SURFACE_LIST_WINDOW));
+}
+
+struct MenuEntry
+{
+    const char* menu;
+    int id;
+    const char* label;
+    wxItemKind kind;
+};
+
+TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
+{
+    const MenuEntry entries[] = {
+        {"&File", wxID_OPEN, "&Open...\tAlt-O", wxITEM_NORMAL},
+        {"&File", MainFrame::ID_SAVE_AS, "S&ave as...\tCtrl-S", wxITEM_NORMAL},
+        {"&File", MainFrame::ID_OPTIONS, "Option&s...\tAlt-S", wxITEM_NORMAL},
+        {"&File", wxID_EXIT, "E&xit\tAlt-X", wxITEM_NORMAL},
+        {"&View", MainFrame::ID_HOME, "Home", wxITEM_NORMAL},
+        {"&View", MainFrame::ID_TEXTURE, "Texture on/off", wxITEM_CHECK},
+        {"&View", MainFrame::ID_STEREO, "Stereo on/off", wxITEM_CHECK},
+        {"&View", MainFrame::ID_ORTHOGONAL, "Orthogonal view", wxITEM_RADIO},
+        {"&View", MainFrame::ID_WIRE_OVER_SOLID, "Show Wireframe Over Solid", wxITEM_CHECK},
+        {"&View", MainFrame::ID_SELECT_POINTS, "Select Points", wxITEM_RADIO},
+        {"&View", MainFrame::ID_BACKFACE_BLACK, "Backface Black", wxITEM_RADIO},
+        {"&View", MainFrame::ID_TOGGLE_BOUNDARY, "Toggle boundary on/off", wxITEM_CHECK},
+        {"&Window", MainFrame::ID_SURFACE_LIST_WINDOW, "Surface &list window\tAlt-L", wxITEM_CHECK},
+        {"&Help", MainFrame::ID_VISIT_ZANTOR, "Visit Zantor Group site", wxITEM_NORMAL},
+        {"&Help", MainFrame::ID_CHECK_FOR_UPDATES, "Check For Updates", wxITEM_NORMAL},
+        {"&Help", wxID_ABOUT, "&About...", wxITEM_NORMAL},
+    };
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    for (const MenuEntry& entry : entries) {
+        SCOPED_TRACE(entry.label);
+        wxMenu* menu = bar->GetMenu(bar->FindMenu(wxString(entry.menu).AfterFirst('&').Prepend("&")));
+        ASSERT_NE(menu, nullptr);
+        const wxMenuItem* item = menu->FindChildItem(entry.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel(), entry.label);
+        EXPECT_EQ(item->GetKind(), entry.kind);
+    }
+    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 30u);
+
+    frame->UpdateWindowUI();
+    for (int id : {MainFrame::ID_OPTIONS, MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS,
+                   MainFrame::ID_SELECT_POLYGONS, MainFrame::ID_SELECT_POINTS})
+        EXPECT_FALSE(bar->IsEnabled(id)) << id;
+    EXPECT_TRUE(bar->IsEnabled(MainFrame::ID_HOME));
+}
+
+// One View menu choice and what the view reports afterwards; each choice changes the picture.
+struct ViewCase
+{
+    int id;
+    const char* get;
+    int expected;
+};
+
+TEST_F(MainFrameFlowTest, EveryViewChoiceChangesWhatTheViewDraws)
+{
+    frame->openFiles(wxArrayString(1, std::vector<wxString>{surfaceFile("pyramid.ply", 0, 0, 60.0f)}.data()),
+                     false);
+    const ViewCase cases[] = {
+        {MainFrame::ID_RENDER_WIREFRAME, "Render: Render get", 1},
+        {MainFrame::ID_RENDER_POINTS, "Render: Render get", 0},
+        {MainFrame::ID_RENDER_SOLID, "Render: Render get", 2},
+        {MainFrame::ID_FLAT_SHADING, "Render: Shade get", 1},
+        {MainFrame::ID_SMOOTH_SHADING, "Render: Shade get", 0},
+        // Unlit, a back face shown differs from a black one.
+        {MainFrame::ID_LIGHT, "Render: Light get", 0},
+        {MainFrame::ID_BACKFACE_CULL, "Render: Backface get", 1},
+        {MainFrame::ID_BACKFACE_SHOW, "Render: Backface get", 0},
+        {MainFrame::ID_LIGHT, "Render: Light get", 1},
+        {MainFrame::ID_WIRE_OVER_SOLID, "Render: WireOverSolid get", 1},
+        {MainFrame::ID_WIRE_OVER_SOLID, "Render: WireOverSolid get", 0},
+        {MainFrame::ID_TOGGLE_NORMALS, "Render: NormalsForVertex get", 1},
+        {MainFrame::ID_TOGGLE_NORMALS, "Render: NormalsForVertex get", 0},
+        {MainFrame::ID_TOGGLE_BOUNDARY, "Render: BoundaryLine get", 1},
+        {MainFrame::ID_TOGGLE_BOUNDARY, "Render: BoundaryLine get", 0},
+        {MainFrame::ID_ORTHOGONAL, "Camera: Projection get", 0},
+        {MainFrame::ID_PERSPECTIVE, "Camera: Projection get", 1},
+        {MainFrame::ID_GRID, nullptr, 0},
+        {MainFrame::ID_GRID, nullptr, 1},
+        {MainFrame::ID_FIT_TO_VIEW, nullptr, -1},
+        {MainFrame::ID_HOME, nullptr, -1},
+    };
+    std::vector<unsigned char> before = scenePixels();
+    for (const ViewCase& item : cases) {
+        SCOPED_TRACE(testing::Message() << "menu item " << item.id << " to " << item.expected);
+        choose(item.id, item.expected != 0);
+        if (item.get) {
+            EXPECT_EQ(ask(item.get), item.expected);
+        } else if (item.id == MainFrame::ID_GRID) {
+            EXPECT_EQ(frame->view().getGrid()->isRenderable(), item.expected != 0);
+        }
+        // The projection items keep the state of their last click; the others show the view's.
+        if (item.get && std::string(item.get).rfind("Render:", 0) == 0) {
+            const bool checkItem = frame->GetMenuBar()->FindItem(item.id)->GetKind() == wxITEM_CHECK;
+            EXPECT_EQ(isChecked(item.id), !checkItem || item.expected != 0);
+        }
+        const std::vector<unsigned char> after = scenePixels();
+        EXPECT_TRUE(after != before);
+        before = after;
+    }
+}
+
+TEST_F(MainFrameFlowTest, WireOverSolidFromWireframeSwitchesToSolidFirst)
+{
+    choose(MainFrame::ID_RENDER_WIREFRAME);
+    choose(MainFrame::ID_WIRE_OVER_SOLID);
+    EXPECT_NE(ask("Render: WireOverSolid get"), 0);
+    EXPECT_TRUE(isChecked(MainFrame::ID_WIRE_OVER_SOLID));
+    choose(MainFrame::ID_WIRE_OVER_SOLID);
+    EXPECT_EQ(ask("Render: WireOverSolid get"), 0);
+    EXPECT_EQ(ask("Render: Render get"), 2);
+}
+
+TEST_F(MainFrameFlowTest, DroppedFilesLoadInOrderMovedToTheOriginWhenAsked)
+{
+    const wxString files[] = {surfaceFile("first.ply", 10, 0), surfaceFile("second.stl", 0, 20)};
+    for (int moveToOrigin : {1, 0}) {
+        SCOPED_TRACE(moveToOrigin);
+        frame->surfaceList().clearAll();
+        frame->settings().setNumber(SettingKey::MoveToOrigin, moveToOrigin);
+        auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->OnDropFiles(5, 5, wxArrayString(2, files)));
+        const auto& entries = frame->surfaceList().entries();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].name, L"first");
+        EXPECT_EQ(entries[1].name, L"second");
+        EXPECT_NEAR(entries[0].surface->centroid().x, moveToOrigin ? 0.0f : 10.0f, 1e-4);
+        EXPECT_NEAR(entries[1].surface->centroid().y, moveToOrigin ? 0.0f : 20.0f, 1e-4);
+    }
+}
+
+// Keeps what the next file dialog offers and cancels it.
+class FileDialogRecorder : public wxModalDialogHook
+{
+  public:
+    FileDialogRecorder() { Register(); }
+
+    wxString title;
+    wxString fileName;
+    int filterIndex = -1;
+
+  protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (!files)
+            return wxID_NONE;
+        title = files->GetMessage();
+        fileName = files->GetFilename();
+        filterIndex = files->GetFilterIndex();
+        return wxID_CANCEL;
+    }
+
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(MainFrameFlowTest, SaveAsOffersTheSelectedSurfaceAndWritesEachFormat)
+{
+    FileDialogRecorder dialog;
+    choose(MainFrame::ID_SAVE_AS);
+    EXPECT_TRUE(dialog.title.empty());
+
+    frame->openFiles(wxArrayString(1, std::vector<wxString>{surfaceFile("pyramid.ply", 0, 0)}.data()), false);
+    choose(MainFrame::ID_SAVE_AS);
+    EXPECT_EQ(dialog.title, "Save model");
+    EXPECT_EQ(dialog.fileName, "pyramid");
+    EXPECT_EQ(dialog.filterIndex, 1);
+
+    for (const char* name : {"out.ply", "out.stl", "out.obj", "out.wrl"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = sandbox.root() / name;
+        EXPECT_TRUE(frame->surfaceList().saveAs(0, wxString(path.string())));
+        niTypes::niPolySurface reloaded;
+        ASSERT_TRUE(niTypes::loadSurface(reloaded, path.string()));
+        EXPECT_EQ(reloaded.triangles().size(), 4u);
+    }
+    for (const char* name : {"out.aop", "out.asc"}) {
+        EXPECT_FALSE(frame->surfaceList().saveAs(0, wxString((sandbox.root() / name).string())));
+        EXPECT_FALSE(fs::exists(sandbox.root() / name)) << name;
+    }
+}
+
+TEST_F(MainFrameFlowTest, ClosingStoresTheLayoutAndTheNextStartRestoresIt)
+{
+    wxAuiPaneInfo& list = frame->docking().GetPane("register");
+    list.Left().Show();
+    frame->docking().Update();
+    closeFrame();
+    const std::string stored = ConfigSandbox::readFile(sandbox.userFolder() / "Zantor Group/Orvane.conf");
+    EXPECT_NE(stored.find("PanesPerspective="), std::string::npos);
+    EXPECT_NE(stored.find("name=register"), std::string::npos);
+
+    frame = makeFrame();
+    const wxAuiPaneInfo& restored = frame->docking().GetPane("register");
+    EXPECT_EQ(restored.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_FALSE(restored.IsShown());
+    EXPECT_EQ(frame->docking().GetPane("3d view").window, &frame->viewHost());
+}
+
+TEST_F(MainFrameFlowTest, LanguageChangeStoresAnEmptyLayout)
+{
+    frame->settings().setNumber(SettingKey::LanguageChange, 1);
+    closeFrame();
+    const std::string stored = ConfigSandbox::readFile(sandbox.userFolder() / "Zantor Group/Orvane.conf");
+    EXPECT_NE(stored.find("PanesPerspective=\n"), std::string::npos);
+}
+
+TEST_F(MainFrameFlowTest, WebLinksGoToTheLauncher)
+{
+    std::vector<wxString> opened;
+    frame->setBrowserLauncher([&opened](const wxString& address) { opened.push_back(address); });
+    choose(MainFrame::ID_VISIT_ZANTOR);
+    choose(MainFrame::ID_VISIT_ORVANE);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], MainFrame::kZantorSite);
+    EXPECT_EQ(opened[1].rfind("https://", 0), 0u);
+    EXPECT_NE(opened[0], opened[1]);
+}
+
+class CheckForUpdatesTest : public MainFrameFlowTest
+{
+  protected:
+    void registerFolder(const std::string& folder)
+    {
+        ConfigSandbox::writeFile(sandbox.userFolder() / "Zantor/Update.conf",
+                                 "[General]\nInstall_Dir=" + folder + "\n");
+    }
+
+    const ArgumentRecorder updater{sandbox.root() / "Zantor Update/Update",
+                                   sandbox.root() / "update-args.txt"};
+};
+
+TEST_F(CheckForUpdatesTest, StartsTheUpdaterWithItsMenuArguments)
+{
+    registerFolder(updater.program().parent_path().string());
+    choose(MainFrame::ID_CHECK_FOR_UPDATES);
+    EXPECT_EQ(updater.awaitRecord(), "-name\nOrvane\n-menu\n");
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(CheckForUpdatesTest, MissingUpdaterIsReported)
+{
+    registerFolder((sandbox.root() / "nowhere").string());
+    choose(MainFrame::ID_CHECK_FOR_UPDATES);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, "Cannot find Zantor Update utility");
+    EXPECT_EQ(dialogs.messages()[0].caption, "Orvane beta for Windows");
+}
+
+TEST_F(CheckForUpdatesTest, NothingHappensWithoutARegisteredUpdater)
+{
+    choose(MainFrame::ID_CHECK_FOR_UPDATES);
+    EXPECT_TRUE(dialogs.messages().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(updater.recorded());
+}
+
+} // namespace
