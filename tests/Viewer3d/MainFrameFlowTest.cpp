@@ -1,5 +1,6 @@
 #include "Viewer3d/Gui/Widgets/RegisterWindow.h"
 #include "Viewer3d/MainFrame.h"
+#include "Viewer3d/MyApp.h"
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/DialogCatcher.h"
@@ -42,6 +43,19 @@ bool pumpUntil(const std::function<bool()>& done, int ms)
         wxMilliSleep(2);
     }
     return done();
+}
+
+// The finished scene of the view, as read back from its buffer.
+std::vector<unsigned char> finishedScene(niControls::niRenderWindow& view)
+{
+    view.restartScene();
+    EXPECT_TRUE(pumpUntil([&view] { return view.getRenderContext().sceneComplete; }, 5000));
+    niControls::niFrameBufferObject* scene = view.getBuffer(niControls::niRenderWindow::BUFFER_SCENE, 0);
+    if (!scene)
+        return {};
+    const auto picture = scene->readPixels(false);
+    const unsigned char* first = picture->row(0);
+    return std::vector<unsigned char>(first, first + 3 * scene->getWidth() * scene->getHeight());
 }
 
 // A shown main frame in a sandboxed settings store, and a folder for surface files.
@@ -110,19 +124,7 @@ class MainFrameFlowTest : public testing::Test
         return results.value;
     }
 
-    // The finished scene of the view, as read back from its buffer.
-    std::vector<unsigned char> scenePixels()
-    {
-        niControls::niRenderWindow& view = frame->view();
-        view.restartScene();
-        EXPECT_TRUE(pumpUntil([&view] { return view.getRenderContext().sceneComplete; }, 5000));
-        niControls::niFrameBufferObject* scene = view.getBuffer(niControls::niRenderWindow::BUFFER_SCENE, 0);
-        if (!scene)
-            return {};
-        const auto picture = scene->readPixels(false);
-        const unsigned char* first = picture->row(0);
-        return std::vector<unsigned char>(first, first + 3 * scene->getWidth() * scene->getHeight());
-    }
+    std::vector<unsigned char> scenePixels() { return finishedScene(frame->view()); }
 
     ConfigSandbox sandbox;
     DialogCatcher dialogs;
@@ -410,6 +412,38 @@ TEST_F(CheckForUpdatesTest, NothingHappensWithoutARegisteredUpdater)
     EXPECT_TRUE(dialogs.messages().empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(updater.recorded());
+}
+
+TEST_F(MainFrameFlowTest, CommandLineFilesOpenInOrderAtTheOriginAndShowInTheView)
+{
+    closeFrame();
+    const wxString first = surfaceFile("first.ply", 40, 0, 30);
+    const wxString second = surfaceFile("second.stl", 0, 50, 30);
+    wxAppConsole* const running = wxApp::GetInstance();
+    auto app = std::make_unique<Zantor::Viewer3d::MyApp>();
+    wxApp::SetInstance(running);
+    app->registerArt();
+    app->createMainFrame();
+    wxArrayString arguments;
+    for (const wxString& argument : {first, wxString((sandbox.root() / "missing.ply").string()), second})
+        arguments.Add(argument);
+    app->collectCommandLineFiles(arguments);
+    const std::vector<unsigned char> empty = finishedScene(app->mainFrame()->view());
+    app->openCommandLineFiles();
+
+    const auto& entries = app->mainFrame()->surfaceList().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, L"first");
+    EXPECT_EQ(entries[1].name, L"second");
+    for (const auto& entry : entries) {
+        EXPECT_NEAR(entry.surface->centroid().x, 0.0f, 1e-3);
+        EXPECT_NEAR(entry.surface->centroid().y, 0.0f, 1e-3);
+    }
+    EXPECT_TRUE(finishedScene(app->mainFrame()->view()) != empty);
+    app->mainFrame()->Destroy();
+    app.reset();
+    wxApp::SetInstance(running);
+    wxTheApp->ProcessPendingEvents();
 }
 
 } // namespace
