@@ -364,6 +364,56 @@ TEST_F(MainFrameFlowTest, LanguageChangeStoresAnEmptyLayout)
     EXPECT_NE(stored.find("PanesPerspective=\n"), std::string::npos);
 }
 
+// Keeps the title of every dialog shown and closes it at once.
+class DialogTitles : public wxModalDialogHook
+{
+  public:
+    DialogTitles() { Register(); }
+
+    std::vector<wxString> titles;
+
+  protected:
+    int Enter(wxDialog* dialog) override
+    {
+        titles.push_back(dialog->GetTitle());
+        return wxID_OK;
+    }
+
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(MainFrameFlowTest, AboutShowsTheAboutDialog)
+{
+    DialogTitles dialogs;
+    choose(wxID_ABOUT);
+    ASSERT_EQ(dialogs.titles.size(), 1u);
+    EXPECT_EQ(dialogs.titles[0], "About Orvane beta for Windows");
+}
+
+TEST_F(MainFrameFlowTest, StereoItemOnlyWhereTheDisplayOffersStereo)
+{
+    frame->UpdateWindowUI();
+    EXPECT_EQ(frame->GetMenuBar()->IsEnabled(MainFrame::ID_STEREO),
+              frame->viewHost().isStereoButtonAllowed());
+    if (!frame->viewHost().isStereoButtonAllowed()) {
+        choose(MainFrame::ID_STEREO, true);
+        EXPECT_FALSE(frame->viewHost().isRecreatePending());
+    }
+}
+
+TEST_F(MainFrameFlowTest, ExitClosesTheFrameAndSavesTheSettings)
+{
+    frame->settings().setNumber(SettingKey::SurfClrR, 201);
+    choose(wxID_EXIT);
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    frame = nullptr;
+    EXPECT_EQ(MainFrame::instance(), nullptr);
+    EXPECT_NE(
+        ConfigSandbox::readFile(sandbox.userFolder() / "Zantor Group/Orvane.conf").find("SurfClrR=201\n"),
+        std::string::npos);
+}
+
 TEST_F(MainFrameFlowTest, WebLinksGoToTheLauncher)
 {
     std::vector<wxString> opened;
