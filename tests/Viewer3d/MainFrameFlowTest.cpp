@@ -4,6 +4,7 @@
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/DialogCatcher.h"
+#include "tests/Viewer3d/EventPump.h"
 #include "tests/platform/ArgumentRecorder.h"
 #include "tests/platform/ConfigSandbox.h"
 #include "toolbar/niGrid.h"
@@ -27,23 +28,12 @@
 using OrvaneTests::ArgumentRecorder;
 using OrvaneTests::ConfigSandbox;
 using OrvaneTests::DialogCatcher;
+using OrvaneTests::pumpUntil;
 using Zantor::Viewer3d::MainFrame;
 using Zantor::Viewer3d::Utils::Settings::SettingKey;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        if (done())
-            return true;
-        wxMilliSleep(2);
-    }
-    return done();
-}
 
 // The finished scene of the view, as read back from its buffer.
 std::vector<unsigned char> finishedScene(niControls::niRenderWindow& view)
