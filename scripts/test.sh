@@ -14,7 +14,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build"
 
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON \
-    "-DORVANE_COMPONENTS=geometry;image;formats;cli" >/dev/null
+    "-DORVANE_COMPONENTS=geometry;image;formats;cli;fuzz" >/dev/null
 cmake --build "$asan"
 
 # Tests never touch the real user's settings: they get a home of their own.
