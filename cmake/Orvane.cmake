@@ -31,11 +31,19 @@ function(orvane_test)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Windows of tests that run at the same time overlap on the one virtual screen (there is
+  # no window manager): their expose events and pointer input would reach each other, so
+  # GUI tests run one at a time while the display-free ones run in parallel.
+  set(serial FALSE)
+  if(T_GUI)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     # Each property takes one value here: the discovery splits lists apart.
     PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               ENVIRONMENT_MODIFICATION "ORVANE_RUNTIME_DIR=set:${ORVANE_RUNTIME_DIR}")
+               ENVIRONMENT_MODIFICATION "ORVANE_RUNTIME_DIR=set:${ORVANE_RUNTIME_DIR}"
+               RUN_SERIAL ${serial})
 endfunction()
 
 # Interface targets for the toolkits, created once by whichever folder asks first:
