@@ -4,7 +4,7 @@
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/DialogCatcher.h"
-#include "tests/Viewer3d/EventPump.h"
+#include "tests/support/EventPump.h"
 #include "tests/platform/ArgumentRecorder.h"
 #include "tests/platform/ConfigSandbox.h"
 #include "toolbar/niGrid.h"

@@ -7,6 +7,7 @@
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/LogCatcher.h"
+#include "tests/support/EventPump.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niRenderBaseWindow.h"
@@ -44,20 +45,9 @@ using Zantor::Viewer3d::Utils::Settings::SettingKey;
 using Zantor::Viewer3d::Utils::Settings::SettingsRecord;
 namespace fs = std::filesystem;
 
-namespace {
+using OrvaneTests::pumpUntil;
 
-// Runs the event loop until done() holds or about ms milliseconds have passed.
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        if (done && done())
-            return true;
-        wxMilliSleep(2);
-    }
-    return done && done();
-}
+namespace {
 
 // A frame holding the 3D view and the surface list side by side, and a folder of small
 // surface files: surface k is one triangle with its first corner at (k, 2k, 0).

@@ -1,5 +1,6 @@
 #include "view/niRenderBaseWindow.h"
 #include "TestRenderers.h"
+#include "tests/support/EventPump.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/glCanvasFormat.h"
 #include "view/iIDTranslator.h"
@@ -28,22 +29,11 @@ using niControls::niRenderBaseWindow;
 using niControls::niRenderWindow;
 using niControls::niRenderWindowFrame;
 
+using OrvaneTests::pumpUntil;
+
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// Runs the event loop for about ms milliseconds, or until done() holds.
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        if (done && done())
-            return true;
-        wxMilliSleep(2);
-    }
-    return done && done();
-}
 
 void pump(int ms)
 {

@@ -10,17 +10,18 @@
 
 namespace OrvaneTests {
 
-// Runs the event loop until done() holds or about ms milliseconds have passed.
+// Runs the event loop until done() holds or about ms milliseconds have passed; an empty
+// done() just runs the loop for that long.
 inline bool pumpUntil(const std::function<bool()>& done, int ms)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         wxTheApp->Yield(true);
-        if (done())
+        if (done && done())
             return true;
         wxMilliSleep(2);
     }
-    return done();
+    return done && done();
 }
 
 } // namespace OrvaneTests
