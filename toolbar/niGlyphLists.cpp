@@ -1,11 +1,14 @@
 #include "toolbar/niGlyphLists.h"
 
-#include "toolbar/GlyphBitmaps.h"
+#include "platform/gl/GLExtensions.h"
+#include "platform/gl/GlyphBitmaps.h"
 #include "toolbar/niFont.h"
+#include "toolbar/niPixelUnpacking.h"
 
 #include <GL/gl.h>
 
 #include <deque>
+#include <vector>
 
 namespace niControls {
 
@@ -21,6 +24,39 @@ std::deque<niGlyphLists>& glyphCache()
 
 unsigned nextFreeName = kFirstGlyphListName;
 
+// Compiles count display lists from firstName on, one per character code of font: each draws
+// the glyph with its baseline on the raster position and advances the position by the glyph's
+// width. Returns false, with no lists left behind, when a list cannot be built.
+bool buildGlyphBitmapLists(const wxFont& font, unsigned firstName, int count)
+{
+    const std::vector<Zantor::Platform::GlyphBitmap> glyphs = Zantor::Platform::rasteriseGlyphs(font, count);
+    if (glyphs.empty())
+        return false;
+    // An error left by earlier drawing must not be taken for ours.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    niSetTightUnpacking();
+    // A bitmap of zero size makes some drivers fail the list; advance-only glyphs get one
+    // blank pixel instead.
+    const GLubyte blank = 0;
+    for (int code = 0; code < count; ++code) {
+        const Zantor::Platform::GlyphBitmap& glyph = glyphs[code];
+        glNewList(firstName + code, GL_COMPILE);
+        if (glyph.visible)
+            glBitmap(glyph.width, glyph.height, 0.0f, static_cast<float>(glyph.descent),
+                     static_cast<float>(glyph.width), 0.0f, glyph.bits.data());
+        else
+            glBitmap(1, 1, 0.0f, 0.0f, static_cast<float>(glyph.width), 0.0f, &blank);
+        glEndList();
+    }
+    glPopClientAttrib();
+    if (glGetError() == GL_NO_ERROR)
+        return true;
+    glDeleteLists(firstName, count);
+    return false;
+}
+
 } // namespace
 
 const niGlyphLists* niGetGlyphLists(const wxFont& font)
@@ -30,10 +66,10 @@ const niGlyphLists* niGetGlyphLists(const wxFont& font)
         if (entry.font == font)
             return &entry;
     }
-    if (!niHasCurrentGLContext())
+    if (!Zantor::Platform::hasCurrentGLContext())
         return nullptr;
-    if (!niBuildGlyphBitmapLists(font, nextFreeName, kGlyphCount) &&
-        !niBuildGlyphBitmapLists(font, nextFreeName, kGlyphCount))
+    if (!buildGlyphBitmapLists(font, nextFreeName, kGlyphCount) &&
+        !buildGlyphBitmapLists(font, nextFreeName, kGlyphCount))
         return nullptr;
     // The font's last name stays an empty list, so that code 255 draws nothing.
     glNewList(nextFreeName + kGlyphCount, GL_COMPILE);

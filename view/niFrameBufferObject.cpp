@@ -1,6 +1,6 @@
 #include "view/niFrameBufferObject.h"
 
-#include "view/glExtensions.h"
+#include "platform/gl/GLExtensions.h"
 
 #include <cstring>
 
@@ -20,7 +20,8 @@ void attachTexture(GLuint texture, GLint internalFormat, GLenum format, GLenum t
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    frameBufferFunctions().framebufferTexture2D(GL_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture, 0);
+    Zantor::Platform::frameBufferFunctions().framebufferTexture2D(GL_FRAMEBUFFER_EXT, attachment,
+                                                                  GL_TEXTURE_2D, texture, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -50,7 +51,7 @@ void readBGRA(niImage<unsigned char>& picture)
 niFrameBufferObject::niFrameBufferObject(int w, int h, int bufferKind, bool depth)
     : width(w), height(h), kind(bufferKind), withDepth(depth)
 {
-    const FrameBufferFunctions& fbo = frameBufferFunctions();
+    const Zantor::Platform::FrameBufferFunctions& fbo = Zantor::Platform::frameBufferFunctions();
     if (!fbo.complete())
         return;
     fbo.genFramebuffers(1, &frameBuffer);
@@ -70,7 +71,7 @@ niFrameBufferObject::niFrameBufferObject(int w, int h, int bufferKind, bool dept
 
 niFrameBufferObject::~niFrameBufferObject()
 {
-    const FrameBufferFunctions& fbo = frameBufferFunctions();
+    const Zantor::Platform::FrameBufferFunctions& fbo = Zantor::Platform::frameBufferFunctions();
     if (colourTexture && depthTexture) {
         const GLuint textures[2] = {colourTexture, depthTexture};
         glDeleteTextures(2, textures);
@@ -84,19 +85,19 @@ niFrameBufferObject::~niFrameBufferObject()
 
 void niFrameBufferObject::bind()
 {
-    if (frameBufferFunctions().complete())
-        frameBufferFunctions().bindFramebuffer(GL_FRAMEBUFFER_EXT, frameBuffer);
+    if (Zantor::Platform::frameBufferFunctions().complete())
+        Zantor::Platform::frameBufferFunctions().bindFramebuffer(GL_FRAMEBUFFER_EXT, frameBuffer);
 }
 
 void niFrameBufferObject::unbind()
 {
-    if (frameBufferFunctions().complete())
-        frameBufferFunctions().bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+    if (Zantor::Platform::frameBufferFunctions().complete())
+        Zantor::Platform::frameBufferFunctions().bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
 }
 
 void niFrameBufferObject::readPixels(niImage<unsigned char>& picture, bool withAlpha)
 {
-    const FrameBufferFunctions& fbo = frameBufferFunctions();
+    const Zantor::Platform::FrameBufferFunctions& fbo = Zantor::Platform::frameBufferFunctions();
     shape(picture, width, height, withAlpha ? 4 : 3);
     if (!fbo.complete())
         return;
@@ -123,7 +124,7 @@ void niFrameBufferObject::readPixels(niImage<unsigned char>& picture, bool withA
 
 void niFrameBufferObject::copyTo(niFrameBufferObject& target) const
 {
-    const FrameBufferFunctions& fbo = frameBufferFunctions();
+    const Zantor::Platform::FrameBufferFunctions& fbo = Zantor::Platform::frameBufferFunctions();
     if (!fbo.complete() || !fbo.blitFramebuffer)
         return;
     fbo.bindFramebuffer(GL_READ_FRAMEBUFFER_EXT, frameBuffer);

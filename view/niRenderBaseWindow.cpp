@@ -22,14 +22,14 @@ wxGLAttributes chooseAttributes(const wxGLAttributes* given, bool stereo)
     if (given)
         return *given;
     wxGLAttributes attributes;
-    canvasAttributes(attributes, stereo && stereoDisplaySupported());
+    Zantor::Platform::canvasAttributes(attributes, stereo && Zantor::Platform::stereoDisplaySupported());
     return attributes;
 }
 
 bool attributesHaveStereo(const wxGLAttributes* given, bool stereo)
 {
     if (!given)
-        return stereo && stereoDisplaySupported();
+        return stereo && Zantor::Platform::stereoDisplaySupported();
     const int* list = given->GetGLAttrs();
     for (int i = 0; list && list[i] != 0; ++i) {
         if (list[i] == WX_GL_STEREO)
@@ -66,7 +66,7 @@ wxBEGIN_EVENT_TABLE(niRenderBaseWindow,
                                                             niRenderBaseWindow* previous, bool stereo)
     : wxGLCanvas(parent, chooseAttributes(attributes, stereo), id, position, size,
                  style | wxFULL_REPAINT_ON_RESIZE, name),
-      clickTimer(this, kClickTimerId), display(currentDisplayState())
+      clickTimer(this, kClickTimerId), display(Zantor::Platform::currentDisplayState())
 {
     context = std::make_unique<wxGLContext>(this, previous ? previous->context.get() : nullptr);
     if (previous)
@@ -106,7 +106,7 @@ void niRenderBaseWindow::takeOver(niRenderBaseWindow& previous)
 
 bool niRenderBaseWindow::displayChanged() const
 {
-    return currentDisplayState() != display;
+    return Zantor::Platform::currentDisplayState() != display;
 }
 
 void niRenderBaseWindow::onSize(wxSizeEvent&)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/glCanvasFormat.h"
+#include "platform/gl/GLCanvasFormat.h"
 
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
@@ -33,7 +33,7 @@ class niRenderBaseWindow : public wxGLCanvas
     wxGLContext& getContext() { return *context; }
     // True when the display's colour depth or size differs from the one at creation.
     bool displayChanged() const;
-    const DisplayState& getDisplayState() const { return display; }
+    const Zantor::Platform::DisplayState& getDisplayState() const { return display; }
 
   private:
     void takeOver(niRenderBaseWindow& previous);
@@ -67,7 +67,7 @@ class niRenderBaseWindow : public wxGLCanvas
     bool leftPressed = false;
     int releaseCount = 0;
     wxPoint rightDownPosition{-1, -1};
-    DisplayState display;
+    Zantor::Platform::DisplayState display;
 
     wxDECLARE_EVENT_TABLE();
 };

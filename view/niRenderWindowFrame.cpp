@@ -1,6 +1,6 @@
 #include "view/niRenderWindowFrame.h"
 
-#include "view/glCanvasFormat.h"
+#include "platform/gl/GLCanvasFormat.h"
 #include "view/niCommandTables.h"
 #include "view/niRenderBaseWindow.h"
 #include "view/niRenderWindow.h"
@@ -28,7 +28,7 @@ template <std::size_t N> const char* pick(const std::array<const char*, N>& comm
 
 bool displayHasFullColour()
 {
-    return hasFullColour(currentDisplayState());
+    return Zantor::Platform::hasFullColour(Zantor::Platform::currentDisplayState());
 }
 
 } // namespace
@@ -84,7 +84,7 @@ void niRenderWindowFrame::requestRecreate(bool stereo)
 
 bool niRenderWindowFrame::isStereoButtonAllowed() const
 {
-    return stereoAllowed && stereoDisplaySupported();
+    return stereoAllowed && Zantor::Platform::stereoDisplaySupported();
 }
 
 void niRenderWindowFrame::onTimer(wxTimerEvent&)

@@ -1,8 +1,8 @@
 #include "view/niRenderBaseWindow.h"
 #include "TestRenderers.h"
+#include "platform/gl/GLCanvasFormat.h"
 #include "tests/support/EventPump.h"
 #include "tools/niPolySurfRenderer.h"
-#include "view/glCanvasFormat.h"
 #include "view/iIDTranslator.h"
 #include "view/iMenu.h"
 #include "view/niEventListener.h"
@@ -341,14 +341,14 @@ class FakeDisplay
   public:
     explicit FakeDisplay(int depth) : state{depth, wxGetDisplaySize()}
     {
-        previous = niControls::setDisplayStateSource([this] { return state; });
+        previous = Zantor::Platform::setDisplayStateSource([this] { return state; });
     }
-    ~FakeDisplay() { niControls::setDisplayStateSource(previous); }
+    ~FakeDisplay() { Zantor::Platform::setDisplayStateSource(previous); }
 
-    niControls::DisplayState state;
+    Zantor::Platform::DisplayState state;
 
   private:
-    niControls::DisplayStateSource previous;
+    Zantor::Platform::DisplayStateSource previous;
 };
 
 const wxString kStartMessage = "Message: Error create 3D View window. Screen color must be 32 bit.";
@@ -424,7 +424,7 @@ TEST_F(ViewHostTest, StereoCommandsAskForRecreationOnlyForAChange)
 
 TEST_F(ViewHostTest, StereoRefusedByTheDisplayRunsMonoAndSaysSo)
 {
-    if (niControls::stereoDisplaySupported())
+    if (Zantor::Platform::stereoDisplaySupported())
         GTEST_SKIP() << "the display offers stereo";
     host->requestRecreate(true);
     host->setStereoOn(false);

@@ -1,9 +1,5 @@
-#include "toolbar/GlyphBitmaps.h"
+#include "platform/gl/GlyphBitmaps.h"
 
-#include "toolbar/niPixelUnpacking.h"
-
-#include <GL/gl.h>
-#include <GL/glx.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -11,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace niControls {
+namespace Zantor::Platform {
 
 namespace {
 
@@ -86,17 +82,17 @@ wxImage drawGlyphStrip(const wxFont& font, const std::vector<GlyphBox>& boxes)
     return strip.ConvertToImage();
 }
 
-// The glyph's pixels as 1-bit rows, bottom row first, as glBitmap reads them with an unpack
-// alignment of 1.
-std::vector<GLubyte> packGlyph(const wxImage& strip, const GlyphBox& box)
+// The glyph's pixels as 1-bit rows, bottom row first, most significant bit leftmost.
+std::vector<unsigned char> packGlyph(const wxImage& strip, const GlyphBox& box)
 {
     const int rowBytes = (box.width + 7) / 8;
-    std::vector<GLubyte> bits(static_cast<size_t>(rowBytes) * box.height, 0);
+    std::vector<unsigned char> bits(static_cast<size_t>(rowBytes) * box.height, 0);
     for (int y = 0; y < box.height; ++y) {
         const int stripRow = box.height - 1 - y;
         for (int x = 0; x < box.width; ++x) {
             if (strip.GetRed(box.left + x, stripRow) >= kInkThreshold)
-                bits[static_cast<size_t>(y) * rowBytes + x / 8] |= static_cast<GLubyte>(0x80 >> (x % 8));
+                bits[static_cast<size_t>(y) * rowBytes + x / 8] |=
+                    static_cast<unsigned char>(0x80 >> (x % 8));
         }
     }
     return bits;
@@ -104,46 +100,28 @@ std::vector<GLubyte> packGlyph(const wxImage& strip, const GlyphBox& box)
 
 } // namespace
 
-bool niHasCurrentGLContext()
-{
-    return glXGetCurrentContext() != nullptr;
-}
-
-bool niBuildGlyphBitmapLists(const wxFont& font, unsigned firstName, int count)
+std::vector<GlyphBitmap> rasteriseGlyphs(const wxFont& font, int count)
 {
     if (!font.IsOk() || count < 1)
-        return false;
+        return {};
     wxBitmap measureTarget(1, 1, 24);
     wxMemoryDC measure(measureTarget);
     measure.SetFont(font);
     const std::vector<GlyphBox> boxes = layOutGlyphs(measure, count);
     const wxImage strip = drawGlyphStrip(font, boxes);
 
-    // An error left by earlier drawing must not be taken for ours.
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    niSetTightUnpacking();
-    // A bitmap of zero size makes some drivers fail the list; advance-only glyphs get one
-    // blank pixel instead.
-    const GLubyte blank = 0;
+    std::vector<GlyphBitmap> glyphs(count);
     for (int code = 0; code < count; ++code) {
         const GlyphBox& box = boxes[code];
-        glNewList(firstName + code, GL_COMPILE);
-        if (box.visible) {
-            const std::vector<GLubyte> bits = packGlyph(strip, box);
-            glBitmap(box.width, box.height, 0.0f, static_cast<float>(box.descent),
-                     static_cast<float>(box.width), 0.0f, bits.data());
-        } else {
-            glBitmap(1, 1, 0.0f, 0.0f, static_cast<float>(box.width), 0.0f, &blank);
-        }
-        glEndList();
+        GlyphBitmap& glyph = glyphs[code];
+        glyph.width = box.width;
+        glyph.height = box.height;
+        glyph.descent = box.descent;
+        glyph.visible = box.visible;
+        if (box.visible)
+            glyph.bits = packGlyph(strip, box);
     }
-    glPopClientAttrib();
-    if (glGetError() == GL_NO_ERROR)
-        return true;
-    glDeleteLists(firstName, count);
-    return false;
+    return glyphs;
 }
 
-} // namespace niControls
+} // namespace Zantor::Platform

@@ -1,11 +1,11 @@
-#include "view/glCanvasFormat.h"
+#include "platform/gl/GLCanvasFormat.h"
 
 #include <wx/gdicmn.h>
 #include <wx/glcanvas.h>
 
 #include <utility>
 
-namespace niControls {
+namespace Zantor::Platform {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool hasFullColour(const DisplayState& display)
     return display.depth >= kFullColourDepth;
 }
 
-} // namespace niControls
+} // namespace Zantor::Platform

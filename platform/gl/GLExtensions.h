@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-namespace niControls {
+namespace Zantor::Platform {
 
 // The frame buffer object entry points, looked up in the GL library at run time. A member is
 // null when the driver does not offer it.
@@ -27,4 +27,7 @@ struct FrameBufferFunctions
 // The entry points, resolved on first use.
 const FrameBufferFunctions& frameBufferFunctions();
 
-} // namespace niControls
+// True when the calling thread has a current OpenGL context.
+bool hasCurrentGLContext();
+
+} // namespace Zantor::Platform

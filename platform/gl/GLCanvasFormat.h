@@ -6,7 +6,7 @@
 
 class wxGLAttributes;
 
-namespace niControls {
+namespace Zantor::Platform {
 
 // What the view needs from the windowing system's GL visuals and the display: the canvas's
 // GL attributes, whether a stereo visual exists, and the display's colour depth and size.
@@ -35,4 +35,4 @@ DisplayStateSource setDisplayStateSource(DisplayStateSource source);
 // True when the display has the full colour the view needs (8 bits per channel).
 bool hasFullColour(const DisplayState& display);
 
-} // namespace niControls
+} // namespace Zantor::Platform

@@ -1,8 +1,8 @@
-#include "view/glExtensions.h"
+#include "platform/gl/GLExtensions.h"
 
 #include <GL/glx.h>
 
-namespace niControls {
+namespace Zantor::Platform {
 
 namespace {
 
@@ -31,4 +31,9 @@ const FrameBufferFunctions& frameBufferFunctions()
     return functions;
 }
 
-} // namespace niControls
+bool hasCurrentGLContext()
+{
+    return glXGetCurrentContext() != nullptr;
+}
+
+} // namespace Zantor::Platform
