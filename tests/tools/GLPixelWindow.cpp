@@ -1,10 +1,7 @@
 #include "GLPixelWindow.h"
 
 #include <GL/gl.h>
-#include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/glcanvas.h>
-#include <wx/utils.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,33 +11,11 @@ bool near(const Pixel& p, int r, int g, int b, int tolerance)
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
 }
 
-GLPixelWindow::GLPixelWindow()
-{
-    frame = new wxFrame(nullptr, wxID_ANY, "tools test");
-    wxGLAttributes attributes;
-    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
-    glCanvas = new wxGLCanvas(frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(2 * kSize, 2 * kSize));
-    frame->SetClientSize(2 * kSize, 2 * kSize);
-    frame->Show();
-    for (int i = 0; i < 400 && !glCanvas->IsShownOnScreen(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-    wxTheApp->Yield(true);
-    context = std::make_unique<wxGLContext>(glCanvas);
-    ready = context->IsOK() && context->SetCurrent(*glCanvas);
-}
-
-GLPixelWindow::~GLPixelWindow()
-{
-    context.reset();
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
-}
+GLPixelWindow::GLPixelWindow() : window("tools test", 2 * kSize, 2 * kSize) {}
 
 void GLPixelWindow::beginFrame(bool backLight)
 {
-    context->SetCurrent(*glCanvas);
+    glContext()->SetCurrent(*canvas());
     glViewport(0, 0, kSize, kSize);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(kBackground[0] / 255.0f, kBackground[1] / 255.0f, kBackground[2] / 255.0f, 0.0f);

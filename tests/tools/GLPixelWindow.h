@@ -1,14 +1,11 @@
 #pragma once
 
+#include "tests/support/ShownGLCanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
-
-class wxFrame;
-class wxGLCanvas;
-class wxGLContext;
 
 // An RGB pixel read back from the frame buffer.
 struct Pixel
@@ -28,11 +25,10 @@ class GLPixelWindow
     static constexpr int kSize = 64;
 
     GLPixelWindow();
-    ~GLPixelWindow();
 
-    bool isReady() const { return ready; }
-    wxGLCanvas* canvas() const { return glCanvas; }
-    wxGLContext* glContext() const { return context.get(); }
+    bool isReady() const { return window.isReady(); }
+    wxGLCanvas* canvas() const { return window.canvas(); }
+    wxGLContext* glContext() const { return window.context(); }
 
     // Makes the context current and starts a frame: clears to the background colour, sets the
     // orthographic projection, the identity model-view and a directional light shining along
@@ -49,10 +45,7 @@ class GLPixelWindow
     static constexpr int kBackground[3] = {0, 0, 80};
 
   private:
-    wxFrame* frame = nullptr;
-    wxGLCanvas* glCanvas = nullptr;
-    std::unique_ptr<wxGLContext> context;
-    bool ready = false;
+    OrvaneTests::ShownGLCanvas window;
     std::vector<unsigned char> pixels;
 };
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "tests/support/ShownGLCanvas.h"
 #include "view/niRenderWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-class wxFrame;
-class wxGLCanvas;
-class wxGLContext;
 
 // A shown frame with a GL canvas and a current GL context, and a render window drawing
 // through them.
@@ -16,18 +13,15 @@ class GLTestWindow
 {
   public:
     GLTestWindow(int width, int height);
-    ~GLTestWindow();
 
-    bool isReady() const { return ready; }
+    bool isReady() const { return window.isReady(); }
     niControls::niRenderWindow& view() { return *renderWindow; }
-    wxGLCanvas& canvas() { return *glCanvas; }
+    wxGLCanvas& canvas() { return *window.canvas(); }
 
   private:
-    wxFrame* frame = nullptr;
-    wxGLCanvas* glCanvas = nullptr;
-    std::unique_ptr<wxGLContext> context;
+    OrvaneTests::ShownGLCanvas window;
+    // Destroyed before the canvas and context it draws through.
     std::unique_ptr<niControls::niRenderWindow> renderWindow;
-    bool ready = false;
 };
 
 // Tests that need a render window with a real GL context of 320 x 240 pixels.
