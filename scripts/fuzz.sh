@@ -4,6 +4,8 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   each target for SECONDS (default 60), one after another
 #   scripts/fuzz.sh --smoke                 every target for 30 s, two at a time (for CI)
+#   scripts/fuzz.sh --coverage [TARGET...]  line and branch coverage of each target's reader
+#                                           over its seeds and what the fuzzer learned
 #
 # Targets: ply stl obj mtl vrml bmp png jpeg (default all). The committed seeds in
 # fuzz/corpus/<target> are read only; what the fuzzer learns goes to $ORVANE_FUZZ_WORK/<target>
@@ -18,7 +20,11 @@ all_targets=(ply stl obj mtl vrml bmp png jpeg)
 
 seconds=60
 parallel=1
-if [ "${1:-}" = "--smoke" ]; then
+coverage=0
+if [ "${1:-}" = "--coverage" ]; then
+    coverage=1
+    shift
+elif [ "${1:-}" = "--smoke" ]; then
     seconds=30
     parallel=2
     shift
@@ -29,13 +35,66 @@ fi
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then targets=("${all_targets[@]}"); fi
 
+work="${ORVANE_FUZZ_WORK:-$build/work}"
+
+# The reader sources whose coverage a target reports.
+reader_sources() {
+    case $1 in
+    ply) echo formats/niPlyReader.cpp formats/niPlyTextureImages.cpp formats/plyEntry.cpp formats/plyHeader.cpp \
+        formats/plyInput.cpp formats/plyValue.cpp ;;
+    stl) echo formats/niStlFile.cpp formats/niVertexWeld.cpp ;;
+    obj) echo formats/niObjFile.cpp formats/niObjParser.cpp ;;
+    mtl) echo formats/niMtlFile.cpp ;;
+    vrml) echo formats/niVrmlConvert.cpp formats/niVrmlFile.cpp formats/niVrmlInput.cpp formats/niVrmlParser.cpp ;;
+    bmp) echo image/niBMPFile.cpp ;;
+    png) echo image/niPNGFile.cpp ;;
+    jpeg) echo image/niJPEGFile.cpp image/niJPEGDecoder.cpp image/niJPEGHuffmanDecoder.cpp \
+        image/niJPEGInverseDCT.cpp image/niJPEGColourOutput.cpp ;;
+    esac
+}
+
+# Replays each target's corpus in a build instrumented for source coverage and prints the
+# totals over its reader's files (the files also hold writers, which no target runs).
+if [ "$coverage" = 1 ]; then
+    cov_build="$root/build-fuzz-cov"
+    flags="-fsanitize=fuzzer-no-link -fprofile-instr-generate -fcoverage-mapping"
+    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$cov_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" "-DORVANE_COMPONENTS=image;geometry;formats;fuzz" >/dev/null
+    cmake --build "$cov_build" -j2 --target "${targets[@]/#/fuzz_}"
+    for target in "${targets[@]}"; do
+        profile="$cov_build/$target.profdata"
+        corpora=("$root/fuzz/corpus/$target")
+        if [ -d "$work/$target" ]; then corpora+=("$work/$target"); fi
+        LLVM_PROFILE_FILE="$cov_build/$target.profraw" "$cov_build/fuzz/fuzz_$target" -runs=0 -rss_limit_mb=2048 \
+            -malloc_limit_mb=2048 -timeout=10 "${corpora[@]}" >"$cov_build/$target.log" 2>&1
+        llvm-profdata-14 merge -sparse "$cov_build/$target.profraw" -o "$profile"
+        read -r -a sources <<<"$(reader_sources "$target")"
+        # Per function: the last nine columns are regions, lines and branches (count, missed,
+        # cover); the writers' functions are left out of the totals.
+        (cd "$root" && llvm-cov-14 report "$cov_build/fuzz/fuzz_$target" -instr-profile="$profile" \
+            -show-functions -Xdemangler=c++filt "${sources[@]}") | awk -v target="$target" \
+            -v inputs="$(find "${corpora[@]}" -type f | wc -l)" '
+            NF >= 10 && $NF ~ /%$/ && $1 != "TOTAL" {
+                name = $0; sub(/( +[0-9.%-]+){9} *$/, "", name)
+                if (name ~ /[Ss]ave|[Ww]rite|flush|colourTypeFor|[Ee]ncod/) next
+                functions++; if ($(NF - 8) > $(NF - 7)) reached++
+                lines += $(NF - 5); linesMissed += $(NF - 4)
+                branches += $(NF - 2); branchesMissed += $(NF - 1)
+            }
+            function share(all, missed) { return all ? sprintf("%.1f%%", 100 * (all - missed) / all) : "-" }
+            END {
+                printf "coverage %s: lines %s of %d, branches %s of %d, functions %d of %d (%d inputs)\n", target,
+                    share(lines, linesMissed), lines, share(branches, branchesMissed), branches, reached, functions, inputs
+            }'
+    done
+    exit 0
+fi
+
 sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_C_FLAGS=$sanitizers" "-DCMAKE_CXX_FLAGS=$sanitizers" \
     "-DORVANE_COMPONENTS=image;geometry;formats;fuzz" >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
-
-work="${ORVANE_FUZZ_WORK:-$build/work}"
 
 # Runs one target; its log goes to build-fuzz/logs/<target>.log.
 run_target() {
