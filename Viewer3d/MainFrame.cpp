@@ -38,7 +38,8 @@ const char* const productTitle = "Orvane beta for Windows";
 
 MainFrame* theMainFrame = nullptr;
 
-// One entry of a menu: id 0 is a separator.
+// One entry of a menu: id 0 is a separator. Labels are marked for the catalogue and translated
+// when the menu is built.
 struct MenuItem
 {
     int id;
@@ -47,56 +48,56 @@ struct MenuItem
 };
 
 const MenuItem fileItems[] = {
-    {wxID_OPEN, "&Open...\tAlt-O", wxITEM_NORMAL},
-    {MainFrame::ID_SAVE_AS, "S&ave as...\tCtrl-S", wxITEM_NORMAL},
+    {wxID_OPEN, wxTRANSLATE("&Open...\tAlt-O"), wxITEM_NORMAL},
+    {MainFrame::ID_SAVE_AS, wxTRANSLATE("S&ave as...\tCtrl-S"), wxITEM_NORMAL},
     {0, nullptr, wxITEM_SEPARATOR},
-    {MainFrame::ID_OPTIONS, "Option&s...\tAlt-S", wxITEM_NORMAL},
+    {MainFrame::ID_OPTIONS, wxTRANSLATE("Option&s...\tAlt-S"), wxITEM_NORMAL},
     {0, nullptr, wxITEM_SEPARATOR},
-    {wxID_EXIT, "E&xit\tAlt-X", wxITEM_NORMAL},
+    {wxID_EXIT, wxTRANSLATE("E&xit\tAlt-X"), wxITEM_NORMAL},
 };
 
 const MenuItem viewItems[] = {
-    {MainFrame::ID_HOME, "Home", wxITEM_NORMAL},
-    {MainFrame::ID_FIT_TO_VIEW, "Fit to View", wxITEM_NORMAL},
-    {MainFrame::ID_TEXTURE, "Texture on/off", wxITEM_CHECK},
-    {MainFrame::ID_LIGHT, "Light on/off", wxITEM_CHECK},
-    {MainFrame::ID_GRID, "Grid on/off", wxITEM_CHECK},
-    {MainFrame::ID_STEREO, "Stereo on/off", wxITEM_CHECK},
+    {MainFrame::ID_HOME, wxTRANSLATE("Home"), wxITEM_NORMAL},
+    {MainFrame::ID_FIT_TO_VIEW, wxTRANSLATE("Fit to View"), wxITEM_NORMAL},
+    {MainFrame::ID_TEXTURE, wxTRANSLATE("Texture on/off"), wxITEM_CHECK},
+    {MainFrame::ID_LIGHT, wxTRANSLATE("Light on/off"), wxITEM_CHECK},
+    {MainFrame::ID_GRID, wxTRANSLATE("Grid on/off"), wxITEM_CHECK},
+    {MainFrame::ID_STEREO, wxTRANSLATE("Stereo on/off"), wxITEM_CHECK},
     {0, nullptr, wxITEM_SEPARATOR},
-    {MainFrame::ID_PERSPECTIVE, "Perspective view", wxITEM_RADIO},
-    {MainFrame::ID_ORTHOGONAL, "Orthogonal view", wxITEM_RADIO},
+    {MainFrame::ID_PERSPECTIVE, wxTRANSLATE("Perspective view"), wxITEM_RADIO},
+    {MainFrame::ID_ORTHOGONAL, wxTRANSLATE("Orthogonal view"), wxITEM_RADIO},
     {0, nullptr, wxITEM_SEPARATOR},
-    {MainFrame::ID_RENDER_SOLID, "Render Solid", wxITEM_RADIO},
-    {MainFrame::ID_RENDER_WIREFRAME, "Render Wireframe", wxITEM_RADIO},
-    {MainFrame::ID_RENDER_POINTS, "Render Points", wxITEM_RADIO},
-    {MainFrame::ID_WIRE_OVER_SOLID, "Show Wireframe Over Solid", wxITEM_CHECK},
+    {MainFrame::ID_RENDER_SOLID, wxTRANSLATE("Render Solid"), wxITEM_RADIO},
+    {MainFrame::ID_RENDER_WIREFRAME, wxTRANSLATE("Render Wireframe"), wxITEM_RADIO},
+    {MainFrame::ID_RENDER_POINTS, wxTRANSLATE("Render Points"), wxITEM_RADIO},
+    {MainFrame::ID_WIRE_OVER_SOLID, wxTRANSLATE("Show Wireframe Over Solid"), wxITEM_CHECK},
     {0, nullptr, wxITEM_SEPARATOR},
-    {MainFrame::ID_SMOOTH_SHADING, "Smooth Shading", wxITEM_RADIO},
-    {MainFrame::ID_FLAT_SHADING, "Flat Shading", wxITEM_RADIO},
+    {MainFrame::ID_SMOOTH_SHADING, wxTRANSLATE("Smooth Shading"), wxITEM_RADIO},
+    {MainFrame::ID_FLAT_SHADING, wxTRANSLATE("Flat Shading"), wxITEM_RADIO},
     {0, nullptr, wxITEM_SEPARATOR},
-    {MainFrame::ID_SELECT_THROUGH, "Select Through", wxITEM_CHECK},
+    {MainFrame::ID_SELECT_THROUGH, wxTRANSLATE("Select Through"), wxITEM_CHECK},
     {0, nullptr, wxITEM_SEPARATOR},
-    {MainFrame::ID_SELECT_OBJECTS, "Select Objects", wxITEM_RADIO},
-    {MainFrame::ID_SELECT_POLYGONS, "Select Polygons", wxITEM_RADIO},
-    {MainFrame::ID_SELECT_POINTS, "Select Points", wxITEM_RADIO},
+    {MainFrame::ID_SELECT_OBJECTS, wxTRANSLATE("Select Objects"), wxITEM_RADIO},
+    {MainFrame::ID_SELECT_POLYGONS, wxTRANSLATE("Select Polygons"), wxITEM_RADIO},
+    {MainFrame::ID_SELECT_POINTS, wxTRANSLATE("Select Points"), wxITEM_RADIO},
     {0, nullptr, wxITEM_SEPARATOR},
-    {MainFrame::ID_BACKFACE_SHOW, "Backface Show", wxITEM_RADIO},
-    {MainFrame::ID_BACKFACE_CULL, "Backface Cull", wxITEM_RADIO},
-    {MainFrame::ID_BACKFACE_BLACK, "Backface Black", wxITEM_RADIO},
+    {MainFrame::ID_BACKFACE_SHOW, wxTRANSLATE("Backface Show"), wxITEM_RADIO},
+    {MainFrame::ID_BACKFACE_CULL, wxTRANSLATE("Backface Cull"), wxITEM_RADIO},
+    {MainFrame::ID_BACKFACE_BLACK, wxTRANSLATE("Backface Black"), wxITEM_RADIO},
     {0, nullptr, wxITEM_SEPARATOR},
-    {MainFrame::ID_TOGGLE_NORMALS, "Toggle normals on/off", wxITEM_CHECK},
-    {MainFrame::ID_TOGGLE_BOUNDARY, "Toggle boundary on/off", wxITEM_CHECK},
+    {MainFrame::ID_TOGGLE_NORMALS, wxTRANSLATE("Toggle normals on/off"), wxITEM_CHECK},
+    {MainFrame::ID_TOGGLE_BOUNDARY, wxTRANSLATE("Toggle boundary on/off"), wxITEM_CHECK},
 };
 
 const MenuItem windowItems[] = {
-    {MainFrame::ID_SURFACE_LIST_WINDOW, "Surface &list window\tAlt-L", wxITEM_CHECK},
+    {MainFrame::ID_SURFACE_LIST_WINDOW, wxTRANSLATE("Surface &list window\tAlt-L"), wxITEM_CHECK},
 };
 
 const MenuItem helpItems[] = {
-    {MainFrame::ID_VISIT_ZANTOR, "Visit Zantor Group site", wxITEM_NORMAL},
-    {MainFrame::ID_VISIT_ORVANE, "Visit Orvane site", wxITEM_NORMAL},
-    {MainFrame::ID_CHECK_FOR_UPDATES, "Check For Updates", wxITEM_NORMAL},
-    {wxID_ABOUT, "&About...", wxITEM_NORMAL},
+    {MainFrame::ID_VISIT_ZANTOR, wxTRANSLATE("Visit Zantor Group site"), wxITEM_NORMAL},
+    {MainFrame::ID_VISIT_ORVANE, wxTRANSLATE("Visit Orvane site"), wxITEM_NORMAL},
+    {MainFrame::ID_CHECK_FOR_UPDATES, wxTRANSLATE("Check For Updates"), wxITEM_NORMAL},
+    {wxID_ABOUT, wxTRANSLATE("&About..."), wxITEM_NORMAL},
 };
 
 template <std::size_t N> wxMenu* makeMenu(const MenuItem (&items)[N])
