@@ -1,10 +1,11 @@
 #include "formats/niBufferedFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace niTypes {
 
-niBufferedFile::niBufferedFile(std::size_t chunkSize) : m_buffer(chunkSize + 1, 0), m_chunk(chunkSize) {}
+niBufferedFile::niBufferedFile(std::size_t chunkSize) : m_buffer(1, 0), m_chunk(chunkSize) {}
 
 niBufferedFile::~niBufferedFile()
 {
@@ -26,6 +27,9 @@ bool niBufferedFile::open(const std::string& path)
         return false;
     }
     m_size = static_cast<std::uint64_t>(ftello(m_file));
+    // A file smaller than a chunk gets a buffer of its own size: opening many small files
+    // costs no chunk-sized allocation each.
+    m_buffer.assign(static_cast<std::size_t>(std::min<std::uint64_t>(m_chunk, m_size)) + 1, 0);
     return seek(0);
 }
 
@@ -33,6 +37,7 @@ bool niBufferedFile::seek(std::uint64_t offset)
 {
     m_pos = m_end = 0;
     m_buffer[0] = 0;
+    m_next = offset;
     m_eof = offset >= m_size;
     return fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
@@ -46,12 +51,15 @@ bool niBufferedFile::refill()
         std::memmove(m_buffer.data(), m_buffer.data() + m_pos, kept);
     m_pos = 0;
     m_end = kept;
-    if (m_buffer.size() - 1 - kept < m_chunk / 2)
+    // Grows only when the free room is short of both half a chunk and the rest of the file.
+    const std::uint64_t rest = m_size - m_next;
+    if (m_buffer.size() - 1 - kept < std::min<std::uint64_t>(m_chunk / 2, rest))
         m_buffer.resize(m_buffer.size() + m_chunk);
     const std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - 1 - m_end, m_file);
     m_end += got;
+    m_next += got;
     m_buffer[m_end] = 0;
-    if (got == 0 || std::feof(m_file) || std::ferror(m_file))
+    if (got == 0 || m_next >= m_size || std::feof(m_file) || std::ferror(m_file))
         m_eof = true;
     return got > 0;
 }

@@ -46,6 +46,8 @@ class niBufferedFile
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     std::uint64_t m_size = 0;
+    // File offset of the next byte to read.
+    std::uint64_t m_next = 0;
     bool m_eof = false;
 };
 
