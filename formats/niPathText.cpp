@@ -4,6 +4,10 @@ namespace niTypes {
 
 std::wstring widePath(const std::filesystem::path& path)
 {
+    // The system stops a file name at a NUL, so such a name would open another file (or the
+    // folder itself); no file has it.
+    if (path.native().find('\0') != std::filesystem::path::string_type::npos)
+        return {};
     try {
         return path.wstring();
     } catch (const std::exception&) {

@@ -5,8 +5,8 @@
 
 namespace niTypes {
 
-// The path as the wide string the image files take; empty when it cannot be converted
-// (the open then fails).
+// The path as the wide string the image files take; empty when it cannot be converted or
+// holds a NUL (the open then fails).
 std::wstring widePath(const std::filesystem::path& path);
 
 // The folder of a file path, found with the platform's separators (empty for a bare name).

@@ -4,10 +4,13 @@
 #include "image/niIJPEGEncoder.h"
 
 #include <climits>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <system_error>
 
 namespace niTypes {
 
@@ -62,16 +65,19 @@ bool decodeJPEG(niImage<unsigned char>& image, const unsigned char* bytes, size_
 
 bool loadJPEG(niImage<unsigned char>& image, const std::wstring& path)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    if (!in) {
+    // The whole file is read at once, so only a regular file may say how long it is: a folder
+    // opens as a stream too, and its reported end is no size at all.
+    const std::filesystem::path file(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (length <= 0) {
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    std::ifstream in(file, std::ios::binary);
+    if (error || size == 0 || size > std::uintmax_t(std::numeric_limits<std::streamsize>::max()) || !in) {
         return false;
     }
+    const auto length = static_cast<std::streamsize>(size);
     try {
         std::vector<unsigned char> bytes(static_cast<size_t>(length));
         in.read(reinterpret_cast<char*>(bytes.data()), length);

@@ -119,6 +119,23 @@ TEST(obj, OneMaterialOverEveryVertexBecomesTheWholeSurfaceTexture)
     EXPECT_EQ(surface.wholeTexture().image->width, 2);
 }
 
+// The system would stop the name at the NUL and open "skin.png" (or, for a name that starts
+// with one, the folder itself).
+TEST(obj, TextureNameHoldingANulLoadsNoImage)
+{
+    ScratchFolder folder;
+    writePng(folder, "skin.png");
+    for (const std::string& name : {std::string("skin.png\0.png", 13), std::string("\0skin.jpg", 9)}) {
+        folder.write("a.mtl", "newmtl skin\nmap_Kd " + name + "\n");
+        const std::string text =
+            std::string("mtllib a.mtl\n") + kSquare +
+            "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl skin\nf 1/1 2/2 3/3\nf 1/1 3/3 4/4\n";
+        niPolySurface surface;
+        ASSERT_TRUE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
+        EXPECT_FALSE(surface.hasWholeTexture());
+    }
+}
+
 TEST(obj, TexturedGroupsBecomeMaterialsWithCompactedCoordinates)
 {
     ScratchFolder folder;

@@ -40,7 +40,7 @@ TEST(niImageFile, ChoosesTheLoaderByExtension)
     }
 }
 
-TEST(niImageFile, SaveJPEGFailsWhereItCannotWrite)
+TEST(niImageFile, JPEGFilesFailWhereTheyCannotBeWrittenOrRead)
 {
     TempFolder folder;
     EXPECT_FALSE(niTypes::saveJPEG(syntheticPicture(4, 4), folder.wide("no/such/folder.jpg"), 90));
@@ -50,4 +50,7 @@ TEST(niImageFile, SaveJPEGFailsWhereItCannotWrite)
     EXPECT_FALSE(niTypes::loadJPEG(image, folder.wide("missing.jpg")));
     std::ofstream(folder.file("empty.jpg")).close();
     EXPECT_FALSE(niTypes::loadJPEG(image, folder.wide("empty.jpg")));
+    std::filesystem::create_directory(folder.file("folder.jpg"));
+    EXPECT_FALSE(niTypes::loadJPEG(image, folder.wide("folder.jpg")));
+    EXPECT_FALSE(niTypes::loadImage(image, folder.wide("folder.jpg")));
 }
