@@ -65,13 +65,10 @@ bool decodeJPEG(niImage<unsigned char>& image, const unsigned char* bytes, size_
 
 bool loadJPEG(niImage<unsigned char>& image, const std::wstring& path)
 {
-    // The whole file is read at once, so only a regular file may say how long it is: a folder
-    // opens as a stream too, and its reported end is no size at all.
+    // The whole file is read at once, so its size comes from the file system, which gives one
+    // only for a regular file: a folder opens as a stream too, and its reported end is no size.
     const std::filesystem::path file(path);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return false;
-    }
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     std::ifstream in(file, std::ios::binary);
     if (error || size == 0 || size > std::uintmax_t(std::numeric_limits<std::streamsize>::max()) || !in) {

@@ -24,14 +24,12 @@ std::deque<niGlyphLists>& glyphCache()
 
 unsigned nextFreeName = kFirstGlyphListName;
 
-// Compiles count display lists from firstName on, one per character code of font: each draws
+// Compiles one display list per glyph from firstName on, in character code order: each draws
 // the glyph with its baseline on the raster position and advances the position by the glyph's
 // width. Returns false, with no lists left behind, when a list cannot be built.
-bool buildGlyphBitmapLists(const wxFont& font, unsigned firstName, int count)
+bool buildGlyphBitmapLists(const std::vector<Zantor::Platform::GlyphBitmap>& glyphs, unsigned firstName)
 {
-    const std::vector<Zantor::Platform::GlyphBitmap> glyphs = Zantor::Platform::rasteriseGlyphs(font, count);
-    if (glyphs.empty())
-        return false;
+    const int count = static_cast<int>(glyphs.size());
     // An error left by earlier drawing must not be taken for ours.
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -68,8 +66,11 @@ const niGlyphLists* niGetGlyphLists(const wxFont& font)
     }
     if (!Zantor::Platform::hasCurrentGLContext())
         return nullptr;
-    if (!buildGlyphBitmapLists(font, nextFreeName, kGlyphCount) &&
-        !buildGlyphBitmapLists(font, nextFreeName, kGlyphCount))
+    const std::vector<Zantor::Platform::GlyphBitmap> glyphs =
+        Zantor::Platform::rasteriseGlyphs(font, kGlyphCount);
+    if (glyphs.empty())
+        return nullptr;
+    if (!buildGlyphBitmapLists(glyphs, nextFreeName) && !buildGlyphBitmapLists(glyphs, nextFreeName))
         return nullptr;
     // The font's last name stays an empty list, so that code 255 draws nothing.
     glNewList(nextFreeName + kGlyphCount, GL_COMPILE);
