@@ -1,7 +1,9 @@
 #include "Viewer3d/MainFrame.h"
 
 #include "Viewer3d/Gui/Dialogs/AboutDlg.h"
+#include "Viewer3d/Gui/Dialogs/SettingsDlg.h"
 #include "Viewer3d/Gui/FileDropTarget.h"
+#include "Viewer3d/Gui/Panels/CommonSettPanel.h"
 #include "Viewer3d/Gui/Widgets/RegisterWindow.h"
 #include "image/niPNGFile.h"
 #include "platform/wx/ProcessStart.h"
@@ -21,6 +23,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include <sstream>
@@ -141,9 +144,8 @@ const StateItem featureItems[] = {
 };
 
 // Items whose dialog or tool the program does not have yet.
-const int unavailableItems[] = {MainFrame::ID_OPTIONS, MainFrame::ID_SELECT_THROUGH,
-                                MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,
-                                MainFrame::ID_SELECT_POINTS};
+const int unavailableItems[] = {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS,
+                                MainFrame::ID_SELECT_POLYGONS, MainFrame::ID_SELECT_POINTS};
 
 bool isTranslucentSurface(const niControls::iRenderer& renderer)
 {
@@ -156,7 +158,8 @@ bool isTranslucentSurface(const niControls::iRenderer& renderer)
 MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size,
                      long style)
     : wxFrame(parent, wxID_ANY, title, position, size, style, "frame"),
-      m_browser([](const wxString& address) { wxLaunchDefaultBrowser(address); })
+      m_browser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
+      m_ownProgram(wxStandardPaths::Get().GetExecutablePath())
 {
     loadSettings();
     theMainFrame = this;
@@ -343,11 +346,42 @@ void MainFrame::toggleSurfaceList()
     m_docking.Update();
 }
 
+void MainFrame::showSettings()
+{
+    Gui::Dialogs::SettingsDlg dialog(this, m_settings, _("Settings dialog"), wxSize(290, 170));
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const Utils::Settings::SettingsRecord old = m_settings;
+    const bool languageChanged = dialog.panel().transferTo(m_settings);
+    if (languageChanged)
+        m_settings.setNumber(SettingKey::LanguageChange, 1);
+    saveSettings();
+
+    const auto changed = [&old, this](SettingKey key) { return old.number(key) != m_settings.number(key); };
+    if (changed(SettingKey::UseRotationCenter))
+        m_surfaceList->updateRotationCentre();
+    if (changed(SettingKey::SurfClrR) || changed(SettingKey::SurfClrG) || changed(SettingKey::SurfClrB))
+        m_surfaceList->refreshAndApply();
+    if (languageChanged &&
+        wxMessageBox(_("Restarting application is required to change the user interface language.\nDo you "
+                       "wish to restart application now?"),
+                     _("Info"), wxYES_NO | wxCENTRE, this) == wxYES)
+        restart();
+}
+
+void MainFrame::restart()
+{
+    // Closing saves the settings, which the new instance then reads.
+    if (Close(false))
+        Platform::startProgram(m_ownProgram, wxArrayString());
+}
+
 void MainFrame::bindMenuActions()
 {
     const std::pair<int, std::function<void()>> actions[] = {
         {wxID_OPEN, [this] { m_surfaceList->openDialog(); }},
         {ID_SAVE_AS, [this] { m_surfaceList->saveSelectedAs(); }},
+        {ID_OPTIONS, [this] { showSettings(); }},
         {wxID_EXIT, [this] { Close(false); }},
         {ID_HOME, [this] { m_viewHost->onHome(); }},
         {ID_FIT_TO_VIEW, [this] { m_viewHost->onFitToView(); }},

@@ -87,6 +87,8 @@ class MainFrame : public wxFrame
     // is missing and does nothing when no updater is registered.
     void checkForUpdates();
     void setBrowserLauncher(BrowserLauncher launcher) { m_browser = std::move(launcher); }
+    // The program started again after a change of language; this program unless replaced.
+    void setOwnProgram(const wxString& path) { m_ownProgram = path; }
 
   private:
     void loadSettings();
@@ -104,6 +106,8 @@ class MainFrame : public wxFrame
     void toggleWireOverSolid() const;
     void setProjection(const char* command) const;
     void toggleSurfaceList();
+    void showSettings();
+    void restart();
 
     void onStereo(wxCommandEvent& event);
     void onAbout(wxCommandEvent& event);
@@ -115,6 +119,7 @@ class MainFrame : public wxFrame
     Gui::Widgets::RegisterWindow* m_surfaceList = nullptr;
     bool m_stereoOffered = false;
     BrowserLauncher m_browser;
+    wxString m_ownProgram;
 };
 
 } // namespace Zantor::Viewer3d

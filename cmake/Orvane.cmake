@@ -47,11 +47,11 @@ function(orvane_test)
 endfunction()
 
 # Interface targets for the toolkits, created once by whichever folder asks first:
-#   orvane_wx  - wxWidgets 3.2 (GTK 3) with gl, aui, html, adv, xml, qa
+#   orvane_wx  - wxWidgets 3.2 (GTK 3) with gl, aui, html, adv, xml, qa, propgrid
 #   orvane_gl  - OpenGL and GLU
 macro(orvane_use_wx)
   if(NOT TARGET orvane_wx)
-    find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl aui html adv xml qa core base)
+    find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl aui html adv xml qa propgrid core base)
     add_library(orvane_wx INTERFACE IMPORTED GLOBAL)
     target_include_directories(orvane_wx INTERFACE ${wxWidgets_INCLUDE_DIRS})
     target_compile_definitions(orvane_wx INTERFACE ${wxWidgets_DEFINITIONS})

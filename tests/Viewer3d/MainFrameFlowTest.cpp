@@ -4,9 +4,9 @@
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/DialogCatcher.h"
-#include "tests/support/EventPump.h"
 #include "tests/platform/ArgumentRecorder.h"
 #include "tests/platform/ConfigSandbox.h"
+#include "tests/support/EventPump.h"
 #include "toolbar/niGrid.h"
 #include "view/niCommandResults.h"
 #include "view/niFrameBufferObject.h"
@@ -186,10 +186,11 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
     EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 30u);
 
     frame->UpdateWindowUI();
-    for (int id : {MainFrame::ID_OPTIONS, MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS,
-                   MainFrame::ID_SELECT_POLYGONS, MainFrame::ID_SELECT_POINTS})
+    for (int id : {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,
+                   MainFrame::ID_SELECT_POINTS})
         EXPECT_FALSE(bar->IsEnabled(id)) << id;
     EXPECT_TRUE(bar->IsEnabled(MainFrame::ID_HOME));
+    EXPECT_TRUE(bar->IsEnabled(MainFrame::ID_OPTIONS));
 }
 
 // One View menu choice and what the view reports afterwards; each choice changes the picture.

@@ -1,6 +1,7 @@
 #include "Viewer3d/Gui/Widgets/RegisterWindow.h"
 
 #include "Viewer3d/Gui/Controls/ProgressBusyInfo.h"
+#include "Viewer3d/Gui/Dialogs/wiAopSettingsDlg.h"
 #include "Viewer3d/Gui/Widgets/SurfaceListViewVirtual.h"
 #include "Viewer3d/Utils/ColourPaletteBank.h"
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
@@ -439,6 +440,11 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
         return false;
+    // No AOP file is written: the name only leads to the settings of that export.
+    if (wxFileName(path).GetExt().Lower() == "aop") {
+        askAopSettings();
+        return false;
+    }
     const std::string narrow = narrowPath(path);
     if (niTypes::surfaceFormatOf(narrow) == niTypes::niSurfaceFormat::Unknown)
         return false;
@@ -458,6 +464,13 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
         wxLogVerbose("%s", wxString::FromUTF8(reason));
     }
     return saved;
+}
+
+void RegisterWindow::askAopSettings()
+{
+    Dialogs::wiAopSettingsDlg dialog(Dialogs::AopSettings::of(m_settings));
+    if (dialog.ShowModal() == wxID_OK)
+        dialog.values().storeIn(m_settings);
 }
 
 void RegisterWindow::saveSelectedAs()

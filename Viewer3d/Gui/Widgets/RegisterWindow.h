@@ -62,7 +62,8 @@ class RegisterWindow : public wxPanel
 
     void rename(long row, const wxString& name);
     void renameSelected();
-    // Writes the row's surface by the extension of path; false when nothing was written.
+    // Writes the row's surface by the extension of path; false when nothing was written. The
+    // extension "aop" shows the AOP export settings instead and writes nothing.
     bool saveAs(long row, const wxString& path);
     void saveSelectedAs();
 
@@ -85,6 +86,7 @@ class RegisterWindow : public wxPanel
   private:
     void createToolBar();
     void loadOne(const wxString& path, bool moveToOrigin);
+    void askAopSettings();
     void addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
                   bool moveToOrigin);
     void applySelectionAndColours();
