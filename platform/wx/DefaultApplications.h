@@ -14,8 +14,9 @@ bool isDesktopEntryInstalled(const std::string& desktopId);
 // The id of the default application for a MIME type; empty when there is none.
 std::string defaultApplicationFor(const std::string& mimeType);
 
-// Makes the installed entry desktopId the user's default for mimeType. False, with the
-// reason in error when given, when the entry is missing or the choice cannot be written.
+// Makes the installed entry desktopId the user's default for mimeType, in place of the user's
+// earlier choice, also one kept for the current desktop only. False, with the reason in error
+// when given, when the entry is missing or the choice cannot be written.
 bool setDefaultApplication(const std::string& mimeType, const std::string& desktopId, std::string* error);
 
 // Drops the user's own choices for mimeType, so that the desktop's usual default applies again.
