@@ -91,8 +91,7 @@ wiAopSettingsDlg::wiAopSettingsDlg(const AopSettings& settings)
     caution->SetFont(GetFont().Italic());
     caution->Wrap(kCautionWidth);
 
-    m_grid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxPG_DEFAULT_STYLE | wxPG_SPLITTER_AUTO_CENTER);
+    m_grid = new wxPropertyGrid(this, wxID_ANY);
     m_grid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
     addInt(*m_grid, wxTRANSLATE("Width"), widthPath, settings.sizeX,
            wxTRANSLATE("Number of cells in each slice of cylinder"));
@@ -113,6 +112,8 @@ wiAopSettingsDlg::wiAopSettingsDlg(const AopSettings& settings)
     column->Add(okCancelRow(*this), 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizer(column);
     fitAtLeast(*this, wxSize(270, 340));
+    // Once the grid has its size: the names are shown whole, the values take the rest.
+    m_grid->SetSplitterLeft(true);
 }
 
 AopSettings wiAopSettingsDlg::values() const

@@ -35,7 +35,9 @@ CommonSettPanel::CommonSettPanel(wxWindow* parent, Utils::Settings::SettingsReco
     : wxPanel(parent)
 {
     m_language = new SettLanguage(this, settings);
-    m_defaultViewer = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(kSmallControlWidth, -1));
+    // Without the usual padding the label fits the narrow button.
+    m_defaultViewer =
+        new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(kSmallControlWidth, -1), wxBU_EXACTFIT);
     const wxColour colour(settings.number(SettingKey::SurfClrR), settings.number(SettingKey::SurfClrG),
                           settings.number(SettingKey::SurfClrB));
     m_colour =
