@@ -4,6 +4,7 @@
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
 #include "platform/wx/DefaultApplications.h"
 #include "tests/Viewer3d/ControlInput.h"
+#include "tests/Viewer3d/LogCatcher.h"
 #include "tests/Viewer3d/ModalDriver.h"
 #include "tests/Viewer3d/RuntimeFolder.h"
 #include "tests/platform/ConfigSandbox.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 using OrvaneTests::ConfigSandbox;
+using OrvaneTests::LogCatcher;
 using OrvaneTests::ModalDriver;
 using Zantor::Viewer3d::Gui::Dialogs::DefViewerDlg;
 namespace fs = std::filesystem;
@@ -112,12 +114,13 @@ class DefViewerDlgTest : public testing::Test
         ConfigSandbox::writeFile(desktop.applications() / ours, entry);
     }
 
-    // Shows the dialog, in which step works the check boxes and presses a button.
-    void showDialog(std::function<void(DefViewerDlg&)> step)
+    // Shows the dialog, in which step works the check boxes and presses a button; the dialog's
+    // result.
+    int showDialog(std::function<void(DefViewerDlg&)> step)
     {
         user.then([step](wxDialog& dialog) { step(dynamic_cast<DefViewerDlg&>(dialog)); });
         DefViewerDlg dialog(nullptr);
-        dialog.ShowModal();
+        return dialog.ShowModal();
     }
 
     static void tick(DefViewerDlg& dialog, const char* label, bool checked)
@@ -244,6 +247,24 @@ TEST_F(DefViewerDlgTest, CheckingReplacesTheUsersChoiceForThisDesktopOnly)
     EXPECT_EQ(Zantor::Platform::defaultApplicationFor("model/vrml"), "other.desktop");
     EXPECT_EQ(ConfigSandbox::readFile(desktop.desktopMimeapps()),
               "[Default Applications]\nmodel/vrml=other.desktop\n");
+}
+
+TEST_F(DefViewerDlgTest, ATypeThatCannotBeWrittenIsReportedAndTheOthersStillAre)
+{
+    installOurEntry();
+    // A file in place of the user's configuration folder: nothing can be written there.
+    fs::remove_all(desktop.config());
+    ConfigSandbox::writeFile(desktop.config(), "not a folder");
+    LogCatcher log;
+    const int result = showDialog([](DefViewerDlg& dialog) {
+        tick(dialog, "*.ply", true);
+        tick(dialog, "*.wrl", true);
+        ModalDriver::press(dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    ASSERT_EQ(log.count(wxLOG_Error), 2u);
+    EXPECT_EQ(log.entries()[0].text.rfind("Can't make Orvane the default viewer of .ply files (", 0), 0u);
+    EXPECT_EQ(log.entries()[1].text.rfind("Can't make Orvane the default viewer of .wrl files (", 0), 0u);
 }
 
 TEST_F(DefViewerDlgTest, WithoutOurDesktopEntryItSaysSoAndWritesNothing)
