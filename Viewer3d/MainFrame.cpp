@@ -372,8 +372,10 @@ void MainFrame::showSettings()
 void MainFrame::restart()
 {
     // Closing saves the settings, which the new instance then reads.
-    if (Close(false))
-        Platform::startProgram(m_ownProgram, wxArrayString());
+    if (!Close(false) || Platform::startProgram(m_ownProgram, wxArrayString()))
+        return;
+    wxMessageBox(_("Orvane could not be started again. Please start it yourself."), productTitle,
+                 wxOK | wxICON_ERROR);
 }
 
 void MainFrame::bindMenuActions()

@@ -1,5 +1,6 @@
 #include "platform/wx/ProcessStart.h"
 
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <vector>
@@ -8,6 +9,10 @@ namespace Zantor::Platform {
 
 bool startProgram(const wxString& program, const wxArrayString& arguments)
 {
+    // The toolkit reports a started process even when the child then fails to run the program,
+    // so a program named by its path is checked first.
+    if (program.Contains("/") && !(wxFileName::FileExists(program) && wxFileName::IsFileExecutable(program)))
+        return false;
     std::vector<const wchar_t*> argv;
     argv.push_back(program.wc_str());
     for (const wxString& argument : arguments)

@@ -242,6 +242,24 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"YesThenRestart", 0, {wxID_YES, wxID_YES}, {changeQuestion, restartQuestion}, 0, true}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
+TEST_F(SettingsFlowTest, ARestartThatCannotStartIsReported)
+{
+    frame->setOwnProgram((sandbox.root() / "missing/Orvane").string());
+    user.answer(wxID_YES);
+    user.answer(wxID_YES);
+    user.then([](wxDialog& dialog) {
+        OrvaneTests::select(panelOf(dialog).language().choice(), 1);
+        ModalDriver::press(dialog, wxID_OK);
+    });
+    chooseOptions();
+    settle();
+
+    EXPECT_EQ(frame, nullptr);
+    ASSERT_EQ(user.messages().size(), 3u);
+    EXPECT_EQ(user.messages()[2].text, "Orvane could not be started again. Please start it yourself.");
+    EXPECT_TRUE(holds(stored(), "Locale=156"));
+}
+
 TEST_F(SettingsFlowTest, FailedSaveIsReported)
 {
     // A file where the settings folder should be makes every save fail.

@@ -22,4 +22,13 @@ TEST(ProcessStartTest, ArgumentsArriveAsGivenWithoutAShell)
     EXPECT_FALSE(std::filesystem::exists(sandbox.root() / "injected"));
 }
 
+TEST(ProcessStartTest, AMissingOrNonExecutableProgramIsNotStarted)
+{
+    ConfigSandbox sandbox;
+    const std::filesystem::path plain = sandbox.root() / "plain";
+    ConfigSandbox::writeFile(plain, "#!/bin/sh\n");
+    for (const std::filesystem::path& program : {sandbox.root() / "missing", plain, sandbox.root()})
+        EXPECT_FALSE(Zantor::Platform::startProgram(program.string(), wxArrayString())) << program;
+}
+
 } // namespace
