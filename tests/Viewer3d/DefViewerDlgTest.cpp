@@ -198,9 +198,11 @@ TEST_P(DefViewerChoiceTest, OkChangesOnlyWhatTheUserChanged)
         const std::string line = std::string(type) + "=" + application;
         EXPECT_NE(list.find(line), std::string::npos) << line << " in\n" << list;
     }
-    EXPECT_EQ(list.find("model/stl=orvane.desktop") != std::string::npos,
-              std::find(c.defaults.begin(), c.defaults.end(), std::make_pair("model/stl", ours)) !=
-                  c.defaults.end());
+    // STL files stay ours exactly where the case says so.
+    const bool stlOurs = std::find(c.defaults.begin(), c.defaults.end(), std::make_pair("model/stl", ours)) !=
+                         c.defaults.end();
+    EXPECT_EQ(list.find("model/stl=orvane.desktop") != std::string::npos, stlOurs);
+    EXPECT_EQ(Zantor::Platform::defaultApplicationFor("model/stl") == ours, stlOurs);
     EXPECT_EQ(!(stateOf(desktop.mimeapps()) == before), c.rewritten);
 }
 
