@@ -22,6 +22,9 @@ using Zantor::Platform::OffscreenGLContext;
 
 namespace {
 
+// zlib's fastest level.
+constexpr int kFastestCompression = 1;
+
 // The viewer's standard surface colour.
 constexpr int kSurfaceColour[3] = {24, 111, 173};
 
@@ -58,7 +61,8 @@ bool wantsSample(const RenderOptions& options)
 bool savePicture(const niTypes::niImage<unsigned char>& picture, const std::string& path, std::string& error)
 {
     std::ofstream output(path, std::ios::binary | std::ios::trunc);
-    bool saved = output && niTypes::savePNG(picture, output);
+    // Pictures are written once and read rarely: the fastest compression keeps the time low.
+    bool saved = output && niTypes::savePNG(picture, output, kFastestCompression);
     output.close();
     saved = saved && !output.fail();
     if (saved)
@@ -83,9 +87,9 @@ int runRenderJob(const RenderOptions& options, const std::string& program)
 
     RenderOptions drawn = options;
     if (wantsSample(options)) {
-        // About one point per pixel from each of the three corners of the sampled triangles.
+        // About one grown triangle per pixel.
         surface = triangleSample(*surface, static_cast<std::size_t>(options.width) * options.height);
-        drawn.mode = RenderOptions::Mode::Points;
+        drawn.mode = RenderOptions::Mode::Solid;
         drawn.cullBackFaces = true;
     }
     auto renderer = std::make_shared<niControls::niPolySurfRenderer>();

@@ -296,7 +296,7 @@ TEST_F(PictureProgram, ThumbnailOfALargeFileIsDrawnFromAPointSample)
         for (int x = 8; x < 24; ++x)
             covered += at(image, x, y).alpha == 255;
     }
-    // The sampled points, about as many as the picture has pixels, cover most of the square.
+    // The grown sample triangles, about as many as the picture has pixels, cover most of the square.
     EXPECT_GT(covered, 16 * 16 * 3 / 4);
 }
 
