@@ -90,7 +90,6 @@ int runRenderJob(const RenderOptions& options, const std::string& program)
         // About one grown triangle per pixel.
         surface = triangleSample(*surface, static_cast<std::size_t>(options.width) * options.height);
         drawn.mode = RenderOptions::Mode::Solid;
-        drawn.cullBackFaces = true;
     }
     auto renderer = std::make_shared<niControls::niPolySurfRenderer>();
     renderer->setSurface(surface, std::nullopt, kSurfaceColour[0], kSurfaceColour[1], kSurfaceColour[2], L"");

@@ -220,6 +220,8 @@ RenderCommand parseThumbnailCommand(const std::vector<std::string>& arguments)
     options.background = RenderOptions::Background::Transparent;
     options.view = RenderOptions::View::Fit;
     options.sampleAboveBytes = kThumbnailSampleAboveBytes;
+    options.lightBackFaces = true;
+    options.supersampling = 2;
     bool sized = false;
     const auto option = [&options, &sized](ArgumentWalk& walk, std::string& error) {
         const std::string argument = walk.current();

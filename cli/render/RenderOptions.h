@@ -47,9 +47,12 @@ struct RenderOptions
     bool texture = true;
     Background background = Background::Gradient;
     View view = View::Fit;
-    // Leaves out the faces turned away from the viewer (point samples, whose back faces would
-    // show through between the points).
-    bool cullBackFaces = false;
+    // Lights the faces turned away from the viewer from behind instead of leaving them black
+    // (thumbnails: many files have triangles that face inwards).
+    bool lightBackFaces = false;
+    // Draws factor x factor pixels for each pixel of the picture and averages them (thumbnails:
+    // smooth edges and textures at small sizes).
+    int supersampling = 1;
     // Files larger than this many bytes are drawn as a point sample of their triangles, so that
     // reading the file dominates the time; 0 draws every triangle whatever the size.
     std::uintmax_t sampleAboveBytes = 0;

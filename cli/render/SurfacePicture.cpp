@@ -1,5 +1,6 @@
 #include "cli/render/SurfacePicture.h"
 
+#include "cli/render/PictureShrink.h"
 #include "cli/render/ViewPlacement.h"
 #include "platform/gl/GLExtensions.h"
 #include "toolbar/niSceneFrame.h"
@@ -37,8 +38,8 @@ RenderSettings settingsFor(const RenderOptions& options)
     case RenderOptions::Mode::Solid:
         break;
     }
-    if (options.cullBackFaces)
-        settings.backfaceMode = RenderSettings::BACKFACE_CULL;
+    if (options.lightBackFaces)
+        settings.backfaceMode = RenderSettings::BACKFACE_SHOW;
     return settings;
 }
 
@@ -49,18 +50,14 @@ void setUpBackground(niControls::niSceneFrame& frame, RenderOptions::Background 
         frame.getBackground()->setColours({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f});
 }
 
-bool sizeSupported(const RenderOptions& options, std::string& error)
+// The largest picture side OpenGL draws here.
+int largestSide()
 {
     GLint largestTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
     GLint viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    if (options.width <= largestTexture && options.height <= largestTexture && options.width <= viewport[0] &&
-        options.height <= viewport[1])
-        return true;
-    error = "a picture of " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-            " exceeds what OpenGL draws here (" + std::to_string(std::min(largestTexture, viewport[0])) + ")";
-    return false;
+    return std::min({largestTexture, viewport[0], viewport[1]});
 }
 
 void loadCamera(const ViewPlacement& placement)
@@ -77,10 +74,19 @@ bool drawSurfacePicture(const std::shared_ptr<niControls::niPolySurfRenderer>& r
                         const RenderOptions& options, niTypes::niImage<unsigned char>& picture,
                         std::string& error)
 {
-    if (!sizeSupported(options, error))
+    const int limit = largestSide();
+    if (options.width > limit || options.height > limit) {
+        error = "a picture of " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                " exceeds what OpenGL draws here (" + std::to_string(limit) + ")";
         return false;
-    niControls::niFrameBufferObject target(options.width, options.height,
-                                           niControls::niFrameBufferObject::KIND_TEXTURE, true);
+    }
+    const int factor = std::max(options.width, options.height) * options.supersampling <= limit
+                           ? std::max(1, options.supersampling)
+                           : 1;
+    const int width = options.width * factor;
+    const int height = options.height * factor;
+    niControls::niFrameBufferObject target(width, height, niControls::niFrameBufferObject::KIND_TEXTURE,
+                                           true);
     target.bind();
     const auto& frameBuffers = Zantor::Platform::frameBufferFunctions();
     if (!frameBuffers.complete() ||
@@ -90,9 +96,9 @@ bool drawSurfacePicture(const std::shared_ptr<niControls::niPolySurfRenderer>& r
     }
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glDisable(GL_TEXTURE_2D);
-    glViewport(0, 0, options.width, options.height);
+    glViewport(0, 0, width, height);
 
-    loadCamera(placeView(options.view, {renderer}, options.width, options.height));
+    loadCamera(placeView(options.view, {renderer}, width, height));
     const RenderSettings settings = settingsFor(options);
     renderer->setRenderSettings(settings);
     niControls::niSceneFrame frame;
@@ -102,7 +108,13 @@ bool drawSurfacePicture(const std::shared_ptr<niControls::niPolySurfRenderer>& r
     frame.render(context);
     niControls::renderTransformed(*renderer, context);
     glFinish();
-    target.readPixels(picture, true);
+    if (factor == 1) {
+        target.readPixels(picture, true);
+    } else {
+        niTypes::niImage<unsigned char> drawn;
+        target.readPixels(drawn, true);
+        shrinkPicture(drawn, factor, picture);
+    }
     target.unbind();
     return true;
 }

@@ -32,6 +32,7 @@ TEST(RenderOptions, ParsesEveryOptionAndKeepsDefaultsOtherwise)
     EXPECT_EQ(plain.options.view, RenderOptions::View::Fit);
     EXPECT_EQ(plain.options.background, RenderOptions::Background::Gradient);
     EXPECT_EQ(plain.options.sampleAboveBytes, 0u);
+    EXPECT_FALSE(plain.options.lightBackFaces);
 
     const RenderCommand full =
         parseRenderCommand(words("--size 320x200 in.stl --mode wireoversolid --shading flat "
@@ -96,6 +97,8 @@ TEST(RenderOptions, ThumbnailIsSquareTransparentFittedAndSampledWhenLarge)
     EXPECT_EQ(command.options.background, RenderOptions::Background::Transparent);
     EXPECT_EQ(command.options.view, RenderOptions::View::Fit);
     EXPECT_GT(command.options.sampleAboveBytes, 0u);
+    EXPECT_TRUE(command.options.lightBackFaces);
+    EXPECT_GT(command.options.supersampling, 1);
     EXPECT_EQ(parseThumbnailCommand(words("in.ply --size 64 out.png")).options.width, 64);
 
     for (const char* bad : {"in.ply out.png", "-s in.ply out.png", "-s 0 in.ply out.png", "-s 12x12 a b",
