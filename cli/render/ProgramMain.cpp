@@ -3,12 +3,16 @@
 #include "cli/render/RenderJob.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace Zantor::Render {
 
 int runPictureProgram(int argc, char** argv, const char* program, CommandParser parse, const char* usage)
 {
+    // Mesa's EGL prints its own warnings on standard error (a missing driver, say); the programs
+    // report every failure in one line of their own. Set before any thread starts.
+    setenv("EGL_LOG_LEVEL", "fatal", 0);
     try {
         const RenderCommand command = parse(std::vector<std::string>(argv + 1, argv + argc));
         switch (command.action) {

@@ -249,6 +249,16 @@ TEST_F(PictureProgram, FailuresExitWithOneLineAndWriteNothing)
         EXPECT_EQ(outcome.output.find('\n'), outcome.output.size() - 1) << outcome.output;
         EXPECT_FALSE(fs::exists(file("out.png"))) << c.arguments;
     }
+
+    // Without a GL driver there is no context to draw with.
+    const Outcome noDriver =
+        OrvaneTests::runCommand("env -u DISPLAY LIBGL_DRIVERS_PATH=/nonexistent " +
+                                quoted(ORVANE_RENDER_PROGRAM) + " " + quoted(grid) + " " + out);
+    EXPECT_EQ(noDriver.exitCode, 1);
+    EXPECT_EQ(noDriver.output.rfind("orvane-render: no OpenGL without a display: ", 0), 0u)
+        << noDriver.output;
+    EXPECT_EQ(noDriver.output.find('\n'), noDriver.output.size() - 1) << noDriver.output;
+    EXPECT_FALSE(fs::exists(file("out.png")));
 }
 
 TEST_F(PictureProgram, HelpAndVersionAnswerOnStandardOutput)
