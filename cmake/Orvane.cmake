@@ -48,7 +48,7 @@ endfunction()
 
 # Interface targets for the toolkits, created once by whichever folder asks first:
 #   orvane_wx  - wxWidgets 3.2 (GTK 3) with gl, aui, html, adv, xml, qa, propgrid
-#   orvane_gl  - OpenGL and GLU
+#   orvane_gl  - OpenGL and GLU, with GLX for windows and EGL for contexts without a display
 macro(orvane_use_wx)
   if(NOT TARGET orvane_wx)
     find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl aui html adv xml qa propgrid core base)
@@ -63,8 +63,8 @@ endmacro()
 macro(orvane_use_gl)
   if(NOT TARGET orvane_gl)
     set(OpenGL_GL_PREFERENCE GLVND)
-    find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+    find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX EGL)
     add_library(orvane_gl INTERFACE IMPORTED GLOBAL)
-    target_link_libraries(orvane_gl INTERFACE OpenGL::GL OpenGL::GLU OpenGL::GLX)
+    target_link_libraries(orvane_gl INTERFACE OpenGL::GL OpenGL::GLU OpenGL::GLX OpenGL::EGL)
   endif()
 endmacro()

@@ -147,7 +147,8 @@ int colourTypeFor(int channels)
     }
 }
 
-bool writePNG(WriteSession& session, std::ostream& out, const niImage<unsigned char>& image)
+bool writePNG(WriteSession& session, std::ostream& out, const niImage<unsigned char>& image,
+              int compressionLevel)
 {
     png_structp png = session.png;
     png_infop info = session.info;
@@ -155,6 +156,9 @@ bool writePNG(WriteSession& session, std::ostream& out, const niImage<unsigned c
         return false;
     }
     png_set_write_fn(png, &out, writeToStream, flushStream);
+    if (compressionLevel >= 0) {
+        png_set_compression_level(png, compressionLevel);
+    }
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                  colourTypeFor(image.channels), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -193,7 +197,7 @@ bool loadPNG(niImage<unsigned char>& image, const std::wstring& path)
     return in && loadPNG(image, in);
 }
 
-bool savePNG(const niImage<unsigned char>& image, std::ostream& output)
+bool savePNG(const niImage<unsigned char>& image, std::ostream& output, int compressionLevel)
 {
     if (image.data == nullptr || image.channels > 4 || image.rowLength < image.width * image.channels) {
         return false;
@@ -206,7 +210,7 @@ bool savePNG(const niImage<unsigned char>& image, std::ostream& output)
     for (int y = 0; y < image.height; ++y) {
         session.rows[y] = const_cast<png_bytep>(image.row(y));
     }
-    return writePNG(session, output, image) && output.good();
+    return writePNG(session, output, image, compressionLevel) && output.good();
 }
 
 bool savePNG(const niImage<unsigned char>& image, const std::wstring& path)

@@ -13,6 +13,11 @@ class niBackground : public iRenderer
   public:
     void render(RenderContext& context) override;
 
+    void setColours(const std::array<float, 3>& bottomColour, const std::array<float, 3>& topColour)
+    {
+        bottom = bottomColour;
+        top = topColour;
+    }
     const std::array<float, 3>& getBottomColour() const { return bottom; }
     const std::array<float, 3>& getTopColour() const { return top; }
 

@@ -32,29 +32,6 @@ Vector4 multiply(const niMatrix4d& m, const niPoint3<double>& p)
             m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11], m[12] * p.x + m[13] * p.y + m[14] * p.z + m[15]};
 }
 
-// The union of the renderers' boxes in world coordinates; each box is taken through its
-// renderer's transform corner by corner, so that a rotated box stays enclosed.
-std::optional<niBox3f> worldBox(const std::vector<std::shared_ptr<iRenderer>>& renderers)
-{
-    std::optional<niBox3f> world;
-    for (const auto& renderer : renderers) {
-        niBox3f box;
-        if (!renderer->getBoundingBox(box))
-            continue;
-        const niMatrix4d transform = renderer->getTransform();
-        for (int corner = 0; corner < 8; ++corner) {
-            const niPoint3<float> p(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
-                                    corner & 4 ? box.max.z : box.min.z);
-            const niPoint3<float> q = transform.transform(p);
-            if (world)
-                world->extend(q);
-            else
-                world = niBox3f{q, q};
-        }
-    }
-    return world;
-}
-
 // A fit needs a viewport to fill; before the view has a size there is none.
 bool hasArea(const std::array<int, 4>& viewport)
 {
@@ -212,6 +189,27 @@ class PerspectiveFit
 };
 
 } // namespace
+
+std::optional<niBox3f> worldBox(const std::vector<std::shared_ptr<iRenderer>>& renderers)
+{
+    std::optional<niBox3f> world;
+    for (const auto& renderer : renderers) {
+        niBox3f box;
+        if (!renderer->getBoundingBox(box))
+            continue;
+        const niMatrix4d transform = renderer->getTransform();
+        for (int corner = 0; corner < 8; ++corner) {
+            const niPoint3<float> p(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                    corner & 4 ? box.max.z : box.min.z);
+            const niPoint3<float> q = transform.transform(p);
+            if (world)
+                world->extend(q);
+            else
+                world = niBox3f{q, q};
+        }
+    }
+    return world;
+}
 
 bool fitOrthographic(const std::vector<std::shared_ptr<iRenderer>>& renderers, niMatrix4d& modelView,
                      niMatrix4d& projection, const std::array<int, 4>& viewport)

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "geometry/niBox3f.h"
 #include "geometry/niMatrix4.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace niControls {
 
 class iRenderer;
+
+// The union of the renderers' boxes in world coordinates; each box is taken through its
+// renderer's transform corner by corner, so that a rotated box stays enclosed. Empty when no
+// renderer has a box.
+std::optional<niTypes::niBox3f> worldBox(const std::vector<std::shared_ptr<iRenderer>>& renderers);
 
 // Orthographic fit: moves the union of the renderers' boxes onto the line through the viewport
 // centre and scales the projection so that the box's projected extent fills the viewport in

@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
+
 namespace niControls {
 
 using niTypes::niMatrix4d;
@@ -27,6 +29,13 @@ niMatrix4d frustumMatrix(double l, double r, double b, double t, double n, doubl
            -1,
            0};
     return m;
+}
+
+niMatrix4d perspectiveMatrix(double fieldOfViewDegrees, double aspect, double zNear, double zFar)
+{
+    const double h = std::tan(fieldOfViewDegrees * 3.14159265358979323846 / 360.0) * zNear;
+    const double w = aspect * h;
+    return frustumMatrix(-w, w, -h, h, zNear, zFar);
 }
 
 niMatrix4d orthoMatrix(double l, double r, double b, double t, double n, double f)

@@ -12,6 +12,8 @@ namespace niControls {
 
 niTypes::niMatrix4d frustumMatrix(double left, double right, double bottom, double top, double zNear,
                                   double zFar);
+// The symmetric frustum of a vertical field of view (degrees) and a width / height aspect.
+niTypes::niMatrix4d perspectiveMatrix(double fieldOfViewDegrees, double aspect, double zNear, double zFar);
 niTypes::niMatrix4d orthoMatrix(double left, double right, double bottom, double top, double zNear,
                                 double zFar);
 niTypes::niMatrix4d lookAtMatrix(const niTypes::niPoint3<float>& eye, const niTypes::niPoint3<float>& target,

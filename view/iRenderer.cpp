@@ -1,5 +1,9 @@
 #include "view/iRenderer.h"
 
+#include "view/glMatrices.h"
+
+#include <GL/gl.h>
+
 #include <algorithm>
 
 namespace niControls {
@@ -23,6 +27,17 @@ void iRenderer::removeChild(const iRenderer* child)
     children.erase(std::remove_if(children.begin(), children.end(),
                                   [child](const std::shared_ptr<iRenderer>& c) { return c.get() == child; }),
                    children.end());
+}
+
+void renderTransformed(iRenderer& renderer, RenderContext& context)
+{
+    const auto transform = toGLLayout(renderer.getTransform());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMultMatrixd(transform.data());
+    renderer.render(context);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 
 } // namespace niControls

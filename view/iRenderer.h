@@ -103,4 +103,7 @@ class iRenderer
     std::vector<std::shared_ptr<iRenderer>> children;
 };
 
+// Draws renderer with its transform multiplied onto the model-view matrix, restored afterwards.
+void renderTransformed(iRenderer& renderer, RenderContext& context);
+
 } // namespace niControls

@@ -28,18 +28,6 @@ double elapsedMs(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Draws a renderer inside its own transform.
-void drawTransformed(iRenderer& renderer, RenderContext& context)
-{
-    const auto transform = toGLLayout(renderer.getTransform());
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixd(transform.data());
-    renderer.render(context);
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-}
-
 // In stereo the camera picks the window's left or right back buffer; inside a frame buffer
 // object drawing must go to its colour attachment instead.
 void drawIntoAttachment()
@@ -309,7 +297,7 @@ std::size_t niRenderWindow::drawMainList(int eye, std::size_t stop, double share
     const bool timed = eye == 0 && shareMs < std::numeric_limits<double>::infinity();
     std::size_t index = nextIndex;
     while (index < stop) {
-        drawTransformed(*mainList[index], context);
+        renderTransformed(*mainList[index], context);
         ++index;
         if (!timed)
             continue;
@@ -324,7 +312,7 @@ std::size_t niRenderWindow::drawMainList(int eye, std::size_t stop, double share
 void niRenderWindow::finishScene()
 {
     for (const auto& renderer : secondList)
-        drawTransformed(*renderer, context);
+        renderTransformed(*renderer, context);
     context.sceneComplete = true;
     camera.render(context);
 }
@@ -354,7 +342,7 @@ void niRenderWindow::drawOverlay(int eye)
     renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
     for (const auto& renderer : visible) {
         if (renderer->getLayer() == iRenderer::LAYER_OVERLAY)
-            drawTransformed(*renderer, context);
+            renderTransformed(*renderer, context);
     }
     glEnable(GL_DEPTH_TEST);
     overlay->unbind();
@@ -376,7 +364,7 @@ void niRenderWindow::compose(int eye)
         camera.applyEye(eye);
         drawIntoAttachment();
         for (const auto& renderer : finals)
-            drawTransformed(*renderer, context);
+            renderTransformed(*renderer, context);
         scene->unbind();
     }
     glDrawBuffer(stereoActive ? (eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT) : GL_BACK);

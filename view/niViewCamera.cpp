@@ -63,9 +63,7 @@ void niViewCamera::setViewport(int width, int height)
     viewport = {0, 0, width, height};
     aspect = double(width) / height;
     if (projection == PERSPECTIVE) {
-        const double h = std::tan(radians(fieldOfView / 2)) * zNear;
-        const double w = aspect * h;
-        setProjectionMatrix(frustumMatrix(-w, w, -h, h, zNear, zFar));
+        setProjectionMatrix(perspectiveMatrix(fieldOfView, aspect, zNear, zFar));
     } else {
         setProjectionMatrix(
             orthoMatrix(-width / 2.0, width / 2.0, -height / 2.0, height / 2.0, orthoNear, orthoFar));

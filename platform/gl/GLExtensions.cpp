@@ -1,13 +1,23 @@
 #include "platform/gl/GLExtensions.h"
 
+#include <EGL/egl.h>
 #include <GL/glx.h>
 
 namespace Zantor::Platform {
 
 namespace {
 
+bool hasCurrentEGLContext()
+{
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
+// Entry points come from the windowing layer of whichever context is current: GLX for the
+// view's canvas, EGL for off-screen contexts made without a display.
 template <typename Function> Function resolve(const char* name)
 {
+    if (hasCurrentEGLContext())
+        return reinterpret_cast<Function>(eglGetProcAddress(name));
     return reinterpret_cast<Function>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
 }
 
@@ -33,7 +43,7 @@ const FrameBufferFunctions& frameBufferFunctions()
 
 bool hasCurrentGLContext()
 {
-    return glXGetCurrentContext() != nullptr;
+    return glXGetCurrentContext() != nullptr || hasCurrentEGLContext();
 }
 
 } // namespace Zantor::Platform

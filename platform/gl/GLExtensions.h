@@ -24,10 +24,10 @@ struct FrameBufferFunctions
     }
 };
 
-// The entry points, resolved on first use.
+// The entry points, resolved on first use through the windowing layer of the current context.
 const FrameBufferFunctions& frameBufferFunctions();
 
-// True when the calling thread has a current OpenGL context.
+// True when the calling thread has a current OpenGL context, on a window or off-screen.
 bool hasCurrentGLContext();
 
 } // namespace Zantor::Platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -57,6 +58,47 @@ TEST_F(DesktopInstallTest, ProgramMenuEntryIconAndSurfaceTypesAreInstalled)
     for (const char* pattern : {"*.ply", "*.stl", "*.obj", "*.wrl"})
         EXPECT_NE(types.find(std::string("<glob pattern=\"") + pattern + "\"/>"), std::string::npos)
             << pattern;
+}
+
+// The keys of a one-group key file, after checking its group header and that no key repeats.
+std::map<std::string, std::string> keysOf(const std::string& text, const std::string& group)
+{
+    std::map<std::string, std::string> keys;
+    std::istringstream in(text);
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line) && line == "[" + group + "]") << line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t equals = line.find('=');
+        EXPECT_NE(equals, std::string::npos) << line;
+        const std::string key = line.substr(0, equals);
+        EXPECT_TRUE(keys.emplace(key, line.substr(equals + 1)).second) << "repeated " << key;
+    }
+    return keys;
+}
+
+TEST_F(DesktopInstallTest, ThumbnailerEntryNamesTheInstalledProgramAndTheSurfaceTypes)
+{
+    const auto entry =
+        keysOf(readText(prefix / "share/thumbnailers/orvane.thumbnailer"), "Thumbnailer Entry");
+    const auto desktop = keysOf(readText(prefix / "share/applications/orvane.desktop"), "Desktop Entry");
+    ASSERT_EQ(entry.size(), 3u);
+    const fs::path program = entry.at("TryExec");
+    EXPECT_TRUE(program.is_absolute()) << program;
+    EXPECT_EQ(program.filename(), "orvane-thumbnailer");
+    EXPECT_EQ(entry.at("Exec"), program.string() + " -s %s %i %o");
+    EXPECT_EQ(entry.at("MimeType"), desktop.at("MimeType"));
+
+    // The installed program makes a thumbnail the way the entry calls it, with no display.
+    const fs::path installed = prefix / "bin" / program.filename();
+    ASSERT_TRUE(fs::exists(installed));
+    const fs::path sample = fs::path(std::getenv("ORVANE_SOURCE_DIR")) / "resources/samples/scan_sample.ply";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY \"" + installed.string() + "\" -s 48 \"" +
+                                sample.string() + "\" \"" + (prefix / "thumbnail.png").string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_GT(fs::file_size(prefix / "thumbnail.png"), 0u);
+    EXPECT_TRUE(fs::exists(prefix / "bin/orvane-render"));
 }
 
 } // namespace

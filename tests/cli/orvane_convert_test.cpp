@@ -1,6 +1,8 @@
 #include "formats/niPlyFile.h"
 #include "geometry/niPolySurface.h"
 
+#include "tests/cli/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,25 +10,13 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 
 using namespace niTypes;
 
 namespace {
 
-struct Outcome
-{
-    int exitCode = -1;
-    std::string output;
-};
-
-std::string quoted(const std::string& text)
-{
-    std::string result = "'";
-    for (char c : text)
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
+using OrvaneTests::Outcome;
+using OrvaneTests::quoted;
 
 class OrvaneConvert : public ::testing::Test
 {
@@ -43,14 +33,7 @@ class OrvaneConvert : public ::testing::Test
     // Runs the converter with the arguments; output holds standard output and error together.
     Outcome run(const std::string& arguments) const
     {
-        Outcome result;
-        FILE* pipe = popen((quoted(program.string()) + " " + arguments + " 2>&1").c_str(), "r");
-        char buffer[512];
-        while (pipe && std::fgets(buffer, sizeof buffer, pipe))
-            result.output += buffer;
-        const int status = pipe ? pclose(pipe) : -1;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return OrvaneTests::runCommand(quoted(program.string()) + " " + arguments);
     }
 
     std::string file(const std::string& name) const { return (folder / name).string(); }

@@ -1,0 +1,110 @@
+#include "cli/render/RenderJob.h"
+
+#include "cli/render/SurfacePicture.h"
+#include "cli/render/TriangleSample.h"
+#include "formats/niSurfaceFiles.h"
+#include "geometry/niPolySurface.h"
+#include "image/niPNGFile.h"
+#include "platform/gl/OffscreenGLContext.h"
+#include "tools/niPolySurfRenderer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace Zantor::Render {
+
+using niTypes::niPolySurface;
+using Zantor::Platform::OffscreenGLContext;
+
+namespace {
+
+// zlib's fastest level.
+constexpr int kFastestCompression = 1;
+
+// The viewer's standard surface colour.
+constexpr int kSurfaceColour[3] = {24, 111, 173};
+
+int failure(const std::string& program, std::string message)
+{
+    for (char& c : message) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+    return 1;
+}
+
+// Loading the GL driver costs about as much as reading a mid-sized surface file, so the context
+// is made on a helper thread while the file is read, and handed over when both are done.
+std::future<std::unique_ptr<OffscreenGLContext>> startContext()
+{
+    return std::async(std::launch::async, [] {
+        auto context = std::make_unique<OffscreenGLContext>();
+        context->release();
+        return context;
+    });
+}
+
+bool wantsSample(const RenderOptions& options)
+{
+    if (options.sampleAboveBytes == 0)
+        return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(options.input, error);
+    return !error && size > options.sampleAboveBytes;
+}
+
+bool savePicture(const niTypes::niImage<unsigned char>& picture, const std::string& path, std::string& error)
+{
+    std::ofstream output(path, std::ios::binary | std::ios::trunc);
+    // Pictures are written once and read rarely: the fastest compression keeps the time low.
+    bool saved = output && niTypes::savePNG(picture, output, kFastestCompression);
+    output.close();
+    saved = saved && !output.fail();
+    if (saved)
+        return true;
+    error = "Can't write " + path;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
+}
+
+} // namespace
+
+int runRenderJob(const RenderOptions& options, const std::string& program)
+{
+    auto pendingContext = startContext();
+    auto surface = std::make_shared<niPolySurface>();
+    std::string reason;
+    if (!niTypes::loadSurface(*surface, options.input, &reason))
+        return failure(program, niTypes::kCantLoadSurface + options.input + ": " + reason);
+    if (surface->triangles().empty())
+        return failure(program, options.input + " holds no triangles to draw");
+
+    RenderOptions drawn = options;
+    if (wantsSample(options)) {
+        // About one grown triangle per pixel.
+        surface = triangleSample(*surface, static_cast<std::size_t>(options.width) * options.height);
+        drawn.mode = RenderOptions::Mode::Solid;
+    }
+    auto renderer = std::make_shared<niControls::niPolySurfRenderer>();
+    renderer->setSurface(surface, std::nullopt, kSurfaceColour[0], kSurfaceColour[1], kSurfaceColour[2], L"");
+
+    const std::unique_ptr<OffscreenGLContext> context = pendingContext.get();
+    if (!context->isValid() || !context->makeCurrent())
+        return failure(program, "no OpenGL without a display: " + context->error());
+    renderer->prepareResources();
+    niTypes::niImage<unsigned char> picture;
+    std::string error;
+    const bool made = drawSurfacePicture(renderer, drawn, picture, error);
+    renderer->releaseResources();
+    if (!made || !savePicture(picture, options.output, error))
+        return failure(program, error);
+    return 0;
+}
+
+} // namespace Zantor::Render
