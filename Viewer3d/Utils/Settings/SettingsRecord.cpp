@@ -112,7 +112,6 @@ void SettingsRecord::load(const wxString& appName)
     std::string problems(m_config->loadProblem().utf8_str());
     m_config->SetPath(groupPath);
 
-    const SettingsRecord defaults;
     for (size_t i = 0; i < keyCount; ++i) {
         if (isText(i)) {
             const wxString current = std::any_cast<const wxString&>(m_values[i]);
@@ -124,7 +123,7 @@ void SettingsRecord::load(const wxString& appName)
         if (result == ReadResult::Read) {
             m_values[i] = value;
         } else if (result == ReadResult::Unreadable) {
-            m_values[i] = defaults.m_values[i];
+            m_values[i] = numberDefaults[i];
             appendProblem(problems, "the setting " + std::string(keyNames[i]) + " is not a number");
         }
     }
