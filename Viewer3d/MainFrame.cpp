@@ -208,6 +208,8 @@ bool MainFrame::isSurfaceListShown()
     return m_docking.GetPane(kPanesRegister).IsShown();
 }
 
+// A failed load still leaves every value that could be read in the record, so the user's
+// intact settings survive the next save.
 void MainFrame::loadSettings()
 {
     try {
@@ -216,7 +218,6 @@ void MainFrame::loadSettings()
         wxLogDebug("%s", error.what());
         wxMessageBox(_("Can't load configuration"), _("Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
         wxLogInfo(_("Can't load configuration"));
-        m_settings = Utils::Settings::SettingsRecord();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "formats/niSurfaceFiles.h"
 
 #include "formats/niObjFile.h"
+#include "formats/niPlacedSurface.h"
 #include "formats/niPlyFile.h"
 #include "formats/niStlFile.h"
 #include "formats/niVrmlFile.h"
@@ -104,6 +105,18 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
 bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason)
 {
     try {
+        return saveByFormat(surfaceFormatOf(path), surface, path, reason);
+    } catch (const std::exception& error) {
+        setReason(reason, error.what());
+        return false;
+    }
+}
+
+bool saveSurface(niPolySurface& surface, const std::string& path, const niMatrix4d& placement,
+                 std::string* reason)
+{
+    try {
+        const niPlacedSurface placed(surface, placement);
         return saveByFormat(surfaceFormatOf(path), surface, path, reason);
     } catch (const std::exception& error) {
         setReason(reason, error.what());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/niMatrix4.h"
+
 #include <string>
 
 namespace niTypes {
@@ -31,5 +33,11 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
 // Saves surface to path by its extension with the save-as options: binary PLY with textures,
 // binary STL, OBJ without normals and textures, VRML. Never throws.
 bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason = nullptr);
+
+// The same, writing the vertices as placed by placement (vertex normals and triangle normals
+// turned with it), so that a surface moved for the view is saved where its file had it. The
+// surface is given back unchanged; an identity placement writes exactly what the plain save does.
+bool saveSurface(niPolySurface& surface, const std::string& path, const niMatrix4d& placement,
+                 std::string* reason = nullptr);
 
 } // namespace niTypes

@@ -31,6 +31,14 @@ class niNormalsSurface : public virtual niSurface
     bool hasFitNormals() const { return m_fitNormals == 1; }
     // Takes vertex normals that a file carries, one per vertex; they count as built.
     void setVertexNormals(std::vector<niPoint3<float>> normals) { m_vertexNormals = std::move(normals); }
+    // Exchanges the vertex and triangle normals with the given arrays (a writer's placed copies,
+    // for instance); a second exchange puts them back.
+    void swapNormals(std::vector<niPoint3<float>>& vertexNormals,
+                     std::vector<niPoint3<float>>& triangleNormals)
+    {
+        m_vertexNormals.swap(vertexNormals);
+        m_triangleNormals.swap(triangleNormals);
+    }
 
   protected:
     // Builds the arrays of mask that are missing or named by stale and returns the bits

@@ -35,6 +35,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
     return result;
 }
 
+QStringList programArguments(int argc, const char* const argv[])
+{
+    QStringList result;
+    for (int i = 1; i < argc; ++i)
+        result << QString::fromLocal8Bit(argv[i]);
+    return result;
+}
+
 QString versionText()
 {
     return QCoreApplication::translate("CommandLine", "Current version of ") + organisation + " " +

@@ -26,6 +26,11 @@ struct CommandLine
 // Reads the arguments that follow the program name.
 CommandLine parseCommandLine(const QStringList& arguments);
 
+// The arguments after the program name, as the program was given them. Call it before the
+// application object exists: Qt's X11 platform takes some arguments as its own and removes
+// them from argv, "-name <value>" among them.
+QStringList programArguments(int argc, const char* const argv[]);
+
 // The texts "-version" and "-help" show; program is the program's file name.
 QString versionText();
 QString usageText(const QString& program);

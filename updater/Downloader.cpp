@@ -155,7 +155,8 @@ void Downloader::signatureFinished()
     reply_ = nullptr;
     reply->deleteLater();
     const QByteArray signature = reply->read(signatureBytes + 1);
-    if (reply->error() != QNetworkReply::NoError || !signatureMatches(filePath(), signature, publicKey_)) {
+    if (reply->error() != QNetworkReply::NoError ||
+        !signatureMatches(filePath(), url_.fileName(), signature, publicKey_)) {
         fail();
         return;
     }

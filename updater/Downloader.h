@@ -16,7 +16,8 @@ class QProgressDialog;
 namespace Zantor::Update {
 
 // Downloads an installer with a modal progress dialog into a private folder, then fetches
-// its detached signature (the installer's address + ".sig") and checks it. Only a file whose
+// its detached signature (the installer's address + ".sig") and checks it against the file
+// name that was asked for, which holds the product and the version. Only a file whose
 // signature matches is kept and made executable; anything else is a failed download.
 class Downloader : public QWidget
 {

@@ -45,13 +45,13 @@ void UpdateSettings::skipVersion(const QString& name, const QString& version)
 
 QString UpdateSettings::baseUrl()
 {
-    return ownSettings().value("Download_URL", defaultBaseUrl).toString();
+    return ownSettings().machineValue("Download_URL", defaultBaseUrl).toString();
 }
 
 QByteArray UpdateSettings::publicKey()
 {
     static const QRegularExpression hexKey("^[0-9a-fA-F]{64}$");
-    const QString text = ownSettings().value("Update_Public_Key", defaultPublicKey).toString();
+    const QString text = ownSettings().machineValue("Update_Public_Key", defaultPublicKey).toString();
     if (!hexKey.match(text).hasMatch())
         return {};
     return QByteArray::fromHex(text.toLatin1());

@@ -7,7 +7,10 @@
 namespace Zantor::Update {
 
 // The settings the updater reads and writes, each under its (organisation, application)
-// pair, the user's value first and the machine-wide value as fall-back.
+// pair, the user's value first and the machine-wide value as fall-back. The two that decide
+// what is trusted, the server and the signing key, come from the machine-wide file alone:
+// whatever can write the user's settings must not choose what gets installed with the
+// administrator's rights.
 class UpdateSettings
 {
   public:
@@ -18,10 +21,10 @@ class UpdateSettings
     // The versions of name the user chose to skip (group "Skipped"/name).
     static QStringList skippedVersions(const QString& name);
     static void skipVersion(const QString& name, const QString& version);
-    // The download server's folder ("Download_URL").
+    // The download server's folder ("Download_URL", machine-wide only).
     static QString baseUrl();
-    // The 32-byte key installers are signed with ("Update_Public_Key", hex); empty when the
-    // setting does not hold a key.
+    // The 32-byte key installers are signed with ("Update_Public_Key", hex, machine-wide only);
+    // empty when the setting does not hold a key.
     static QByteArray publicKey();
 };
 

@@ -10,12 +10,13 @@ using namespace Zantor::Update;
 
 int main(int argc, char* argv[])
 {
+    // Read before the application object takes its own options (such as "-name") out of argv.
+    const CommandLine commandLine = parseCommandLine(programArguments(argc, argv));
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(organisation);
     QCoreApplication::setApplicationName(application);
     QCoreApplication::setApplicationVersion(ownVersion);
 
-    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (commandLine.request == CommandLine::Request::Version) {
         QMessageBox::information(nullptr, productTitle(), versionText());
         return 1;

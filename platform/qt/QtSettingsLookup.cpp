@@ -20,14 +20,32 @@ QStringList QtSettingsLookup::files() const
     return result;
 }
 
-QVariant QtSettingsLookup::value(const QString& key, const QVariant& defaultValue) const
+QStringList QtSettingsLookup::machineFiles() const
 {
-    for (const QString& file : files()) {
+    QStringList result = files();
+    result.removeAll(files().first());
+    return result;
+}
+
+QVariant QtSettingsLookup::firstValue(const QStringList& files, const QString& key,
+                                      const QVariant& defaultValue)
+{
+    for (const QString& file : files) {
         const QSettings settings(file, QSettings::IniFormat);
         if (settings.contains(key))
             return settings.value(key);
     }
     return defaultValue;
+}
+
+QVariant QtSettingsLookup::value(const QString& key, const QVariant& defaultValue) const
+{
+    return firstValue(files(), key, defaultValue);
+}
+
+QVariant QtSettingsLookup::machineValue(const QString& key, const QVariant& defaultValue) const
+{
+    return firstValue(machineFiles(), key, defaultValue);
 }
 
 QStringList QtSettingsLookup::childKeys(const QString& group) const

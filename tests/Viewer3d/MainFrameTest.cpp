@@ -60,6 +60,38 @@ TEST_F(MainFrameTest, DamagedSettingsAreReportedAndDefaultsUsed)
     EXPECT_NE(ConfigSandbox::readFile(userFile()).find("MoveToOrigin=1\n"), std::string::npos);
 }
 
+// One unreadable value or a damaged machine-wide file is reported, but the user's intact
+// values are used and written back when the frame closes.
+TEST_F(MainFrameTest, IntactUserValuesSurviveAnUnreadableOne)
+{
+    struct Case
+    {
+        const char* user;
+        const char* machine;
+    };
+    const Case cases[] = {
+        {"[Settings]\nSurfClrR=200\nSurfClrG=green\nMoveToOrigin=0\n", ""},
+        {"[Settings]\nSurfClrR=200\nMoveToOrigin=0\n", "[Settings]\nSurfClrG=5\nthis is not a setting\n"},
+    };
+    for (const Case& c : cases) {
+        ConfigSandbox::writeFile(userFile(), c.user);
+        ConfigSandbox::writeFile(sandbox.machineFolder(0) / "Zantor Group/Orvane.conf", c.machine);
+        const std::size_t shown = dialogs.messages().size();
+        MainFrame* frame = makeFrame();
+        ASSERT_EQ(dialogs.messages().size(), shown + 1) << c.user;
+        EXPECT_EQ(dialogs.messages().back().text, "Can't load configuration");
+        EXPECT_EQ(frame->settings().number(SettingKey::SurfClrR), 200);
+        EXPECT_EQ(frame->settings().number(SettingKey::SurfClrG), 111);
+        EXPECT_EQ(frame->settings().number(SettingKey::MoveToOrigin), 0);
+        closeFrame(frame);
+
+        const std::string saved = ConfigSandbox::readFile(userFile());
+        EXPECT_NE(saved.find("SurfClrR=200\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("SurfClrG=111\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("MoveToOrigin=0\n"), std::string::npos) << saved;
+    }
+}
+
 TEST_F(MainFrameTest, FailedSaveIsReported)
 {
     MainFrame* frame = makeFrame();

@@ -375,6 +375,33 @@ TEST_F(RegisterWindowTest, SavedSurfacesLoadAgainInEveryFormat)
     EXPECT_FALSE(fs::exists(folder / "copy.asc"));
 }
 
+// The view shows the surface at the origin, but the file is written where the scan was, so
+// it still lines up with the other scans of the object.
+TEST_F(RegisterWindowTest, SurfacesMovedToTheOriginAreSavedInTheirFileCoordinates)
+{
+    niTypes::niPolySurface original;
+    ASSERT_TRUE(niTypes::loadSurface(original, surfaceFile(7).utf8_string()));
+    panel->open({surfaceFile(7)}, true);
+    ASSERT_EQ(panel->entries().size(), 1u);
+    EXPECT_NEAR(panel->entries()[0].surface->centroid().x, 0.0f, 1e-5);
+
+    for (const char* extension : {"ply", "stl", "obj", "wrl"}) {
+        const fs::path target = folder / "saved" / (std::string("moved.") + extension);
+        fs::create_directories(target.parent_path());
+        ASSERT_TRUE(panel->saveAs(0, wxString(target.string()))) << extension;
+        niTypes::niPolySurface loaded;
+        ASSERT_TRUE(niTypes::loadSurface(loaded, target.string())) << extension;
+        ASSERT_EQ(loaded.triangles().size(), 1u) << extension;
+        for (int corner = 0; corner < 3; ++corner) {
+            const auto& expected = original.vertices()[original.triangles()[0][corner]];
+            const auto& actual = loaded.vertices()[loaded.triangles()[0][corner]];
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(actual[axis], expected[axis], 1e-5) << extension << " corner " << corner;
+        }
+    }
+    EXPECT_NEAR(panel->entries()[0].surface->centroid().x, 0.0f, 1e-5);
+}
+
 TEST_F(RegisterWindowTest, ClearAllAlsoRemovesRenderersTheListDidNotAdd)
 {
     openSurfaces(0, 2);

@@ -116,22 +116,47 @@ TEST_F(SettingsRecordTest, MachineWideValueIsUsedUntilTheUserHasOne)
     EXPECT_EQ(reloaded.number(SettingKey::Locale), 156);
 }
 
-TEST_F(SettingsRecordTest, UnusableFileThrowsAndLeavesTheRecordAlone)
+TEST_F(SettingsRecordTest, UnreadableValueTakesItsDefaultAndTheOthersLoad)
+{
+    const std::string unreadable[] = {
+        "[Settings]\nSurfClrR=200\nLocale=Russian\nMoveToOrigin=0\n",
+        "[Settings]\nSurfClrR=200\nLocale=99999999999999\nMoveToOrigin=0\n",
+    };
+    for (const std::string& text : unreadable) {
+        ConfigSandbox::writeFile(userFile(), text);
+        SettingsRecord record;
+        record.setNumber(SettingKey::Locale, 58);
+        record.setNumber(SettingKey::SurfClrB, 7);
+        EXPECT_THROW(record.load("Orvane"), std::runtime_error) << text;
+        EXPECT_EQ(record.number(SettingKey::Locale), 0) << text;
+        EXPECT_EQ(record.number(SettingKey::SurfClrR), 200) << text;
+        EXPECT_EQ(record.number(SettingKey::MoveToOrigin), 0) << text;
+        EXPECT_EQ(record.number(SettingKey::SurfClrB), 7) << text;
+    }
+}
+
+TEST_F(SettingsRecordTest, DamagedFileIsSkippedAsAWhole)
 {
     const std::string damaged[] = {
         "\x7f"
         "ELF\x02\x01\x01",
         "[Settings]\nLocale=156\nthis is not a setting\n",
-        "[Settings]\nLocale=Russian\n",
-        "[Settings]\nSurfClrR=99999999999999\n",
     };
     for (const std::string& text : damaged) {
         ConfigSandbox::writeFile(userFile(), text);
+        std::filesystem::remove(machineFile());
         SettingsRecord record;
         record.setNumber(SettingKey::SurfClrB, 7);
         EXPECT_THROW(record.load("Orvane"), std::runtime_error) << text;
         EXPECT_EQ(record.number(SettingKey::SurfClrB), 7);
         EXPECT_EQ(record.number(SettingKey::Locale), 0);
+
+        ConfigSandbox::writeFile(userFile(), "[Settings]\nSurfClrR=200\n");
+        ConfigSandbox::writeFile(machineFile(), text);
+        SettingsRecord withUserValues;
+        EXPECT_THROW(withUserValues.load("Orvane"), std::runtime_error) << text;
+        EXPECT_EQ(withUserValues.number(SettingKey::SurfClrR), 200);
+        EXPECT_EQ(withUserValues.number(SettingKey::Locale), 0);
     }
 }
 
@@ -172,7 +197,10 @@ TEST_F(SettingsRecordTest, LocaleIsReadOnItsOwn)
     ConfigSandbox::writeFile(userFile(), "[Settings]\nLocale=x\n");
     EXPECT_EQ(SettingsRecord::readLocale("Orvane"), 0);
     ConfigSandbox::writeFile(userFile(), "[Settings\n");
-    EXPECT_EQ(SettingsRecord::readLocale("Orvane"), 0);
+    EXPECT_EQ(SettingsRecord::readLocale("Orvane"), 58);
+    ConfigSandbox::writeFile(userFile(), "[Settings]\nLocale=156\n");
+    ConfigSandbox::writeFile(machineFile(), "[Settings\n");
+    EXPECT_EQ(SettingsRecord::readLocale("Orvane"), 156);
 }
 
 } // namespace

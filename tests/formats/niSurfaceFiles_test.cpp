@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 using namespace niTypes;
 
@@ -110,4 +115,99 @@ TEST_F(SurfaceFiles, BundledSampleLoadsWithItsTexture)
     ASSERT_TRUE(surface.wholeTexture().image);
     EXPECT_EQ(surface.wholeTexture().image->width, 1024);
     EXPECT_EQ(surface.wholeTexture().image->channels, 3);
+}
+
+namespace {
+
+// A scan far from the origin, as scanners give them, with its normals built.
+void makeOffsetScan(niPolySurface& scan)
+{
+    scan.vertices() = {{1000.25f, -2000.5f, 300.125f},
+                       {1010.5f, -2000.5f, 300.125f},
+                       {1000.25f, -1990.75f, 305.5f},
+                       {1010.5f, -1990.75f, 290.0f}};
+    scan.triangles() = {{0, 1, 2}, {1, 3, 2}};
+    scan.update(niSurface::VERTEX_NORMALS | niSurface::TRIANGLE_NORMALS);
+}
+
+void expectNear(const niPoint3<float>& actual, const niPoint3<float>& expected, float tolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
+}
+
+} // namespace
+
+// A surface moved to the origin for the view is written where its file had it, in every
+// format; the surface itself stays where the view has it.
+TEST_F(SurfaceFiles, PlacedSaveWritesTheOriginalCoordinates)
+{
+    niPolySurface scan;
+    makeOffsetScan(scan);
+    const std::vector<niPoint3<float>> original = scan.vertices();
+    const niPoint3<float> centre = scan.centroid();
+    scan.translate({-centre.x, -centre.y, -centre.z});
+    const std::vector<niPoint3<float>> moved = scan.vertices();
+    const std::vector<niPoint3<float>> normals = scan.vertexNormals();
+
+    for (const char* name : {"scan.ply", "scan.stl", "scan.obj", "scan.wrl"}) {
+        const std::string out = folder.file(name);
+        ASSERT_TRUE(saveSurface(scan, out, niMatrix4d::translation(centre), &reason)) << name << reason;
+        EXPECT_EQ(scan.vertices(), moved) << name;
+        EXPECT_EQ(scan.vertexNormals(), normals) << name;
+
+        niPolySurface again;
+        ASSERT_TRUE(loadSurface(again, out, &reason)) << name << reason;
+        ASSERT_EQ(again.triangles().size(), 2u) << name;
+        // STL repeats the corners of each facet: compare the first corner of every triangle.
+        for (std::size_t t = 0; t < 2; ++t)
+            for (int corner = 0; corner < 3; ++corner) {
+                SCOPED_TRACE(name);
+                expectNear(again.vertices()[again.triangles()[t][corner]],
+                           original[scan.triangles()[t][corner]], 1e-3f);
+            }
+    }
+}
+
+TEST_F(SurfaceFiles, IdentityPlacementWritesTheSameBytes)
+{
+    makeOffsetScan(surface);
+    for (const char* name : {"scan.ply", "scan.stl", "scan.obj", "scan.wrl"}) {
+        const std::string plain = folder.file(std::string("plain-") + name);
+        const std::string placed = folder.file(std::string("placed-") + name);
+        ASSERT_TRUE(saveSurface(std::as_const(surface), plain, &reason)) << reason;
+        ASSERT_TRUE(saveSurface(surface, placed, niMatrix4d(), &reason)) << reason;
+        std::ifstream a(plain, std::ios::binary), b(placed, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+                  std::string(std::istreambuf_iterator<char>(b), {}))
+            << name;
+    }
+}
+
+// A placement that turns the surface turns its normals with it: the facet normals of a binary
+// STL file come from the triangle normals.
+TEST_F(SurfaceFiles, PlacementTurnsTheNormals)
+{
+    makeOffsetScan(surface);
+    const niPolySurface before = surface;
+    const niMatrix4d quarterTurn = niMatrix4d::rotation(std::acos(0.0), {0, 0, 1});
+    const std::string out = folder.file("turned.stl");
+    ASSERT_TRUE(saveSurface(surface, out, quarterTurn, &reason)) << reason;
+    EXPECT_EQ(surface.vertices(), before.vertices());
+    EXPECT_EQ(surface.triangleNormals(), before.triangleNormals());
+
+    std::ifstream in(out, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    constexpr std::size_t headerBytes = 84, facetBytes = 50;
+    ASSERT_EQ(bytes.size(), headerBytes + 2 * facetBytes);
+    for (std::size_t t = 0; t < 2; ++t) {
+        niPoint3<float> facet[4];
+        std::memcpy(facet, bytes.data() + headerBytes + t * facetBytes, sizeof facet);
+        const niPoint3<float>& n = before.triangleNormals()[t];
+        expectNear(facet[0], {-n.y, n.x, n.z}, 1e-6f);
+        for (int corner = 0; corner < 3; ++corner) {
+            const niPoint3<float>& v = before.vertices()[before.triangles()[t][corner]];
+            expectNear(facet[1 + corner], {-v.y, v.x, v.z}, 1e-3f);
+        }
+    }
 }

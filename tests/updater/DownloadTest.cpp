@@ -77,6 +77,9 @@ enum class Fault
     TamperedInstaller,
     ForeignSignature,
     LargerThanAnnounced,
+    // Installers signed with the release key, but under another name than the one asked for.
+    OlderVersion,
+    OtherProduct,
 };
 
 struct FailureCase
@@ -93,6 +96,8 @@ const FailureCase failureCases[] = {
     {"TamperedInstaller", Fault::TamperedInstaller, true},
     {"ForeignSignature", Fault::ForeignSignature, true},
     {"LargerThanAnnounced", Fault::LargerThanAnnounced, true},
+    {"OlderVersion", Fault::OlderVersion, true},
+    {"OtherProduct", Fault::OtherProduct, false},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out)
@@ -118,10 +123,18 @@ class FailedDownloadTest : public UpdaterFixture, public ::testing::WithParamInt
             server_.setRoute(installer, {script + "echo tampered\n"});
             break;
         case Fault::ForeignSignature:
-            setSetting(Scope::User, "Update", "Update_Public_Key", QString(64, 'a'));
+            setSetting(Scope::Machine, "Update", "Update_Public_Key", QString(64, 'a'));
             break;
         case Fault::LargerThanAnnounced:
             server_.setRoute(installer, {script, QByteArray::number(script.size() - 1)});
+            break;
+        case Fault::OlderVersion:
+            server_.setRoute(installer + ".sig",
+                             {sign(installerPath("Orvane", "1.9").section('/', -1), script)});
+            break;
+        case Fault::OtherProduct:
+            server_.setRoute(installer + ".sig",
+                             {sign(installerPath("Update", "2.0").section('/', -1), script)});
             break;
         }
     }
@@ -162,4 +175,23 @@ TEST_F(DownloadTest, MissingInstallDirStopsBeforeStartingAnything)
     EXPECT_EQ(*exitCode_, 1);
     EXPECT_EQ(messages_, QStringList{"Can't get update install directory"});
     EXPECT_FALSE(QFile::exists(path("records/installer")));
+}
+
+// The user's settings cannot choose the server or the key: whatever can write them could
+// otherwise have its own program installed with the administrator's rights.
+TEST_F(DownloadTest, ServerAndKeyComeOnlyFromTheMachineWideSettings)
+{
+    UpdateServer rogue;
+    publish("Orvane", "2.0\n", "2.0", recordingScript("installer"));
+    rogue.setRoute("/downloads/Orvane.current", {"2.0\n"});
+    setSetting(Scope::User, "Update", "Download_URL", rogue.baseUrl());
+    setSetting(Scope::User, "Update", "Update_Public_Key", QString(64, 'a'));
+    launch({"-name", "Orvane", "-menu"});
+    ASSERT_TRUE(waitForOffer());
+    click("installButton");
+    ASSERT_TRUE(waitForExit());
+
+    EXPECT_EQ(*exitCode_, 0);
+    EXPECT_EQ(rogue.requests(), QStringList{});
+    EXPECT_EQ(record("installer").size(), 1);
 }

@@ -53,11 +53,14 @@ void UpdaterFixture::SetUp()
     qputenv("TMPDIR", path("tmp").toLocal8Bit());
 
     QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, 0);
+    seed_.resize(crypto_sign_SEEDBYTES);
+    randombytes_buf(seed_.data(), seed_.size());
     secretKey_.resize(crypto_sign_SECRETKEYBYTES);
-    crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
-                        reinterpret_cast<unsigned char*>(secretKey_.data()));
-    setSetting(Scope::User, "Update", "Update_Public_Key", QString::fromLatin1(publicKey.toHex()));
-    setSetting(Scope::User, "Update", "Download_URL", server_.baseUrl());
+    crypto_sign_seed_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
+                             reinterpret_cast<unsigned char*>(secretKey_.data()),
+                             reinterpret_cast<const unsigned char*>(seed_.constData()));
+    setSetting(Scope::Machine, "Update", "Update_Public_Key", QString::fromLatin1(publicKey.toHex()));
+    setSetting(Scope::Machine, "Update", "Download_URL", server_.baseUrl());
     setSetting(Scope::User, "Update", "Install_Dir", path("install"));
 
     QFile updater(path("install/Update"));
@@ -124,12 +127,15 @@ QString UpdaterFixture::installerPath(const QString& name, const QString& versio
            "_setup";
 }
 
-QByteArray UpdaterFixture::sign(const QByteArray& data) const
+QByteArray UpdaterFixture::sign(const QString& fileName, const QByteArray& data) const
 {
+    const QByteArray message = fileName.toUtf8() + QByteArray(1, '\0') + data;
+    crypto_sign_state state;
+    crypto_sign_init(&state);
+    crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(message.constData()), message.size());
     QByteArray signature(crypto_sign_BYTES, 0);
-    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                         reinterpret_cast<const unsigned char*>(data.constData()), data.size(),
-                         reinterpret_cast<const unsigned char*>(secretKey_.constData()));
+    crypto_sign_final_create(&state, reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(secretKey_.constData()));
     return signature;
 }
 
@@ -139,7 +145,8 @@ void UpdaterFixture::publish(const QString& name, const QByteArray& versionFile,
     server_.setRoute("/downloads/" + name + ".current", {versionFile});
     server_.setRoute("/downloads/" + name + "/relnotes.txt", {"Faster loading.\nFewer crashes.\n"});
     server_.setRoute(installerPath(name, version), {installer});
-    server_.setRoute(installerPath(name, version) + ".sig", {sign(installer)});
+    server_.setRoute(installerPath(name, version) + ".sig",
+                     {sign(installerPath(name, version).section('/', -1), installer)});
 }
 
 Zantor::Update::MainWidget& UpdaterFixture::launch(const QStringList& arguments)

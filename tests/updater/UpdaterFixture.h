@@ -48,7 +48,11 @@ class UpdaterFixture : public ::testing::Test
     // signature by the test key.
     void publish(const QString& name, const QByteArray& versionFile, const QString& version,
                  const QByteArray& installer);
-    QByteArray sign(const QByteArray& data) const;
+    // The release signature of an installer called fileName holding data, by the test key:
+    // Ed25519 over the name, a zero byte and the data, made here apart from the updater's code.
+    QByteArray sign(const QString& fileName, const QByteArray& data) const;
+    // The test key's 32-byte seed, in hex: the private key file of the release script.
+    QByteArray secretSeedHex() const { return seed_.toHex(); }
 
     // Starts the updater in-process with the given command line.
     Zantor::Update::MainWidget& launch(const QStringList& arguments);
@@ -76,5 +80,6 @@ class UpdaterFixture : public ::testing::Test
     QTemporaryDir scratch_;
     QTimer messageTimer_;
     std::unique_ptr<QObject> showRecorder_;
+    QByteArray seed_;
     QByteArray secretKey_;
 };

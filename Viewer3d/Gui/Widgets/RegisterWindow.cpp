@@ -208,11 +208,12 @@ void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
 void RegisterWindow::addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
                               bool moveToOrigin)
 {
+    SurfaceEntry entry;
     if (moveToOrigin) {
         const niTypes::niPoint3<float> centre = surface->centroid();
         surface->translate({-centre.x, -centre.y, -centre.z});
+        entry.filePlacement = niTypes::niMatrix4d::translation(centre);
     }
-    SurfaceEntry entry;
     entry.surface = surface;
     entry.uniqueColour = m_palette->nextColour();
     entry.name = name.ToStdWstring();
@@ -454,8 +455,8 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
         // Texture images are written beside the surface under relative names.
         const std::filesystem::path target = std::filesystem::absolute(narrow);
         niTypes::niWorkingFolder folder(target.parent_path());
-        saved =
-            niTypes::saveSurface(*m_entries[static_cast<std::size_t>(row)].surface, target.string(), &reason);
+        const SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+        saved = niTypes::saveSurface(*entry.surface, target.string(), entry.filePlacement, &reason);
     } catch (const std::exception& error) {
         reason = error.what();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Viewer3d/Utils/iColourBank.h"
+#include "geometry/niMatrix4.h"
 #include "geometry/niPoint3.h"
 
 #include <memory>
@@ -26,6 +27,9 @@ struct SurfaceEntry
     // The mean of the vertex positions, once computed.
     niTypes::niPoint3<float> centre;
     bool centreValid = false;
+    // Takes the surface's coordinates back to those of its file (the move to the origin made
+    // when it was opened); "Save as" writes the file's coordinates.
+    niTypes::niMatrix4d filePlacement;
     // The renderer's id in the view's renderer collection.
     int viewId = -1;
     std::shared_ptr<niControls::niPolySurfRenderer> renderer;

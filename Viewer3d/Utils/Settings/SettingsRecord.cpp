@@ -42,17 +42,31 @@ bool isText(size_t index)
     return index == indexOf(SettingKey::PanesPerspective);
 }
 
-// An integer value of the store; false when it is missing. Throws when it is
-// present but not a number that fits an int.
-bool readNumber(const wxConfigBase& config, const wxString& name, int* value)
+enum class ReadResult
+{
+    Missing,
+    Read,
+    Unreadable
+};
+
+// An integer value of the store: missing, read into value, or present but not a number that
+// fits an int.
+ReadResult readNumber(const wxConfigBase& config, const wxString& name, int* value)
 {
     if (!config.HasEntry(name))
-        return false;
+        return ReadResult::Missing;
     long stored = 0;
     if (!config.Read(name, &stored) || stored < INT_MIN || stored > INT_MAX)
-        throw std::runtime_error("the setting " + std::string(name.utf8_str()) + " is not a number");
+        return ReadResult::Unreadable;
     *value = static_cast<int>(stored);
-    return true;
+    return ReadResult::Read;
+}
+
+void appendProblem(std::string& problems, const std::string& problem)
+{
+    if (!problems.empty())
+        problems += "; ";
+    problems += problem;
 }
 
 } // namespace
@@ -95,23 +109,26 @@ void SettingsRecord::setText(SettingKey key, const wxString& value)
 void SettingsRecord::load(const wxString& appName)
 {
     m_config = std::make_shared<wiRegConfig>(appName);
-    const wxString problem = m_config->loadProblem();
-    if (!problem.empty())
-        throw std::runtime_error(std::string(problem.utf8_str()));
+    std::string problems(m_config->loadProblem().utf8_str());
     m_config->SetPath(groupPath);
 
-    std::array<std::any, keyCount> loaded = m_values;
     for (size_t i = 0; i < keyCount; ++i) {
         if (isText(i)) {
-            const wxString current = std::any_cast<const wxString&>(loaded[i]);
-            loaded[i] = m_config->Read(keyNames[i], current);
+            const wxString current = std::any_cast<const wxString&>(m_values[i]);
+            m_values[i] = m_config->Read(keyNames[i], current);
             continue;
         }
         int value = 0;
-        if (readNumber(*m_config, keyNames[i], &value))
-            loaded[i] = value;
+        const ReadResult result = readNumber(*m_config, keyNames[i], &value);
+        if (result == ReadResult::Read) {
+            m_values[i] = value;
+        } else if (result == ReadResult::Unreadable) {
+            m_values[i] = numberDefaults[i];
+            appendProblem(problems, "the setting " + std::string(keyNames[i]) + " is not a number");
+        }
     }
-    m_values = loaded;
+    if (!problems.empty())
+        throw std::runtime_error(problems);
 }
 
 void SettingsRecord::save(const wxString& appName)
@@ -131,15 +148,10 @@ void SettingsRecord::save(const wxString& appName)
 
 int SettingsRecord::readLocale(const wxString& appName)
 {
+    // A damaged file is skipped by the store, so the other one still counts.
     const wiRegConfig config(appName);
-    if (!config.loadProblem().empty())
-        return 0;
     int value = 0;
-    try {
-        readNumber(config, wxString(groupPath) + "/" + keyNames[indexOf(SettingKey::Locale)], &value);
-    } catch (const std::runtime_error&) {
-        return 0;
-    }
+    readNumber(config, wxString(groupPath) + "/" + keyNames[indexOf(SettingKey::Locale)], &value);
     return value;
 }
 

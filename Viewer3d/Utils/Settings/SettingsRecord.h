@@ -41,8 +41,10 @@ class SettingsRecord
     SettingsRecord();
 
     // Replaces the values with those found in the store; missing ones keep their
-    // current values. Throws std::runtime_error when the store cannot be read or
-    // holds a value of the wrong kind; the record is then unchanged.
+    // current values. Reads key by key: a value of the wrong kind takes its default and
+    // a damaged file is skipped as a whole, while every other value is still loaded.
+    // Throws std::runtime_error afterwards, naming what was skipped, so the caller can
+    // report it and go on with the loaded record.
     void load(const wxString& appName);
 
     // Writes all 16 values. Throws std::runtime_error when they cannot be written;
