@@ -1,6 +1,7 @@
 #include "view/niRenderWindow.h"
 
 #include "view/glMatrices.h"
+#include "view/iViewToolbar.h"
 #include "view/niCommandTables.h"
 #include "view/niEventListener.h"
 #include "view/niRenderBaseWindow.h"
@@ -61,6 +62,7 @@ niRenderWindow::~niRenderWindow()
 {
     progressiveTimer.Stop();
     makeCurrent();
+    toolbar.reset();
     renderers.removeAll();
     releaseBuffers();
 }
@@ -117,6 +119,11 @@ void niRenderWindow::addListener(niEventListener* listener)
     listeners.push_back(listener);
 }
 
+void niRenderWindow::setToolbar(std::unique_ptr<iViewToolbar> value)
+{
+    toolbar = std::move(value);
+}
+
 bool niRenderWindow::captureInput(niEventListener* listener)
 {
     if (captured && captured != listener)
@@ -145,6 +152,8 @@ void niRenderWindow::dispatchMouse(MouseHandler handler, wxMouseEvent& event)
 
 void niRenderWindow::dispatchToList(MouseHandler handler, wxMouseEvent& event)
 {
+    if (toolbar && toolbar->isEnabled())
+        (toolbar.get()->*handler)(event, *this);
     for (auto it = listeners.rbegin(); it != listeners.rend() && !event.GetSkipped(); ++it) {
         if ((*it)->isEnabled())
             ((*it)->*handler)(event, *this);
@@ -341,6 +350,15 @@ void niRenderWindow::overlayAndCompose()
     canvas->SwapBuffers();
 }
 
+void niRenderWindow::redrawOverlay()
+{
+    // Before the first scene there is nothing to compose over: a full paint follows anyway.
+    if (!buffers[BUFFER_SCENE])
+        refresh();
+    else
+        overlayAndCompose();
+}
+
 void niRenderWindow::drawOverlay(int eye)
 {
     niFrameBufferObject* overlay = getBuffer(BUFFER_OVERLAY, eye);
@@ -356,6 +374,8 @@ void niRenderWindow::drawOverlay(int eye)
         if (renderer->getLayer() == iRenderer::LAYER_OVERLAY)
             drawTransformed(*renderer, context);
     }
+    if (toolbar)
+        toolbar->render(context);
     glEnable(GL_DEPTH_TEST);
     overlay->unbind();
 }
