@@ -25,6 +25,8 @@ constexpr int kCaptionTextHeight = 14;
 constexpr int kMemberTextX = 9;
 constexpr int kPlainTextX = 6;
 constexpr int kPlainStretchFromRight = 5;
+// Room right of the text, where the balloon's rounded end is.
+constexpr int kTextRightRoom = 6;
 
 } // namespace
 
@@ -358,6 +360,7 @@ bool niTBButton::makeBalloon(niTypes::niImage<unsigned char>& balloon, int& anch
     layout.offsetX = member ? kMemberTextX : kPlainTextX;
     layout.stretchColumn = member ? -1 : std::max(0, background.width - kPlainStretchFromRight);
     const wxFont font = niMakeFont("Verdana", kBalloonTextHeight);
+    layout.width = niMeasureText(font, wxString(getTooltip())).GetWidth() + layout.offsetX + kTextRightRoom;
     if (!niWideTextOntoBackground(wxString(getTooltip()), *wxWHITE, &font, background, balloon, layout))
         return false;
     // Members stand in a column under their head: their balloons go to the right. Buttons
