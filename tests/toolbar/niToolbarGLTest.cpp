@@ -4,6 +4,8 @@
 #include "toolbar/niTBImage.h"
 #include "toolbar/niTBTextPanel.h"
 #include "toolbar/niToolbarGLEvent.h"
+#include "view/iRenderer.h"
+#include "view/niEventListener.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,22 @@ class HandlerLog : public niTBImage
   private:
     std::vector<std::string>& log;
     std::string name;
+};
+
+// Counts the left presses that reach it.
+class PressCounter : public niControls::niEventListener
+{
+  public:
+    void onLeftDown(wxMouseEvent&, niControls::niRenderWindow&) override { ++presses; }
+    int presses = 0;
+};
+
+// A scene renderer that counts how often it is drawn.
+class DrawCounter : public niControls::iRenderer
+{
+  public:
+    void render(niControls::RenderContext&) override { ++draws; }
+    int draws = 0;
 };
 
 class ToolbarTest : public ToolbarViewFixture
@@ -148,6 +166,29 @@ TEST_F(ToolbarTest, EventsGoToTheEarlierOfTwoOverlappingElementsAndFollowForward
                                             "target press from " + std::to_string(firstId),
                                             "stray press from " + std::to_string(strayId)};
     EXPECT_EQ(handled, expected);
+}
+
+TEST_F(ToolbarTest, ToolbarSeesThePointerFirstAndHoveringNeverRedrawsTheScene)
+{
+    PressCounter later;
+    view().addListener(&later);
+    auto scene = std::make_shared<DrawCounter>();
+    view().addRenderer(scene);
+    const int id = addButton(5, 5, 0, L"Home");
+    view().restartScene();
+    settle(100);
+
+    click(10, 10);
+    EXPECT_EQ(later.presses, 0) << "a press on a button is the toolbar's";
+    click(300, 300);
+    EXPECT_EQ(later.presses, 1);
+
+    const int drawsBefore = scene->draws;
+    moveTo(10, 10);
+    ASSERT_TRUE(pumpUntil([&] { return button(id).isTooltipShown() && !toolbar->isRedrawPending(); }, 1000));
+    moveTo(300, 300);
+    settle(100);
+    EXPECT_EQ(scene->draws, drawsBefore);
 }
 
 TEST_F(ToolbarTest, ReleaseOutsideEveryElementLeavesTheEventToOthersAndThePressOwed)
