@@ -277,7 +277,7 @@ void niTBButton::handleRelease(niTBElement& element, wxMouseEvent& event)
         return;
     }
     if (!toggle && state == STATE_PRESSED) {
-        state = pointerInside ? STATE_HOVER : STATE_NORMAL;
+        state = STATE_NORMAL;
         redraw();
     }
 }
