@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <wx/event.h>
 #include <wx/glcanvas.h>
 
 #include <algorithm>
@@ -122,6 +123,17 @@ void niRenderWindow::addListener(niEventListener* listener)
 void niRenderWindow::setToolbar(std::unique_ptr<iViewToolbar> value)
 {
     toolbar = std::move(value);
+}
+
+void niRenderWindow::pointerLeft()
+{
+    if (!toolbar || captured || !toolbar->isEnabled())
+        return;
+    makeCurrent();
+    // A point outside the view is over no element.
+    wxMouseEvent away(wxEVT_MOTION);
+    away.SetPosition(wxPoint(-1, -1));
+    toolbar->onMotion(away, *this);
 }
 
 bool niRenderWindow::captureInput(niEventListener* listener)

@@ -95,6 +95,9 @@ class niRenderWindow : public niCommandListener
     // overlay pass; null removes it.
     void setToolbar(std::unique_ptr<iViewToolbar> toolbar);
     iViewToolbar* getToolbar() const { return toolbar.get(); }
+    // The pointer left the view: the toolbar lets go of what it hovered (tooltips included),
+    // unless a listener holds the mouse.
+    void pointerLeft();
     // Draws the overlay again and composes it over the finished scene buffer, without
     // drawing the scene: for overlays that change on their own, such as the toolbar.
     void redrawOverlay();

@@ -347,6 +347,13 @@ TEST_F(ToolbarTest, TooltipBalloonAppearsBelowItsButtonAndGoesWhenLeft)
     EXPECT_FALSE(button(id).isTooltipShown());
     EXPECT_EQ(toolbar->find(button(id).getTooltipElementId()), nullptr);
     EXPECT_EQ(toolbar->getElementIds(), std::vector<int>{id});
+
+    // Leaving the whole view from over the button takes the balloon away too.
+    moveTo(10, 10);
+    ASSERT_TRUE(pumpUntil([&] { return button(id).isTooltipShown(); }, 1000));
+    mouse(wxEVT_LEAVE_WINDOW, 10, 0);
+    EXPECT_FALSE(button(id).isTooltipShown());
+    EXPECT_EQ(button(id).getState(), niTBButton::STATE_NORMAL);
 }
 
 TEST_F(ToolbarTest, HintPanelSpansTheViewInTheToolStyleAndHidesOnEmptyText)
