@@ -11,7 +11,11 @@
 #include "platform/wx/VendorConfig.h"
 #include "resources/EmbeddedArt.h"
 #include "toolbar/LogoRender.h"
+#include "toolbar/niEmbeddedPicture.h"
 #include "toolbar/niSceneDecorations.h"
+#include "toolbar/niTBButton.h"
+#include "toolbar/niToolbarGL.h"
+#include "toolbar/niViewToolbar.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/niCommandResults.h"
 #include "view/niRenderWindow.h"
@@ -123,17 +127,26 @@ struct StateItem
     int value;
 };
 
-const StateItem stateItems[] = {
-    {MainFrame::ID_TEXTURE, "Render: Texture get", 1},
-    {MainFrame::ID_LIGHT, "Render: Light get", 1},
-    {MainFrame::ID_RENDER_SOLID, "Render: Render get", 2},
-    {MainFrame::ID_RENDER_WIREFRAME, "Render: Render get", 1},
-    {MainFrame::ID_RENDER_POINTS, "Render: Render get", 0},
-    {MainFrame::ID_SMOOTH_SHADING, "Render: Shade get", 0},
-    {MainFrame::ID_FLAT_SHADING, "Render: Shade get", 1},
-    {MainFrame::ID_BACKFACE_SHOW, "Render: Backface get", 0},
-    {MainFrame::ID_BACKFACE_CULL, "Render: Backface get", 1},
-    {MainFrame::ID_BACKFACE_BLACK, "Render: Backface get", 2},
+// Items that press the view's toolbar button of the same function and show its state.
+struct ButtonItem
+{
+    int id;
+    niControls::niViewToolbar::Button button;
+};
+
+const ButtonItem buttonItems[] = {
+    {MainFrame::ID_HOME, niControls::niViewToolbar::BUTTON_HOME},
+    {MainFrame::ID_FIT_TO_VIEW, niControls::niViewToolbar::BUTTON_FIT},
+    {MainFrame::ID_TEXTURE, niControls::niViewToolbar::BUTTON_TEXTURE},
+    {MainFrame::ID_LIGHT, niControls::niViewToolbar::BUTTON_LIGHT},
+    {MainFrame::ID_RENDER_SOLID, niControls::niViewToolbar::BUTTON_SOLID},
+    {MainFrame::ID_RENDER_WIREFRAME, niControls::niViewToolbar::BUTTON_WIREFRAME},
+    {MainFrame::ID_RENDER_POINTS, niControls::niViewToolbar::BUTTON_POINTS},
+    {MainFrame::ID_SMOOTH_SHADING, niControls::niViewToolbar::BUTTON_SMOOTH},
+    {MainFrame::ID_FLAT_SHADING, niControls::niViewToolbar::BUTTON_FLAT},
+    {MainFrame::ID_BACKFACE_SHOW, niControls::niViewToolbar::BUTTON_SHOW},
+    {MainFrame::ID_BACKFACE_CULL, niControls::niViewToolbar::BUTTON_CULL},
+    {MainFrame::ID_BACKFACE_BLACK, niControls::niViewToolbar::BUTTON_BLACK},
 };
 
 // Items checked while their feature answers non-zero.
@@ -251,8 +264,31 @@ void MainFrame::createView()
     auto decorations = std::make_shared<niControls::niSceneDecorations>();
     view().setDecorations(decorations, decorations->getGrid(), decorations->getAxis());
     view().setTranslucencyTest(isTranslucentSurface);
+    m_toolbar = &niControls::niViewToolbar::install(*m_viewHost);
+    m_toolbar->getToolbar().setVisible(m_toolbar->getId(niControls::niViewToolbar::BUTTON_STEREO), false);
     // The back-face mode starts as black, matching the view's default.
-    m_viewHost->setBackface(2);
+    m_toolbar->click(niControls::niViewToolbar::BUTTON_BLACK);
+    addSurfaceListButton();
+}
+
+void MainFrame::addSurfaceListButton()
+{
+    niControls::niTBButtonParams params;
+    niControls::niEmbeddedPicture("tb_surface_list", params.normal);
+    params.listener = this;
+    params.x = 5;
+    params.y = 5;
+    params.style = niControls::niTBButton::STYLE_DERIVE_HOVER | niControls::niTBButton::STYLE_DERIVE_PRESSED;
+    params.tooltip = _("Surface list").ToStdWstring();
+    m_surfaceListButton = m_toolbar->addRowButton(params);
+}
+
+void MainFrame::onPress(const niControls::TBEventInfo& info, int, int)
+{
+    if (info.id != m_surfaceListButton || !(info.flags & niControls::TBEventInfo::FLAG_CLICK))
+        return;
+    m_docking.GetPane(kPanesRegister).Show();
+    m_docking.Update();
 }
 
 void MainFrame::addLogo()
@@ -325,13 +361,23 @@ void MainFrame::toggleFeature(const char* get, const char* off, const char* on) 
 
 void MainFrame::toggleWireOverSolid() const
 {
+    using niControls::niViewToolbar;
     if (ask("Render: WireOverSolid get") != 0) {
         send("Render: WireOverSolid off");
+        m_toolbar->setPressed(niViewToolbar::BUTTON_SOLID, true);
         return;
     }
     if (ask("Render: Render get") != 2)
         send("Render: Solid");
     send("Render: WireOverSolid on");
+    m_toolbar->setPressed(niViewToolbar::BUTTON_WIRE_OVER_SOLID, true);
+}
+
+void MainFrame::toggleGrid() const
+{
+    const bool shown = !(view().getGrid() && view().getGrid()->isRenderable());
+    m_viewHost->setGridShown(shown);
+    m_toolbar->setPressed(niControls::niViewToolbar::BUTTON_GRID, shown);
 }
 
 void MainFrame::setProjection(const char* command) const
@@ -386,23 +432,10 @@ void MainFrame::bindMenuActions()
         {ID_SAVE_AS, [this] { m_surfaceList->saveSelectedAs(); }},
         {ID_OPTIONS, [this] { showSettings(); }},
         {wxID_EXIT, [this] { Close(false); }},
-        {ID_HOME, [this] { m_viewHost->onHome(); }},
-        {ID_FIT_TO_VIEW, [this] { m_viewHost->onFitToView(); }},
-        {ID_TEXTURE, [this] { m_viewHost->setTextureOn(ask("Render: Texture get") == 0); }},
-        {ID_LIGHT, [this] { m_viewHost->setLightOn(ask("Render: Light get") == 0); }},
-        {ID_GRID,
-         [this] { m_viewHost->setGridShown(!(view().getGrid() && view().getGrid()->isRenderable())); }},
+        {ID_GRID, [this] { toggleGrid(); }},
         {ID_PERSPECTIVE, [this] { setProjection("Camera: Perspective"); }},
         {ID_ORTHOGONAL, [this] { setProjection("Camera: Ortho"); }},
-        {ID_RENDER_SOLID, [this] { m_viewHost->setRenderMode(0); }},
-        {ID_RENDER_WIREFRAME, [this] { m_viewHost->setRenderMode(1); }},
-        {ID_RENDER_POINTS, [this] { m_viewHost->setRenderMode(2); }},
         {ID_WIRE_OVER_SOLID, [this] { toggleWireOverSolid(); }},
-        {ID_SMOOTH_SHADING, [this] { m_viewHost->setShading(0); }},
-        {ID_FLAT_SHADING, [this] { m_viewHost->setShading(1); }},
-        {ID_BACKFACE_SHOW, [this] { m_viewHost->setBackface(0); }},
-        {ID_BACKFACE_CULL, [this] { m_viewHost->setBackface(1); }},
-        {ID_BACKFACE_BLACK, [this] { m_viewHost->setBackface(2); }},
         {ID_TOGGLE_NORMALS,
          [this] {
              toggleFeature("Render: NormalsForVertex get", "Render: NormalsForVertex off",
@@ -420,16 +453,23 @@ void MainFrame::bindMenuActions()
     for (const auto& [id, action] : actions)
         Bind(
             wxEVT_MENU, [action = action](wxCommandEvent&) { action(); }, id);
+    for (const ButtonItem& item : buttonItems)
+        Bind(
+            wxEVT_MENU, [this, item](wxCommandEvent&) { m_toolbar->click(item.button); }, item.id);
     Bind(wxEVT_MENU, &MainFrame::onStereo, this, ID_STEREO);
     Bind(wxEVT_MENU, &MainFrame::onAbout, this, wxID_ABOUT);
 }
 
 void MainFrame::bindMenuStates()
 {
-    for (const StateItem& item : stateItems)
+    for (const ButtonItem& item : buttonItems) {
+        if (item.id == ID_HOME || item.id == ID_FIT_TO_VIEW)
+            continue;
         Bind(
             wxEVT_UPDATE_UI,
-            [this, item](wxUpdateUIEvent& event) { event.Check(ask(item.get) == item.value); }, item.id);
+            [this, item](wxUpdateUIEvent& event) { event.Check(m_toolbar->isPressed(item.button)); },
+            item.id);
+    }
     for (const StateItem& item : featureItems)
         Bind(
             wxEVT_UPDATE_UI, [this, item](wxUpdateUIEvent& event) { event.Check(ask(item.get) != 0); },

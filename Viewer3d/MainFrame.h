@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
+#include "toolbar/niToolbarGLEvent.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -11,6 +12,7 @@
 namespace niControls {
 class niRenderWindow;
 class niRenderWindowFrame;
+class niViewToolbar;
 } // namespace niControls
 
 namespace Zantor::Viewer3d {
@@ -22,8 +24,9 @@ class RegisterWindow;
 // The program's single top-level window: the 3D view in the centre of a docking layout, the
 // surface list docked on the right, and the menu bar that opens and saves files, switches the
 // view's modes and starts the updater. It loads the settings record when it is built and saves
-// it, with the pane layout, when it closes.
-class MainFrame : public wxFrame
+// it, with the pane layout, when it closes. It hears its own "Surface list" button of the view's
+// toolbar.
+class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
 {
   public:
     enum MenuId
@@ -75,6 +78,8 @@ class MainFrame : public wxFrame
     Utils::Settings::SettingsRecord& settings() { return m_settings; }
     niControls::niRenderWindowFrame& viewHost() const { return *m_viewHost; }
     niControls::niRenderWindow& view() const;
+    niControls::niViewToolbar& viewToolbar() const { return *m_toolbar; }
+    int getSurfaceListButtonId() const { return m_surfaceListButton; }
     Gui::Widgets::RegisterWindow& surfaceList() const { return *m_surfaceList; }
     wxAuiManager& docking() { return m_docking; }
     bool isSurfaceListShown();
@@ -95,6 +100,7 @@ class MainFrame : public wxFrame
     void saveSettings();
     void createMenuBar();
     void createView();
+    void addSurfaceListButton();
     void addLogo();
     void createSurfaceList();
     void bindMenuActions();
@@ -104,11 +110,13 @@ class MainFrame : public wxFrame
     void send(const char* command) const;
     void toggleFeature(const char* get, const char* off, const char* on) const;
     void toggleWireOverSolid() const;
+    void toggleGrid() const;
     void setProjection(const char* command) const;
     void toggleSurfaceList();
     void showSettings();
     void restart();
 
+    void onPress(const niControls::TBEventInfo& info, int x, int y) override;
     void onStereo(wxCommandEvent& event);
     void onAbout(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
@@ -116,6 +124,8 @@ class MainFrame : public wxFrame
     Utils::Settings::SettingsRecord m_settings;
     wxAuiManager m_docking;
     niControls::niRenderWindowFrame* m_viewHost = nullptr;
+    niControls::niViewToolbar* m_toolbar = nullptr;
+    int m_surfaceListButton = 0;
     Gui::Widgets::RegisterWindow* m_surfaceList = nullptr;
     bool m_stereoOffered = false;
     BrowserLauncher m_browser;

@@ -1,11 +1,10 @@
 #include "toolbar/LogoRender.h"
 
+#include "toolbar/niPictureDrawing.h"
 #include "toolbar/niPixelUnpacking.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-
-#include <cstring>
 
 namespace Zantor::Viewer3d::Gui::Controls {
 
@@ -13,16 +12,6 @@ namespace {
 
 // Window depth of the raster position; the depth test is off while the picture is drawn.
 constexpr double kRasterDepth = 0.1;
-
-// A copy with rows of exactly width x channels samples, as glDrawPixels reads them here.
-niTypes::niImage<unsigned char> tightCopy(const niTypes::niImage<unsigned char>& source)
-{
-    niTypes::niImage<unsigned char> copy(source.width, source.height, source.channels, -1);
-    const size_t rowBytes = static_cast<size_t>(source.width) * source.channels;
-    for (int y = 0; y < source.height; ++y)
-        std::memcpy(copy.row(y), source.row(y), rowBytes);
-    return copy;
-}
 
 } // namespace
 
@@ -50,7 +39,7 @@ void LogoRender::draw()
     glBindTexture(GL_TEXTURE_2D, 0);
     if (picture.empty() || (picture.channels != 3 && picture.channels != 4))
         return;
-    const niTypes::niImage<unsigned char> shown = tightCopy(picture);
+    const niTypes::niImage<unsigned char> shown = niControls::niTightCopy(picture);
 
     std::array<int, 4> viewport{};
     glGetIntegerv(GL_VIEWPORT, viewport.data());

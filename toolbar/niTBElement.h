@@ -3,8 +3,14 @@
 #include "geometry/niPoint3.h"
 
 #include <array>
+#include <string>
+
+class wxMouseEvent;
 
 namespace niControls {
+
+class niToolbarGL;
+class niToolbarGLEvent;
 
 // A rectangle in window pixels, rows counted from the top.
 struct niTBRect
@@ -47,6 +53,13 @@ class niTBElement
     virtual std::array<int, 2> getSize() const = 0;
     // Called by a box layout with the cell the element gets.
     virtual void setCellSize(int /*width*/, int /*height*/) {}
+    // Mouse events; element is the one the toolbar found under the pointer, which differs
+    // from this one when the event was forwarded here.
+    virtual void handleLeave(niTBElement& /*element*/, wxMouseEvent& /*event*/) {}
+    virtual void handleEnter(niTBElement& /*element*/, wxMouseEvent& /*event*/) {}
+    virtual void handleMotion(niTBElement& /*element*/, wxMouseEvent& /*event*/) {}
+    virtual void handlePress(niTBElement& /*element*/, wxMouseEvent& /*event*/) {}
+    virtual void handleRelease(niTBElement& /*element*/, wxMouseEvent& /*event*/) {}
     virtual void draw() = 0;
 
     int getId() const { return id; }
@@ -62,6 +75,14 @@ class niTBElement
     void setVisible(bool value) { visible = value; }
     int getRelativeToId() const { return relativeToId; }
     void setRelativeToId(int value) { relativeToId = value; }
+    const std::wstring& getTooltip() const { return tooltip; }
+    void setTooltip(const std::wstring& value) { tooltip = value; }
+    bool isHovered() const { return hovered; }
+    void setHovered(bool value) { hovered = value; }
+    niToolbarGLEvent* getListener() const { return listener; }
+    void setListener(niToolbarGLEvent* value) { listener = value; }
+    niToolbarGL* getToolbar() const { return toolbar; }
+    void setToolbar(niToolbarGL* value) { toolbar = value; }
     int getForwardId() const { return forwardId; }
     // Refuses (returns false) the element's own id: events would go round in a circle.
     bool setForwardId(int value);
@@ -87,6 +108,10 @@ class niTBElement
     bool visible = false;
     int relativeToId = 0;
     int forwardId = 0;
+    std::wstring tooltip;
+    bool hovered = false;
+    niToolbarGLEvent* listener = nullptr;
+    niToolbarGL* toolbar = nullptr;
 };
 
 } // namespace niControls

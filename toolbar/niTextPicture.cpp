@@ -23,14 +23,6 @@ wxString toWxString(const std::string& text)
     return wxString(text.c_str(), *wxConvCurrent);
 }
 
-wxSize measureText(const wxFont& font, const wxString& text)
-{
-    wxBitmap target(1, 1, 24);
-    wxMemoryDC dc(target);
-    dc.SetFont(font);
-    return dc.GetTextExtent(text);
-}
-
 // A bitmap holding the first three samples of each pixel of a blue-green-red(-alpha) picture.
 wxBitmap toBitmap(const niTypes::niImage<unsigned char>& picture)
 {
@@ -93,12 +85,25 @@ niTypes::niImage<unsigned char> withAlphaChannel(const niTypes::niImage<unsigned
 
 } // namespace
 
+wxSize niMeasureText(const wxFont& font, const wxString& text)
+{
+    wxBitmap target(1, 1, 24);
+    wxMemoryDC dc(target);
+    dc.SetFont(font);
+    return dc.GetTextExtent(text);
+}
+
 bool niTextToPicture(const std::string& text, niTypes::niImage<unsigned char>& picture,
                      const wxColour& colour, const wxFont* font, bool mirror)
 {
+    return niWideTextToPicture(toWxString(text), picture, colour, font, mirror);
+}
+
+bool niWideTextToPicture(const wxString& wideText, niTypes::niImage<unsigned char>& picture,
+                         const wxColour& colour, const wxFont* font, bool mirror)
+{
     const wxFont textFont = font ? *font : niMakeFont("Arial", 12);
-    const wxString wideText = toWxString(text);
-    const wxSize size = measureText(textFont, wideText);
+    const wxSize size = niMeasureText(textFont, wideText);
     if (size.x < 0 || size.y < 0 || size.x > INT_MAX - kTextMargin || size.y > INT_MAX - kTextMargin)
         throw std::invalid_argument("niImage::create - invalid image size");
 
@@ -126,11 +131,18 @@ bool niTextOntoBackground(const std::string& text, const wxColour& colour, const
                           const niTypes::niImage<unsigned char>& background,
                           niTypes::niImage<unsigned char>& picture, const niTextOnBackgroundLayout& layout)
 {
+    return niWideTextOntoBackground(toWxString(text), colour, font, background, picture, layout);
+}
+
+bool niWideTextOntoBackground(const wxString& wideText, const wxColour& colour, const wxFont* font,
+                              const niTypes::niImage<unsigned char>& background,
+                              niTypes::niImage<unsigned char>& picture,
+                              const niTextOnBackgroundLayout& layout)
+{
     if (background.empty() || (background.channels != 3 && background.channels != 4))
         return false;
     const wxFont textFont = font ? *font : niMakeFont("Arial", std::max(3, background.height - 4));
-    const wxString wideText = toWxString(text);
-    const wxSize size = measureText(textFont, wideText);
+    const wxSize size = niMeasureText(textFont, wideText);
     const int width = layout.width != 0 ? layout.width : size.x + layout.offsetX;
     const int column = layout.stretchColumn < 0 ? background.width / 2 : layout.stretchColumn;
 
@@ -144,6 +156,24 @@ bool niTextOntoBackground(const std::string& text, const wxColour& colour, const
              layout.shadow ? &shadowAt : nullptr);
     readBack(bitmap, result);
     picture = std::move(result);
+    return true;
+}
+
+bool niDrawTexts(niTypes::niImage<unsigned char>& picture, const std::vector<niPlacedText>& lines,
+                 const wxColour& colour, const wxFont& font)
+{
+    if (picture.empty() || (picture.channels != 3 && picture.channels != 4))
+        return false;
+    wxBitmap bitmap = toBitmap(picture);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(font);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(wxColour(colour.Red(), colour.Green(), colour.Blue()));
+        for (const niPlacedText& line : lines)
+            dc.DrawText(line.text, line.x, line.y);
+    }
+    readBack(bitmap, picture);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <wx/font.h>
 
 #include <string>
+#include <vector>
 
 namespace niControls {
 
@@ -20,6 +21,9 @@ namespace niControls {
 // image size" when the measured text size is unusable.
 bool niTextToPicture(const std::string& text, niTypes::niImage<unsigned char>& picture,
                      const wxColour& colour, const wxFont* font = nullptr, bool mirror = false);
+// The same for text that is already wide.
+bool niWideTextToPicture(const wxString& text, niTypes::niImage<unsigned char>& picture,
+                         const wxColour& colour, const wxFont* font = nullptr, bool mirror = false);
 
 // Where and how niTextOntoBackground writes the text.
 struct niTextOnBackgroundLayout
@@ -43,5 +47,26 @@ struct niTextOnBackgroundLayout
 bool niTextOntoBackground(const std::string& text, const wxColour& colour, const wxFont* font,
                           const niTypes::niImage<unsigned char>& background,
                           niTypes::niImage<unsigned char>& picture, const niTextOnBackgroundLayout& layout);
+bool niWideTextOntoBackground(const wxString& text, const wxColour& colour, const wxFont* font,
+                              const niTypes::niImage<unsigned char>& background,
+                              niTypes::niImage<unsigned char>& picture,
+                              const niTextOnBackgroundLayout& layout);
+
+// A line of text and where its top-left corner goes.
+struct niPlacedText
+{
+    wxString text;
+    int x = 0;
+    int y = 0;
+};
+
+// Draws the lines onto a 3- or 4-channel blue-green-red(-alpha) picture in colour (its alpha
+// ignored) with a transparent background; the picture keeps its alpha. False, picture
+// unchanged, for an empty picture or one of another channel count.
+bool niDrawTexts(niTypes::niImage<unsigned char>& picture, const std::vector<niPlacedText>& lines,
+                 const wxColour& colour, const wxFont& font);
+
+// The size of text in font, in pixels.
+wxSize niMeasureText(const wxFont& font, const wxString& text);
 
 } // namespace niControls

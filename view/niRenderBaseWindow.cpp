@@ -229,7 +229,13 @@ void niRenderBaseWindow::onPaint(wxPaintEvent&)
     renderWindow->restartScene();
 }
 
-void niRenderBaseWindow::onEnterOrLeave(wxMouseEvent&) {}
+void niRenderBaseWindow::onEnterOrLeave(wxMouseEvent& event)
+{
+    // While the mouse is captured the pointer comes back with the drag; otherwise hover and
+    // tooltips over the view end here.
+    if (event.Leaving() && !HasCapture())
+        renderWindow->pointerLeft();
+}
 
 // The whole canvas is painted by GL; erasing would only flicker.
 void niRenderBaseWindow::onEraseBackground(wxEraseEvent&) {}

@@ -1,6 +1,7 @@
 #include "view/niRenderWindow.h"
 
 #include "view/glMatrices.h"
+#include "view/iViewToolbar.h"
 #include "view/niCommandTables.h"
 #include "view/niEventListener.h"
 #include "view/niRenderBaseWindow.h"
@@ -8,6 +9,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <wx/event.h>
 #include <wx/glcanvas.h>
 
 #include <algorithm>
@@ -49,6 +51,7 @@ niRenderWindow::~niRenderWindow()
 {
     progressiveTimer.Stop();
     makeCurrent();
+    toolbar.reset();
     renderers.removeAll();
     releaseBuffers();
 }
@@ -105,6 +108,22 @@ void niRenderWindow::addListener(niEventListener* listener)
     listeners.push_back(listener);
 }
 
+void niRenderWindow::setToolbar(std::unique_ptr<iViewToolbar> value)
+{
+    toolbar = std::move(value);
+}
+
+void niRenderWindow::pointerLeft()
+{
+    if (!toolbar || captured || !toolbar->isEnabled())
+        return;
+    makeCurrent();
+    // A point outside the view is over no element.
+    wxMouseEvent away(wxEVT_MOTION);
+    away.SetPosition(wxPoint(-1, -1));
+    toolbar->onMotion(away, *this);
+}
+
 bool niRenderWindow::captureInput(niEventListener* listener)
 {
     if (captured && captured != listener)
@@ -133,6 +152,8 @@ void niRenderWindow::dispatchMouse(MouseHandler handler, wxMouseEvent& event)
 
 void niRenderWindow::dispatchToList(MouseHandler handler, wxMouseEvent& event)
 {
+    if (toolbar && toolbar->isEnabled())
+        (toolbar.get()->*handler)(event, *this);
     for (auto it = listeners.rbegin(); it != listeners.rend() && !event.GetSkipped(); ++it) {
         if ((*it)->isEnabled())
             ((*it)->*handler)(event, *this);
@@ -329,6 +350,15 @@ void niRenderWindow::overlayAndCompose()
     canvas->SwapBuffers();
 }
 
+void niRenderWindow::redrawOverlay()
+{
+    // Before the first scene there is nothing to compose over: a full paint follows anyway.
+    if (!buffers[BUFFER_SCENE])
+        refresh();
+    else
+        overlayAndCompose();
+}
+
 void niRenderWindow::drawOverlay(int eye)
 {
     niFrameBufferObject* overlay = getBuffer(BUFFER_OVERLAY, eye);
@@ -344,6 +374,8 @@ void niRenderWindow::drawOverlay(int eye)
         if (renderer->getLayer() == iRenderer::LAYER_OVERLAY)
             renderTransformed(*renderer, context);
     }
+    if (toolbar)
+        toolbar->render(context);
     glEnable(GL_DEPTH_TEST);
     overlay->unbind();
 }

@@ -24,6 +24,7 @@ class wxMouseEvent;
 namespace niControls {
 
 class niEventListener;
+class iViewToolbar;
 
 // The scene controller of the 3D view: it owns the renderer collection and the camera, hands
 // mouse and key input to its listeners, lets one listener capture the mouse, offers named
@@ -88,8 +89,18 @@ class niRenderWindow : public niCommandListener
     // Adds a renderer to the collection, after removing all others when clear is set.
     int addRenderer(const std::shared_ptr<iRenderer>& renderer, bool clear = false);
 
-    // Listeners see input from the last added to the first.
+    // Listeners see input from the last added to the first, all after the toolbar.
     void addListener(niEventListener* listener);
+    // Takes the toolbar, which then sees the mouse before every listener and is drawn in the
+    // overlay pass; null removes it.
+    void setToolbar(std::unique_ptr<iViewToolbar> toolbar);
+    iViewToolbar* getToolbar() const { return toolbar.get(); }
+    // The pointer left the view: the toolbar lets go of what it hovered (tooltips included),
+    // unless a listener holds the mouse.
+    void pointerLeft();
+    // Draws the overlay again and composes it over the finished scene buffer, without
+    // drawing the scene: for overlays that change on their own, such as the toolbar.
+    void redrawOverlay();
     // Takes the mouse for listener; fails while another listener holds it.
     bool captureInput(niEventListener* listener);
     // Gives the mouse back if listener holds it.
@@ -157,6 +168,7 @@ class niRenderWindow : public niCommandListener
     RendererList secondList;
     std::size_t nextIndex = 0;
     niEventListener* captured = nullptr;
+    std::unique_ptr<iViewToolbar> toolbar;
     std::array<std::unique_ptr<niFrameBufferObject>, kBufferSlots> buffers;
     bool stereoActive = false;
     wxGLCanvas* canvas = nullptr;

@@ -2,6 +2,12 @@
 #include "tests/Viewer3d/DialogCatcher.h"
 #include "tests/platform/ConfigSandbox.h"
 
+#include "toolbar/niTBButton.h"
+#include "toolbar/niToolbarGL.h"
+#include "toolbar/niViewToolbar.h"
+#include "view/niCommandResults.h"
+#include "view/niRenderWindow.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
@@ -101,6 +107,50 @@ TEST_F(MainFrameTest, FailedSaveIsReported)
     EXPECT_EQ(dialogs.messages()[0].caption, "Save conf failed");
     EXPECT_EQ(dialogs.messages()[0].text.rfind("Can't save demo's configuration file (", 0), 0u);
     EXPECT_EQ(dialogs.messages()[0].text.back(), ')');
+}
+
+TEST_F(MainFrameTest, ViewMenuAndToolbarStayInStepBothWays)
+{
+    using niControls::niViewToolbar;
+    MainFrame* frame = makeFrame();
+    niViewToolbar& toolbar = frame->viewToolbar();
+    const auto menuChecked = [frame](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+        return event.GetChecked();
+    };
+    const auto renderMode = [frame] {
+        niControls::niCommandResults results;
+        frame->view().OnCommand("Render: Render get", &results);
+        return results.value;
+    };
+    EXPECT_TRUE(toolbar.isPressed(niViewToolbar::BUTTON_BLACK));
+    EXPECT_FALSE(toolbar.getButton(niViewToolbar::BUTTON_STEREO)->isVisible());
+    const niControls::niTBElement* listButton = toolbar.getToolbar().find(frame->getSurfaceListButtonId());
+    ASSERT_NE(listButton, nullptr);
+    EXPECT_TRUE(listButton->isVisible());
+    toolbar.getToolbar().layout();
+    EXPECT_EQ(toolbar.getToolbar().rectOf(*listButton).left, 5);
+    EXPECT_EQ(toolbar.getToolbar().rectOf(*listButton).top, 5);
+
+    wxCommandEvent wireframe(wxEVT_MENU, MainFrame::ID_RENDER_WIREFRAME);
+    frame->ProcessWindowEvent(wireframe);
+    EXPECT_TRUE(toolbar.isPressed(niViewToolbar::BUTTON_WIREFRAME));
+    EXPECT_FALSE(toolbar.isPressed(niViewToolbar::BUTTON_SOLID));
+    EXPECT_TRUE(menuChecked(MainFrame::ID_RENDER_WIREFRAME));
+    EXPECT_EQ(renderMode(), 1);
+
+    toolbar.click(niViewToolbar::BUTTON_SOLID);
+    EXPECT_TRUE(menuChecked(MainFrame::ID_RENDER_SOLID));
+    EXPECT_FALSE(menuChecked(MainFrame::ID_RENDER_WIREFRAME));
+    EXPECT_EQ(renderMode(), 2);
+
+    wxCommandEvent light(wxEVT_MENU, MainFrame::ID_LIGHT);
+    frame->ProcessWindowEvent(light);
+    EXPECT_FALSE(toolbar.isPressed(niViewToolbar::BUTTON_LIGHT));
+    EXPECT_FALSE(menuChecked(MainFrame::ID_LIGHT));
+    closeFrame(frame);
 }
 
 } // namespace

@@ -1,0 +1,400 @@
+#include "toolbar/niToolbarGL.h"
+
+#include "toolbar/niTBButton.h"
+#include "toolbar/niTBImage.h"
+#include "toolbar/niTBTextPanel.h"
+#include "toolbar/niToolbarGLEvent.h"
+#include "view/niRenderWindow.h"
+
+#include <GL/gl.h>
+#include <wx/event.h>
+
+#include <algorithm>
+
+namespace niControls {
+
+namespace {
+
+// Relative-to chains deeper than this are taken as cycles and end there.
+constexpr int kMaxRelativeDepth = 32;
+
+TBEventInfo eventInfo(niTBElement& element, niToolbarGL* toolbar)
+{
+    TBEventInfo info{element.getId(), 0, toolbar};
+    const auto* button = dynamic_cast<const niTBButton*>(&element);
+    if (button && button->isPressed())
+        info.flags |= TBEventInfo::FLAG_PRESSED;
+    return info;
+}
+
+} // namespace
+
+niToolbarGL::niToolbarGL(niRenderWindow* window_) : window(window_) {}
+
+niToolbarGL::~niToolbarGL()
+{
+    // Buttons remove their tooltip balloons through the toolbar while they go.
+    while (!elements.empty()) {
+        niTBElement* last = elements.back();
+        elements.pop_back();
+        delete last;
+    }
+}
+
+void niToolbarGL::adoptListener(std::unique_ptr<niToolbarGLEvent> listener)
+{
+    adopted.push_back(std::move(listener));
+}
+
+int niToolbarGL::addButton(const niTBButtonParams& params)
+{
+    auto* button = new niTBButton(params);
+    const bool collect = groupCollecting && button->isToggle();
+    const int id = addElement(button);
+    if (collect) {
+        groupCollecting = true;
+        groupIds.push_back(id);
+    }
+    return id;
+}
+
+int niToolbarGL::addImage(const niTypes::niImage<unsigned char>& picture, int x, int y, int anchor,
+                          bool visible)
+{
+    return addElement(new niTBImage(picture, x, y, anchor, nullptr, visible));
+}
+
+int niToolbarGL::addElement(niTBElement* element)
+{
+    const auto found = std::find(elements.begin(), elements.end(), element);
+    if (found != elements.end())
+        return element->getId();
+    groupCollecting = false;
+    element->setId(nextId++);
+    element->setToolbar(this);
+    elements.push_back(element);
+    return element->getId();
+}
+
+int niToolbarGL::indexOf(int id) const
+{
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i]->getId() == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool niToolbarGL::remove(int id)
+{
+    const int index = indexOf(id);
+    if (index < 0)
+        return false;
+    niTBElement* element = elements[index];
+    elements.erase(elements.begin() + index);
+    if (id == hintPanelId)
+        hintPanelId = 0;
+    delete element;
+    return true;
+}
+
+bool niToolbarGL::moveToFront(int id)
+{
+    const int index = indexOf(id);
+    if (index < 0)
+        return false;
+    std::rotate(elements.begin(), elements.begin() + index, elements.begin() + index + 1);
+    return true;
+}
+
+niTBElement* niToolbarGL::find(int id) const
+{
+    const int index = indexOf(id);
+    return index < 0 ? nullptr : elements[index];
+}
+
+niTBButton* niToolbarGL::findButton(int id) const
+{
+    return dynamic_cast<niTBButton*>(find(id));
+}
+
+bool niToolbarGL::setVisible(int id, bool visible)
+{
+    niTBElement* element = find(id);
+    if (!element)
+        return false;
+    element->setVisible(visible);
+    return true;
+}
+
+bool niToolbarGL::setButtonPressed(int id, bool value)
+{
+    niTBButton* button = findButton(id);
+    return button && button->setPressed(value);
+}
+
+bool niToolbarGL::setButtonEnabled(int id, bool enabled)
+{
+    niTBButton* button = findButton(id);
+    if (!button)
+        return false;
+    button->setEnabled(enabled);
+    return true;
+}
+
+std::vector<int> niToolbarGL::getElementIds() const
+{
+    std::vector<int> ids;
+    for (const niTBElement* element : elements)
+        ids.push_back(element->getId());
+    return ids;
+}
+
+wxPoint niToolbarGL::positionRelativeTo(int id, const wxPoint& point) const
+{
+    const niTBElement* element = find(id);
+    if (!element)
+        return point;
+    const niTBRect rect = rectOf(*element);
+    return {point.x - rect.left, point.y - rect.top};
+}
+
+void niToolbarGL::beginGroup()
+{
+    groupIds.clear();
+    groupCollecting = true;
+}
+
+void niToolbarGL::endGroup()
+{
+    groupCollecting = false;
+    if (groupIds.empty())
+        return;
+    for (int id : groupIds) {
+        if (niTBButton* button = findButton(id))
+            button->setRadioList(groupIds);
+    }
+}
+
+void niToolbarGL::setLayoutRoot(std::unique_ptr<TBBox> root)
+{
+    layoutRoot = std::move(root);
+}
+
+void niToolbarGL::layout()
+{
+    if (!layoutRoot)
+        return;
+    const std::array<int, 4> view = viewport();
+    layoutRoot->layout(0, 0, view[2], view[3]);
+}
+
+void niToolbarGL::requestRedraw()
+{
+    if (!window || redrawPending)
+        return;
+    redrawPending = true;
+    CallAfter([this] {
+        redrawPending = false;
+        window->redrawOverlay();
+    });
+}
+
+bool niToolbarGL::isStereo() const
+{
+    return window && window->isStereoActive();
+}
+
+niTBElement* niToolbarGL::hitTest(const wxPoint& point) const
+{
+    const std::array<int, 4> view = viewport();
+    for (niTBElement* element : elements) {
+        if (!element->isVisible())
+            continue;
+        const niTBRect rect = rectOf(*element, view, 0);
+        if (point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom)
+            return element;
+    }
+    return nullptr;
+}
+
+niTBRect niToolbarGL::rectOf(const niTBElement& element) const
+{
+    return rectOf(element, viewport(), 0);
+}
+
+niTBRect niToolbarGL::rectOf(const niTBElement& element, const std::array<int, 4>& view, int depth) const
+{
+    const niTBElement* reference = element.getRelativeToId() != 0 && depth < kMaxRelativeDepth
+                                       ? find(element.getRelativeToId())
+                                       : nullptr;
+    if (!reference || reference == &element)
+        return element.getRect(view, nullptr);
+    const niTBRect referenceRect = rectOf(*reference, view, depth + 1);
+    return element.getRect(view, &referenceRect);
+}
+
+std::array<int, 4> niToolbarGL::viewport() const
+{
+    if (window && window->getCanvas()) {
+        const wxSize size = window->getClientSize();
+        return {0, 0, size.GetWidth(), size.GetHeight()};
+    }
+    std::array<int, 4> view{};
+    glGetIntegerv(GL_VIEWPORT, view.data());
+    return view;
+}
+
+niTBTextPanel& niToolbarGL::hintPanel()
+{
+    if (auto* panel = dynamic_cast<niTBTextPanel*>(find(hintPanelId)))
+        return *panel;
+    auto* panel = new niTBTextPanel();
+    hintPanelId = addElement(panel);
+    return *panel;
+}
+
+void niToolbarGL::showHint(const std::wstring& text)
+{
+    if (text.empty() && hintPanelId == 0)
+        return;
+    hintPanel().showHint(text);
+    requestRedraw();
+}
+
+void niToolbarGL::render(RenderContext&)
+{
+    layout();
+    if (!shown)
+        return;
+    for (niTBElement* element : elements) {
+        if (element->getListener())
+            element->getListener()->onBeforeDraw(eventInfo(*element, this));
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // A copy: drawing may add or remove tooltip balloons through a listener.
+    const std::vector<niTBElement*> drawn = elements;
+    for (niTBElement* element : drawn) {
+        if (element->isVisible())
+            element->draw();
+    }
+    glDisable(GL_BLEND);
+}
+
+void niToolbarGL::onLeftDown(wxMouseEvent& event, niRenderWindow&)
+{
+    if (!shown)
+        return;
+    // The elements stand where the viewport of now puts them, even before the next draw.
+    layout();
+    niTBElement* element = hitTest(event.GetPosition());
+    if (!element)
+        return;
+    dispatch(DISPATCH_PRESS, *element, event);
+    // Marks the event consumed for the listeners after this one.
+    event.Skip();
+    pressed = true;
+}
+
+void niToolbarGL::onLeftUp(wxMouseEvent& event, niRenderWindow&)
+{
+    if (!shown)
+        return;
+    // The elements stand where the viewport of now puts them, even before the next draw.
+    layout();
+    niTBElement* element = hitTest(event.GetPosition());
+    if (!element)
+        return;
+    dispatch(DISPATCH_RELEASE, *element, event);
+    if (!pressed)
+        return;
+    event.Skip();
+    pressed = false;
+}
+
+void niToolbarGL::onMotion(wxMouseEvent& event, niRenderWindow&)
+{
+    if (!shown)
+        return;
+    // The elements stand where the viewport of now puts them, even before the next draw.
+    layout();
+    niTBElement* under = hitTest(event.GetPosition());
+    const std::vector<niTBElement*> current = elements;
+    for (niTBElement* element : current) {
+        if (element == under || !element->isHovered() || indexOf(element->getId()) < 0)
+            continue;
+        element->setHovered(false);
+        dispatch(DISPATCH_LEAVE, *element, event);
+    }
+    if (!under || indexOf(under->getId()) < 0)
+        return;
+    if (!under->isHovered()) {
+        under->setHovered(true);
+        dispatch(DISPATCH_ENTER, *under, event);
+    }
+    if (indexOf(under->getId()) >= 0)
+        dispatch(DISPATCH_MOTION, *under, event);
+}
+
+void niToolbarGL::dispatch(Dispatch kind, niTBElement& element, wxMouseEvent& event)
+{
+    const int id = element.getId();
+    niTBElement* target = &element;
+    // A chain of forward ids visits each element at most once.
+    for (std::size_t step = 0; target && step <= elements.size(); ++step) {
+        switch (kind) {
+        case DISPATCH_PRESS:
+            target->handlePress(element, event);
+            break;
+        case DISPATCH_RELEASE:
+            target->handleRelease(element, event);
+            break;
+        case DISPATCH_LEAVE:
+            target->handleLeave(element, event);
+            break;
+        case DISPATCH_ENTER:
+            target->handleEnter(element, event);
+            break;
+        case DISPATCH_MOTION:
+            target->handleMotion(element, event);
+            break;
+        }
+        // A handler may have removed the element itself.
+        if (indexOf(id) < 0)
+            return;
+        if (target == &element && element.getListener())
+            notifyListener(kind, element, event.GetPosition());
+        if (indexOf(id) < 0 || target->getForwardId() == 0)
+            return;
+        target = find(target->getForwardId());
+    }
+}
+
+void niToolbarGL::notifyListener(Dispatch kind, niTBElement& element, const wxPoint& point)
+{
+    niToolbarGLEvent* listener = element.getListener();
+    const TBEventInfo info = eventInfo(element, this);
+    const wxPoint at = positionRelativeTo(element.getId(), point);
+    switch (kind) {
+    case DISPATCH_PRESS:
+        listener->onPress(info, at.x, at.y);
+        break;
+    case DISPATCH_RELEASE:
+        listener->onRelease(info, at.x, at.y);
+        break;
+    case DISPATCH_LEAVE:
+        listener->onLeave(info, at.x, at.y);
+        break;
+    case DISPATCH_ENTER:
+        listener->onEnter(info, at.x, at.y);
+        listener->onMotion(info, at.x, at.y);
+        break;
+    case DISPATCH_MOTION:
+        listener->onMotion(info, at.x, at.y);
+        break;
+    }
+}
+
+} // namespace niControls
