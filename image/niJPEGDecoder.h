@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/niIJPEGDecoder.h"
+#include "image/niJPEGCoefficients.h"
 #include "image/niJPEGColourOutput.h"
 #include "image/niJPEGHuffmanDecoder.h"
 
@@ -12,10 +13,12 @@ namespace niTypes {
 namespace niImageJPEG {
 
 class niJPEGBitReader;
+class niJPEGProgressiveScan;
 
-// Baseline sequential JPEG: 8-bit samples, Huffman coding, grey or YCbCr with luma
-// sampling 1x1, 2x1, 1x2 or 2x2 and full-size chroma blocks. Every scan is decoded into
-// whole sample planes, which are converted to the output at the end.
+// Baseline sequential and progressive JPEG: 8-bit samples, Huffman coding, grey or YCbCr
+// with luma sampling 1x1, 2x1, 1x2 or 2x2 and full-size chroma blocks. Sequential scans are
+// decoded into sample planes, which are converted to the output; progressive scans gather
+// coefficients, which are transformed and converted once the last scan is read.
 class niJPEGDecoder : public niIJPEGDecoder
 {
   public:
@@ -50,12 +53,20 @@ class niJPEGDecoder : public niIJPEGDecoder
         size_t mcuStep = 0;
         size_t rowStep = 0;
     };
+    struct CoefficientRecord
+    {
+        const niJPEGHuffmanDecoder* table = nullptr;
+        int component = 0;
+        int16_t* origin = nullptr;
+        size_t mcuStep = 0;
+        size_t rowStep = 0;
+    };
 
     // Reads markers until a frame header (stopAtFrame) or the end of the data.
     void parseMarkers(bool stopAtFrame);
     // The payload of the segment at the read position; moves the position past it.
     const uint8_t* segment(size_t& length);
-    void readFrame();
+    void readFrame(bool progressive);
     // Sample planes are made when the first scan needs them, after the caller has seen the
     // size: rings of three MCU rows when that scan holds every component (each MCU row is
     // converted as soon as the next is decoded), whole planes otherwise.
@@ -70,6 +81,16 @@ class niJPEGDecoder : public niIJPEGDecoder
     niJPEGPlanes planeView() const;
     void writeRows(int firstRow, int endRow) const;
     void decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* samples);
+    // Blocks across and down that a scan of the component alone codes.
+    void componentBlocks(int component, int& columns, int& rows) const;
+    // Coefficient buffers are made at the first scan of a progressive frame.
+    void allocateCoefficients();
+    // header is the scan header after its length field.
+    void decodeProgressiveScan(const uint8_t* header, size_t count, niJPEGProgressiveScan& scan);
+    // Transforms the gathered coefficients and converts them to the output, MCU row by MCU row.
+    void writeProgressiveFrame();
+    // Moves the reader past the next restart marker and resets the DC predictors.
+    void restart(niJPEGBitReader& bits, const uint8_t*& segmentStart, int& restartIndex, int32_t predictor);
     const uint8_t* findRestartMarker(const uint8_t* position, const uint8_t* segmentStart, int index) const;
 
     const uint8_t* start_ = nullptr;
@@ -92,6 +113,10 @@ class niJPEGDecoder : public niIJPEGDecoder
     // The output holds every row of the planes' present state.
     bool outputComplete_ = false;
     bool rings_ = false;
+    bool progressive_ = false;
+    // The end-of-image marker of a progressive frame was read.
+    bool ended_ = false;
+    niJPEGCoefficients progressiveBlocks_;
 };
 
 } // namespace niImageJPEG

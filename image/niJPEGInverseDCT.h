@@ -11,6 +11,12 @@ namespace niImageJPEG {
 // constant sample s then has the DC input 512 * s.
 const int32_t* niJPEGDequantScale();
 
+// The DC input of a block of samples 128: the level shift rides in the DC term.
+inline constexpr int32_t niJPEGLevelShift = 128 * 512;
+// DC inputs are held within this: far beyond any DC of 8-bit samples, near enough to zero
+// that sums cannot overflow.
+inline constexpr int64_t niJPEGDCLimit = 1 << 24;
+
 // Writes the 8 x 8 samples of prescaled coefficients (natural order) to output, rows
 // rowLength bytes apart, and clears the coefficients for the next block. With
 // lowFrequencies only the 4 x 4 corner of lowest frequencies may be non-zero, which a
