@@ -51,11 +51,12 @@ void niJPEGCoefficients::transformRows(int component, int firstRow, int rowCount
             const int32_t clampedDC =
                 static_cast<int32_t>(std::clamp<int64_t>(dc, -niJPEGDCLimit, niJPEGDCLimit));
             int last = 0;
+            // Every position is stored, zero or not: a branch per coefficient would be
+            // mispredicted in noisy pictures.
             for (int k = 1; k < 64; ++k) {
-                if (coefficients[k] != 0) {
-                    natural_[niJPEGZigzag[k]] = coefficients[k] * quant[k];
-                    last = k;
-                }
+                const int32_t value = coefficients[k] * quant[k];
+                natural_[niJPEGZigzag[k]] = value;
+                last = value != 0 ? k : last;
             }
             if (last == 0) {
                 niJPEGFillDC(clampedDC, out, stride);

@@ -17,6 +17,14 @@ int16_t saturated(int64_t value)
     return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
 }
 
+// Reads the correction bit of a coefficient coded before; a set bit moves it away from 0.
+inline void correct(niJPEGBitReader& bits, int16_t& coefficient, int bit)
+{
+    if (bits.bits(1) != 0 && (coefficient & bit) == 0) {
+        coefficient = saturated(coefficient >= 0 ? coefficient + bit : coefficient - bit);
+    }
+}
+
 } // namespace
 
 niJPEGProgressiveScan::niJPEGProgressiveScan(int first, int last, int high, int low)
@@ -116,7 +124,7 @@ void niJPEGProgressiveScan::refineAC(niJPEGBitReader& bits, const niJPEGHuffmanD
             // Passes `run` zero coefficients; those coded before get their correction bits.
             for (; k <= last_; ++k) {
                 if (block[k] != 0) {
-                    correct(bits, block[k]);
+                    correct(bits, block[k], bit);
                 } else if (--run < 0) {
                     break;
                 }
@@ -129,7 +137,7 @@ void niJPEGProgressiveScan::refineAC(niJPEGBitReader& bits, const niJPEGHuffmanD
     if (emptyBlocks_ > 0) {
         for (; k <= last_; ++k) {
             if (block[k] != 0) {
-                correct(bits, block[k]);
+                correct(bits, block[k], bit);
             }
         }
         --emptyBlocks_;
@@ -141,14 +149,6 @@ void niJPEGProgressiveScan::readEmptyRun(niJPEGBitReader& bits, int run)
     emptyBlocks_ = 1 << run;
     if (run != 0) {
         emptyBlocks_ += bits.bits(run);
-    }
-}
-
-void niJPEGProgressiveScan::correct(niJPEGBitReader& bits, int16_t& coefficient) const
-{
-    const int bit = 1 << low_;
-    if (bits.bits(1) != 0 && (coefficient & bit) == 0) {
-        coefficient = saturated(coefficient >= 0 ? coefficient + bit : coefficient - bit);
     }
 }
 

@@ -39,8 +39,6 @@ class niJPEGProgressiveScan
     void refineAC(niJPEGBitReader& bits, const niJPEGHuffmanDecoder& table, int16_t* block);
     // Reads the length of a run of empty blocks that starts with this one.
     void readEmptyRun(niJPEGBitReader& bits, int run);
-    // Reads the correction bit of a coefficient coded before; a set bit moves it away from 0.
-    void correct(niJPEGBitReader& bits, int16_t& coefficient) const;
 
     int first_;
     int last_;
