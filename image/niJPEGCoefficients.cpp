@@ -58,12 +58,7 @@ void niJPEGCoefficients::transformRows(int component, int firstRow, int rowCount
                 natural_[niJPEGZigzag[k]] = value;
                 last = value != 0 ? k : last;
             }
-            if (last == 0) {
-                niJPEGFillDC(clampedDC, out, stride);
-                continue;
-            }
-            natural_[0] = clampedDC;
-            niJPEGInverseDCT(natural_, out, stride, last <= 9);
+            niJPEGTransformBlock(clampedDC, natural_, last, out, stride);
         }
     }
 }

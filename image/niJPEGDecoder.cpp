@@ -380,40 +380,59 @@ void niJPEGDecoder::readScan()
         throw std::out_of_range("JPEGDecoder: components coded in a second scan");
     }
 
+    MCUBlock layout[6];
+    const int recordCount = layOutMCU(p, count, layout);
     BlockRecord records[6];
-    int recordCount = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const int id = p[1 + 2 * i];
-        const Component& component = components_[id - 1];
-        const Plane& plane = planes_[id - 1];
-        // A scan of one component codes its blocks one by one in rows across the component.
-        const int blocksWide = count == 1 ? 1 : component.blocksWide;
-        const int blocksHigh = count == 1 ? 1 : component.blocksHigh;
-        for (int by = 0; by < blocksHigh; ++by) {
-            for (int bx = 0; bx < blocksWide; ++bx) {
-                if (recordCount == 6) {
-                    throw std::out_of_range("JPEGDecoder: too many blocks in one MCU");
-                }
-                BlockRecord& record = records[recordCount++];
-                record.dc = &dcTables_[p[2 + 2 * i] >> 4];
-                record.ac = &acTables_[p[2 + 2 * i] & 15];
-                record.quant = quant_[component.quantTable];
-                record.component = id - 1;
-                record.origin = plane.samples.get() + by * 8 * plane.rowLength + bx * 8;
-                record.mcuStep = size_t(8) * blocksWide;
-                record.rowStep = plane.rowLength * 8 * blocksHigh;
-            }
-        }
+    for (int r = 0; r < recordCount; ++r) {
+        const MCUBlock& block = layout[r];
+        const int tables = p[2 + 2 * block.scanIndex];
+        const Plane& plane = planes_[block.component];
+        BlockRecord& record = records[r];
+        record.dc = &dcTables_[tables >> 4];
+        record.ac = &acTables_[tables & 15];
+        record.quant = quant_[components_[block.component].quantTable];
+        record.component = block.component;
+        record.origin = plane.samples.get() + block.y * 8 * plane.rowLength + block.x * 8;
+        record.mcuStep = size_t(8) * block.wide;
+        record.rowStep = plane.rowLength * 8 * block.high;
     }
-    int columns = mcuColumns_;
-    int rows = mcuRows_;
-    if (count == 1) {
-        componentBlocks(records[0].component, columns, rows);
-    }
+    int columns = 0;
+    int rows = 0;
+    scanMCUs(count, records[0].component, columns, rows);
     decodeScan(records, recordCount, columns, rows, everyComponent);
     for (int c = 0; c < 3; ++c) {
         planes_[c].scanned = planes_[c].scanned || inScan[c];
     }
+}
+
+int niJPEGDecoder::layOutMCU(const uint8_t* header, size_t count, MCUBlock* blocks) const
+{
+    int blockCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int c = header[1 + 2 * i] - 1;
+        // A scan of one component codes its blocks one by one in rows across the component.
+        const int wide = count == 1 ? 1 : components_[c].blocksWide;
+        const int high = count == 1 ? 1 : components_[c].blocksHigh;
+        for (int y = 0; y < high; ++y) {
+            for (int x = 0; x < wide; ++x) {
+                if (blockCount == 6) {
+                    throw std::out_of_range("JPEGDecoder: too many blocks in one MCU");
+                }
+                blocks[blockCount++] = MCUBlock{i, c, x, y, wide, high};
+            }
+        }
+    }
+    return blockCount;
+}
+
+void niJPEGDecoder::scanMCUs(size_t count, int component, int& columns, int& rows) const
+{
+    if (count == 1) {
+        componentBlocks(component, columns, rows);
+        return;
+    }
+    columns = mcuColumns_;
+    rows = mcuRows_;
 }
 
 void niJPEGDecoder::componentBlocks(int component, int& columns, int& rows) const
@@ -453,35 +472,23 @@ void niJPEGDecoder::decodeProgressiveScan(const uint8_t* header, size_t count, n
     if (!progressiveBlocks_.allocated()) {
         allocateCoefficients();
     }
+    MCUBlock layout[6];
+    const int recordCount = layOutMCU(header, count, layout);
     CoefficientRecord records[6];
-    int recordCount = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const int c = header[1 + 2 * i] - 1;
-        const int tables = header[2 + 2 * i];
-        const Component& component = components_[c];
-        progressiveBlocks_.keepQuantTable(c, quant_[component.quantTable]);
-        // A scan of one component codes its blocks one by one in rows across the component.
-        const int blocksWide = count == 1 ? 1 : component.blocksWide;
-        const int blocksHigh = count == 1 ? 1 : component.blocksHigh;
-        for (int by = 0; by < blocksHigh; ++by) {
-            for (int bx = 0; bx < blocksWide; ++bx) {
-                if (recordCount == 6) {
-                    throw std::out_of_range("JPEGDecoder: too many blocks in one MCU");
-                }
-                CoefficientRecord& record = records[recordCount++];
-                record.table = scan.usesACTable() ? &acTables_[tables & 15] : &dcTables_[tables >> 4];
-                record.component = c;
-                record.origin = progressiveBlocks_.block(c, bx, by);
-                record.mcuStep = size_t(64) * blocksWide;
-                record.rowStep = progressiveBlocks_.rowStep(c) * blocksHigh;
-            }
-        }
+    for (int r = 0; r < recordCount; ++r) {
+        const MCUBlock& block = layout[r];
+        const int tables = header[2 + 2 * block.scanIndex];
+        progressiveBlocks_.keepQuantTable(block.component, quant_[components_[block.component].quantTable]);
+        CoefficientRecord& record = records[r];
+        record.table = scan.usesACTable() ? &acTables_[tables & 15] : &dcTables_[tables >> 4];
+        record.component = block.component;
+        record.origin = progressiveBlocks_.block(block.component, block.x, block.y);
+        record.mcuStep = size_t(64) * block.wide;
+        record.rowStep = progressiveBlocks_.rowStep(block.component) * block.high;
     }
-    int columns = mcuColumns_;
-    int rows = mcuRows_;
-    if (count == 1) {
-        componentBlocks(records[0].component, columns, rows);
-    }
+    int columns = 0;
+    int rows = 0;
+    scanMCUs(count, records[0].component, columns, rows);
 
     std::fill(predictors_, predictors_ + 3, 0);
     const uint8_t* segmentStart = position_;
@@ -637,12 +644,7 @@ void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record
         }
         ++k;
     }
-    if (last == 0) {
-        niJPEGFillDC(predictor, samples, stride);
-        return;
-    }
-    coefficients_[0] = predictor;
-    niJPEGInverseDCT(coefficients_, samples, stride, last <= 9);
+    niJPEGTransformBlock(predictor, coefficients_, last, samples, stride);
 }
 
 } // namespace niImageJPEG

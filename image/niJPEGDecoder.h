@@ -53,6 +53,18 @@ class niJPEGDecoder : public niIJPEGDecoder
         size_t mcuStep = 0;
         size_t rowStep = 0;
     };
+    // One block of a scan's MCU: which of the scan's components it belongs to (and that
+    // component's index in the frame), its place in the MCU and the MCU's size in blocks of
+    // that component.
+    struct MCUBlock
+    {
+        size_t scanIndex = 0;
+        int component = 0;
+        int x = 0;
+        int y = 0;
+        int wide = 1;
+        int high = 1;
+    };
     struct CoefficientRecord
     {
         const niJPEGHuffmanDecoder* table = nullptr;
@@ -81,6 +93,11 @@ class niJPEGDecoder : public niIJPEGDecoder
     niJPEGPlanes planeView() const;
     void writeRows(int firstRow, int endRow) const;
     void decodeBlock(niJPEGBitReader& bits, const BlockRecord& record, uint8_t* samples);
+    // The blocks of one MCU of the scan whose header (after the length field) codes count
+    // components, in coding order; returns how many.
+    int layOutMCU(const uint8_t* header, size_t count, MCUBlock* blocks) const;
+    // MCUs across and down in a scan of count components, the first of which is given.
+    void scanMCUs(size_t count, int component, int& columns, int& rows) const;
     // Blocks across and down that a scan of the component alone codes.
     void componentBlocks(int component, int& columns, int& rows) const;
     // Coefficient buffers are made at the first scan of a progressive frame.

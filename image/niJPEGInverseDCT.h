@@ -26,5 +26,17 @@ void niJPEGInverseDCT(int32_t* coefficients, uint8_t* output, int rowLength, boo
 // Fills the 8 x 8 samples with the value of a block that has only its DC term.
 void niJPEGFillDC(int32_t dc, uint8_t* output, int rowLength);
 
+// Writes a block whose AC coefficients (natural order, prescaled) end at zigzag position
+// last: a fill when there is none, the shorter transform when all lie in the low corner.
+inline void niJPEGTransformBlock(int32_t dc, int32_t* coefficients, int last, uint8_t* output, int rowLength)
+{
+    if (last == 0) {
+        niJPEGFillDC(dc, output, rowLength);
+        return;
+    }
+    coefficients[0] = dc;
+    niJPEGInverseDCT(coefficients, output, rowLength, last <= 9);
+}
+
 } // namespace niImageJPEG
 } // namespace niTypes
