@@ -30,6 +30,12 @@ int bigEndian16(const uint8_t* p)
     return p[0] << 8 | p[1];
 }
 
+// A component's coefficients are 64 positions of at most 14 bits, and each scan of a sound
+// progression codes one (position, bit) pair at the least for the first time. More scans only
+// repeat what was coded, while each costs a pass over all the component's blocks, however few
+// bytes it takes: so many are refused instead of keeping the reader busy for minutes.
+constexpr int maxScansPerComponent = 64 * 14;
+
 // The bands and bit positions a progressive scan may code: a DC scan codes any components,
 // an AC scan one component's band of positions, and a refinement adds exactly one bit.
 bool validProgression(int first, int last, int high, int low, size_t count)
@@ -471,6 +477,11 @@ void niJPEGDecoder::decodeProgressiveScan(const uint8_t* header, size_t count, n
 {
     if (!progressiveBlocks_.allocated()) {
         allocateCoefficients();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (++progressiveScans_[header[1 + 2 * i] - 1] > maxScansPerComponent) {
+            throw std::runtime_error("JPEGDecoder: Corrupted image");
+        }
     }
     MCUBlock layout[6];
     const int recordCount = layOutMCU(header, count, layout);

@@ -134,6 +134,8 @@ class niJPEGDecoder : public niIJPEGDecoder
     // The end-of-image marker of a progressive frame was read.
     bool ended_ = false;
     niJPEGCoefficients progressiveBlocks_;
+    // Progressive scans read so far, per component.
+    int progressiveScans_[3] = {};
 };
 
 } // namespace niImageJPEG

@@ -299,6 +299,36 @@ TEST_F(JPEGPeer, MutatedProgressiveFilesNeverCrash)
     }
 }
 
+TEST_F(JPEGPeer, EndlesslyRepeatedScansAreRefused)
+{
+    usePicture(40, 24);
+    std::ofstream(folder.file("scans.txt")) << "0 1 2: 0 0 0 0;\n0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n";
+    const Bytes bytes = cjpeg("-sample 1x1 -quality 80 -scans '" + folder.file("scans.txt").string() + "'");
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
+            lastScan = i;
+        }
+    }
+    ASSERT_GT(lastScan, 0u);
+    // The last scan again before the end-of-image marker: it codes the same values again.
+    auto repeated = [&](int times) {
+        Bytes file(bytes.begin(), bytes.end() - 2);
+        for (int i = 0; i < times; ++i) {
+            file.insert(file.end(), bytes.begin() + lastScan, bytes.end() - 2);
+        }
+        file.insert(file.end(), bytes.end() - 2, bytes.end());
+        return file;
+    };
+    niImage<unsigned char> once;
+    ASSERT_TRUE(niTypes::decodeJPEG(once, bytes.data(), bytes.size()));
+    const Bytes fewTimes = repeated(5);
+    niImage<unsigned char> again;
+    ASSERT_TRUE(niTypes::decodeJPEG(again, fewTimes.data(), fewTimes.size()));
+    EXPECT_TRUE(std::equal(once.data, once.data + 40 * 24 * 3, again.data));
+    EXPECT_EQ("JPEGDecoder: Corrupted image", decoderError(repeated(1000)));
+}
+
 TEST_F(JPEGPeer, ArithmeticFilesAreRefused)
 {
     EXPECT_EQ("JPEGDecoder: Unsupported encoding (SOF9 marker found).", decoderError(cjpeg("-arithmetic")));
