@@ -1,15 +1,11 @@
 #pragma once
 
+#include "image/niHugePageAdvice.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace niTypes {
-
-// Asks the system to back the whole 2 MiB pages inside [data, data + bytes) with huge pages.
-// Large arrays filled once (a loaded surface) then take a fraction of the page faults of
-// small pages; so do derived arrays rebuilt after their memory was given back. Does nothing
-// where the system has no such advice.
-void adviseHugePages(void* data, std::size_t bytes);
 
 // Reserves room for count elements and advises huge pages for it before anything touches it.
 template <typename T> void reserveHugePages(std::vector<T>& v, std::size_t count)

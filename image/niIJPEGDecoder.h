@@ -13,7 +13,7 @@ enum niJPEGOutputForm
     niJPEGOutputBGRA = 2,   // 4 bytes blue, green, red, 255
 };
 
-// A decoder of baseline sequential JPEG data in memory. Call setData, getSize, decode
+// A decoder of baseline sequential and progressive JPEG data in memory. Call setData, getSize, decode
 // and finish in this order. Failures throw std::runtime_error with texts beginning
 // "JPEGDecoder: "; the decoder is then only good for destruction.
 class niIJPEGDecoder

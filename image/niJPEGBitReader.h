@@ -66,8 +66,8 @@ class niJPEGBitReader
         return entry;
     }
 
-    // The next n bits (1..16) as a JPEG-signed value.
-    int32_t receive(int n)
+    // The next n bits (1..16) as an unsigned number.
+    int32_t bits(int n)
     {
         if (bits_ < n) {
             refill();
@@ -78,6 +78,13 @@ class niJPEGBitReader
         const int32_t value = static_cast<int32_t>(buffer_ >> (64 - n));
         buffer_ <<= n;
         bits_ -= n;
+        return value;
+    }
+
+    // The next n bits (1..16) as a JPEG-signed value.
+    int32_t receive(int n)
+    {
+        const int32_t value = bits(n);
         return value < (1 << (n - 1)) ? value - (1 << n) + 1 : value;
     }
 

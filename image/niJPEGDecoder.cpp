@@ -3,6 +3,7 @@
 #include "image/niJPEGBitReader.h"
 #include "image/niJPEGColourOutput.h"
 #include "image/niJPEGInverseDCT.h"
+#include "image/niJPEGProgressiveScan.h"
 #include "image/niJPEGZigzag.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ namespace niImageJPEG {
 
 namespace {
 
-// The predictor value of a block of samples 128: the level shift rides in the DC term.
-constexpr int32_t levelShift = 128 * 512;
-// Far beyond any DC of 8-bit samples, near enough to zero that sums cannot overflow.
-constexpr int64_t predictorLimit = 1 << 24;
-
 [[noreturn]] void fail(const char* format, long value)
 {
     char text[128];
@@ -32,6 +28,22 @@ constexpr int64_t predictorLimit = 1 << 24;
 int bigEndian16(const uint8_t* p)
 {
     return p[0] << 8 | p[1];
+}
+
+// A component's coefficients are 64 positions of at most 14 bits, and each scan of a sound
+// progression codes one (position, bit) pair at the least for the first time. More scans only
+// repeat what was coded, while each costs a pass over all the component's blocks, however few
+// bytes it takes: so many are refused instead of keeping the reader busy for minutes.
+constexpr int maxScansPerComponent = 64 * 14;
+
+// The bands and bit positions a progressive scan may code: a DC scan codes any components,
+// an AC scan one component's band of positions, and a refinement adds exactly one bit.
+bool validProgression(int first, int last, int high, int low, size_t count)
+{
+    if (first == 0 ? last != 0 : (last < first || last > 63 || count != 1)) {
+        return false;
+    }
+    return low <= 13 && (high == 0 || low == high - 1);
 }
 
 } // namespace
@@ -49,6 +61,8 @@ void niJPEGDecoder::setData(const unsigned char* data, size_t length)
     width_ = 0;
     height_ = 0;
     restartInterval_ = 0;
+    progressive_ = false;
+    ended_ = false;
 }
 
 void niJPEGDecoder::getSize(int& width, int& height)
@@ -67,6 +81,10 @@ void niJPEGDecoder::decode(unsigned char* output, int rowBytes, int form)
     parseMarkers(false);
     if (width_ == 0 || height_ == 0) {
         throw std::runtime_error("JPEGDecoder: JPEG image data is missing.");
+    }
+    if (progressive_) {
+        writeProgressiveFrame();
+        return;
     }
     if (!planes_[0].samples) {
         throw std::runtime_error("JPEGDecoder: JPEG image data is missing.");
@@ -118,13 +136,13 @@ void niJPEGDecoder::parseMarkers(bool stopAtFrame)
         const int marker = *position_++;
         switch (marker) {
         case 0xC0:
-            readFrame();
+        case 0xC2:
+            readFrame(marker == 0xC2);
             if (stopAtFrame) {
                 return;
             }
             break;
         case 0xC1:
-        case 0xC2:
         case 0xC3:
         case 0xC5:
         case 0xC6:
@@ -147,6 +165,14 @@ void niJPEGDecoder::parseMarkers(bool stopAtFrame)
             break;
         case 0xDD:
             readRestartInterval();
+            break;
+        case 0xD9:
+            // A progressive frame ends at its end-of-image marker: a file cut between two scans
+            // would otherwise give a picture that lacks detail without a word.
+            if (progressive_) {
+                ended_ = true;
+                position_ = end_;
+            }
             break;
         default:
             if ((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE) {
@@ -174,7 +200,7 @@ const uint8_t* niJPEGDecoder::segment(size_t& length)
     return payload;
 }
 
-void niJPEGDecoder::readFrame()
+void niJPEGDecoder::readFrame(bool progressive)
 {
     const long offset = static_cast<long>(position_ - start_);
     size_t length = 0;
@@ -235,6 +261,7 @@ void niJPEGDecoder::readFrame()
     mcuRows_ = (height + 8 * luma.blocksHigh - 1) / (8 * luma.blocksHigh);
     width_ = width;
     height_ = height;
+    progressive_ = progressive;
 }
 
 void niJPEGDecoder::allocatePlanes(bool rings)
@@ -323,6 +350,15 @@ void niJPEGDecoder::readScan()
     if (width_ == 0) {
         throw std::out_of_range("JPEGDecoder: scan before the frame header");
     }
+    const uint8_t* band = p + 1 + 2 * count;
+    niJPEGProgressiveScan progression(band[0], band[1], band[2] >> 4, band[2] & 15);
+    if (progressive_ && !validProgression(band[0], band[1], band[2] >> 4, band[2] & 15, count)) {
+        fail("JPEGDecoder: Malformed scan header at offset %04x", offset);
+    }
+    // Sequential scans take both tables of each component; progressive ones only the kind
+    // their band needs, and the others may be defined only later in the file.
+    const bool needDC = !progressive_ || progression.usesDCTable();
+    const bool needAC = !progressive_ || progression.usesACTable();
     bool inScan[3] = {};
     for (size_t i = 0; i < count; ++i) {
         const int id = p[1 + 2 * i];
@@ -334,10 +370,14 @@ void niJPEGDecoder::readScan()
         if (id > componentCount_) {
             throw std::out_of_range("JPEGDecoder: scan component not in the frame");
         }
-        if (!dcTables_[dc].defined() || !acTables_[ac].defined()) {
+        if ((needDC && !dcTables_[dc].defined()) || (needAC && !acTables_[ac].defined())) {
             throw std::runtime_error("JPEGDecoder: Huffman decoding error");
         }
         inScan[id - 1] = true;
+    }
+    if (progressive_) {
+        decodeProgressiveScan(p, count, progression);
+        return;
     }
     const bool everyComponent = std::count(inScan, inScan + 3, true) == componentCount_;
     if (!planes_[0].samples) {
@@ -346,46 +386,177 @@ void niJPEGDecoder::readScan()
         throw std::out_of_range("JPEGDecoder: components coded in a second scan");
     }
 
+    MCUBlock layout[6];
+    const int recordCount = layOutMCU(p, count, layout);
     BlockRecord records[6];
-    int recordCount = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const int id = p[1 + 2 * i];
-        const Component& component = components_[id - 1];
-        const Plane& plane = planes_[id - 1];
-        // A scan of one component codes its blocks one by one in rows across the component.
-        const int blocksWide = count == 1 ? 1 : component.blocksWide;
-        const int blocksHigh = count == 1 ? 1 : component.blocksHigh;
-        for (int by = 0; by < blocksHigh; ++by) {
-            for (int bx = 0; bx < blocksWide; ++bx) {
-                if (recordCount == 6) {
-                    throw std::out_of_range("JPEGDecoder: too many blocks in one MCU");
-                }
-                BlockRecord& record = records[recordCount++];
-                record.dc = &dcTables_[p[2 + 2 * i] >> 4];
-                record.ac = &acTables_[p[2 + 2 * i] & 15];
-                record.quant = quant_[component.quantTable];
-                record.component = id - 1;
-                record.origin = plane.samples.get() + by * 8 * plane.rowLength + bx * 8;
-                record.mcuStep = size_t(8) * blocksWide;
-                record.rowStep = plane.rowLength * 8 * blocksHigh;
-            }
-        }
+    for (int r = 0; r < recordCount; ++r) {
+        const MCUBlock& block = layout[r];
+        const int tables = p[2 + 2 * block.scanIndex];
+        const Plane& plane = planes_[block.component];
+        BlockRecord& record = records[r];
+        record.dc = &dcTables_[tables >> 4];
+        record.ac = &acTables_[tables & 15];
+        record.quant = quant_[components_[block.component].quantTable];
+        record.component = block.component;
+        record.origin = plane.samples.get() + block.y * 8 * plane.rowLength + block.x * 8;
+        record.mcuStep = size_t(8) * block.wide;
+        record.rowStep = plane.rowLength * 8 * block.high;
     }
-    int columns = mcuColumns_;
-    int rows = mcuRows_;
-    if (count == 1) {
-        const Component& component = components_[records[0].component];
-        const int sampledWidth =
-            (width_ * component.blocksWide + components_[0].blocksWide - 1) / components_[0].blocksWide;
-        const int sampledHeight =
-            (height_ * component.blocksHigh + components_[0].blocksHigh - 1) / components_[0].blocksHigh;
-        columns = (sampledWidth + 7) / 8;
-        rows = (sampledHeight + 7) / 8;
-    }
+    int columns = 0;
+    int rows = 0;
+    scanMCUs(count, records[0].component, columns, rows);
     decodeScan(records, recordCount, columns, rows, everyComponent);
     for (int c = 0; c < 3; ++c) {
         planes_[c].scanned = planes_[c].scanned || inScan[c];
     }
+}
+
+int niJPEGDecoder::layOutMCU(const uint8_t* header, size_t count, MCUBlock* blocks) const
+{
+    int blockCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int c = header[1 + 2 * i] - 1;
+        // A scan of one component codes its blocks one by one in rows across the component.
+        const int wide = count == 1 ? 1 : components_[c].blocksWide;
+        const int high = count == 1 ? 1 : components_[c].blocksHigh;
+        for (int y = 0; y < high; ++y) {
+            for (int x = 0; x < wide; ++x) {
+                if (blockCount == 6) {
+                    throw std::out_of_range("JPEGDecoder: too many blocks in one MCU");
+                }
+                blocks[blockCount++] = MCUBlock{i, c, x, y, wide, high};
+            }
+        }
+    }
+    return blockCount;
+}
+
+void niJPEGDecoder::scanMCUs(size_t count, int component, int& columns, int& rows) const
+{
+    if (count == 1) {
+        componentBlocks(component, columns, rows);
+        return;
+    }
+    columns = mcuColumns_;
+    rows = mcuRows_;
+}
+
+void niJPEGDecoder::componentBlocks(int component, int& columns, int& rows) const
+{
+    const Component& sampling = components_[component];
+    const int sampledWidth =
+        (width_ * sampling.blocksWide + components_[0].blocksWide - 1) / components_[0].blocksWide;
+    const int sampledHeight =
+        (height_ * sampling.blocksHigh + components_[0].blocksHigh - 1) / components_[0].blocksHigh;
+    columns = (sampledWidth + 7) / 8;
+    rows = (sampledHeight + 7) / 8;
+}
+
+void niJPEGDecoder::allocateCoefficients()
+{
+    int wide[3] = {};
+    int high[3] = {};
+    int64_t codedBlocks = 0;
+    for (int c = 0; c < componentCount_; ++c) {
+        wide[c] = mcuColumns_ * components_[c].blocksWide;
+        high[c] = mcuRows_ * components_[c].blocksHigh;
+        int columns = 0;
+        int rows = 0;
+        componentBlocks(c, columns, rows);
+        codedBlocks += int64_t(columns) * rows;
+    }
+    // The DC scans spend one bit at the least on every block of every component, so data too
+    // short for that fails before buffers the size of the picture are made.
+    if (codedBlocks > 8 * int64_t(end_ - position_)) {
+        throw std::runtime_error("JPEGDecoder: Corrupted image");
+    }
+    progressiveBlocks_.allocate(wide, high, componentCount_);
+}
+
+void niJPEGDecoder::decodeProgressiveScan(const uint8_t* header, size_t count, niJPEGProgressiveScan& scan)
+{
+    if (!progressiveBlocks_.allocated()) {
+        allocateCoefficients();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (++progressiveScans_[header[1 + 2 * i] - 1] > maxScansPerComponent) {
+            throw std::runtime_error("JPEGDecoder: Corrupted image");
+        }
+    }
+    MCUBlock layout[6];
+    const int recordCount = layOutMCU(header, count, layout);
+    CoefficientRecord records[6];
+    for (int r = 0; r < recordCount; ++r) {
+        const MCUBlock& block = layout[r];
+        const int tables = header[2 + 2 * block.scanIndex];
+        progressiveBlocks_.keepQuantTable(block.component, quant_[components_[block.component].quantTable]);
+        CoefficientRecord& record = records[r];
+        record.table = scan.usesACTable() ? &acTables_[tables & 15] : &dcTables_[tables >> 4];
+        record.component = block.component;
+        record.origin = progressiveBlocks_.block(block.component, block.x, block.y);
+        record.mcuStep = size_t(64) * block.wide;
+        record.rowStep = progressiveBlocks_.rowStep(block.component) * block.high;
+    }
+    int columns = 0;
+    int rows = 0;
+    scanMCUs(count, records[0].component, columns, rows);
+
+    std::fill(predictors_, predictors_ + 3, 0);
+    const uint8_t* segmentStart = position_;
+    niJPEGBitReader bits(position_, end_, restartInterval_ > 0);
+    int restartIndex = 0;
+    long mcu = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column, ++mcu) {
+            if (restartInterval_ > 0 && mcu > 0 && mcu % restartInterval_ == 0) {
+                restart(bits, segmentStart, restartIndex, 0);
+                scan.restart();
+            }
+            for (int r = 0; r < recordCount; ++r) {
+                const CoefficientRecord& record = records[r];
+                scan.decodeBlock(bits, *record.table,
+                                 record.origin + row * record.rowStep + column * record.mcuStep,
+                                 predictors_[record.component]);
+            }
+        }
+    }
+    position_ = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
+}
+
+void niJPEGDecoder::writeProgressiveFrame()
+{
+    if (!progressiveBlocks_.allocated()) {
+        throw std::runtime_error("JPEGDecoder: JPEG image data is missing.");
+    }
+    if (!ended_) {
+        throw std::runtime_error("JPEGDecoder: Corrupted image");
+    }
+    allocatePlanes(true);
+    const int mcuHeight = 8 * components_[0].blocksHigh;
+    for (int row = 0; row < mcuRows_; ++row) {
+        const int slot = row % 3;
+        for (int c = 0; c < componentCount_; ++c) {
+            const Plane& plane = planes_[c];
+            const int blockRows = components_[c].blocksHigh;
+            progressiveBlocks_.transformRows(
+                c, row * blockRows, blockRows,
+                plane.samples.get() + size_t(slot) * blockRows * 8 * plane.rowLength, plane.rowLength);
+        }
+        if (row > 0) {
+            writeRows((row - 1) * mcuHeight, row * mcuHeight);
+        }
+    }
+    writeRows((mcuRows_ - 1) * mcuHeight, height_);
+}
+
+void niJPEGDecoder::restart(niJPEGBitReader& bits, const uint8_t*& segmentStart, int& restartIndex,
+                            int32_t predictor)
+{
+    const uint8_t* at = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
+    segmentStart = findRestartMarker(at, segmentStart, restartIndex) + 2;
+    bits = niJPEGBitReader(segmentStart, end_, true);
+    std::fill(predictors_, predictors_ + 3, predictor);
+    restartIndex = (restartIndex + 1) & 7;
 }
 
 const uint8_t* niJPEGDecoder::findRestartMarker(const uint8_t* position, const uint8_t* segmentStart,
@@ -413,7 +584,7 @@ void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount, int 
 {
     outputComplete_ = false;
     const int mcuHeight = 8 * components_[0].blocksHigh;
-    std::fill(predictors_, predictors_ + 3, levelShift);
+    std::fill(predictors_, predictors_ + 3, niJPEGLevelShift);
     const uint8_t* segmentStart = position_;
     niJPEGBitReader bits(position_, end_, restartInterval_ > 0);
     int restartIndex = 0;
@@ -422,11 +593,7 @@ void niJPEGDecoder::decodeScan(const BlockRecord* records, int recordCount, int 
         const int slot = rings_ ? row % 3 : row;
         for (int column = 0; column < columns; ++column, ++mcu) {
             if (restartInterval_ > 0 && mcu > 0 && mcu % restartInterval_ == 0) {
-                const uint8_t* at = std::max(bits.position() - bits.bufferedBytes(), segmentStart);
-                segmentStart = findRestartMarker(at, segmentStart, restartIndex) + 2;
-                bits = niJPEGBitReader(segmentStart, end_, true);
-                std::fill(predictors_, predictors_ + 3, levelShift);
-                restartIndex = (restartIndex + 1) & 7;
+                restart(bits, segmentStart, restartIndex, niJPEGLevelShift);
             }
             for (int r = 0; r < recordCount; ++r) {
                 const BlockRecord& record = records[r];
@@ -455,7 +622,7 @@ void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record
     }
     if (category != 0) {
         const int64_t sum = predictor + int64_t(bits.receive(category)) * quant[0];
-        predictor = static_cast<int32_t>(std::clamp<int64_t>(sum, -predictorLimit, predictorLimit));
+        predictor = static_cast<int32_t>(std::clamp<int64_t>(sum, -niJPEGDCLimit, niJPEGDCLimit));
     }
     int last = 0;
     for (int k = 1; k < 64;) {
@@ -488,12 +655,7 @@ void niJPEGDecoder::decodeBlock(niJPEGBitReader& bits, const BlockRecord& record
         }
         ++k;
     }
-    if (last == 0) {
-        niJPEGFillDC(predictor, samples, stride);
-        return;
-    }
-    coefficients_[0] = predictor;
-    niJPEGInverseDCT(coefficients_, samples, stride, last <= 9);
+    niJPEGTransformBlock(predictor, coefficients_, last, samples, stride);
 }
 
 } // namespace niImageJPEG

@@ -47,10 +47,10 @@ bool decodeJPEG(niImage<unsigned char>& image, const unsigned char* bytes, size_
         if (int64_t(width) * 3 * height > INT_MAX) {
             return false;
         }
-        // Huffman coding spends two bits at the least on every 8x8 block, so no more than 256
-        // pixels come from one byte: a picture the data cannot hold fails before it is allocated
-        // and decoded from filler bits.
-        if (int64_t(width) * height > int64_t(256) * int64_t(length)) {
+        // Huffman coding spends one bit at the least on every 8x8 block (a progressive DC scan;
+        // sequential files spend two), so no more than 512 pixels come from one byte: a picture
+        // the data cannot hold fails before it is allocated and decoded from filler bits.
+        if (int64_t(width) * height > int64_t(512) * int64_t(length)) {
             return false;
         }
         niImage<unsigned char> decoded(width, height, 3, width * 3);

@@ -48,8 +48,8 @@ reader_sources() {
     vrml) echo formats/niVrmlConvert.cpp formats/niVrmlFile.cpp formats/niVrmlInput.cpp formats/niVrmlParser.cpp ;;
     bmp) echo image/niBMPFile.cpp ;;
     png) echo image/niPNGFile.cpp ;;
-    jpeg) echo image/niJPEGFile.cpp image/niJPEGDecoder.cpp image/niJPEGHuffmanDecoder.cpp \
-        image/niJPEGInverseDCT.cpp image/niJPEGColourOutput.cpp ;;
+    jpeg) echo image/niJPEGFile.cpp image/niJPEGDecoder.cpp image/niJPEGHuffmanDecoder.cpp image/niJPEGProgressiveScan.cpp \
+        image/niJPEGCoefficients.cpp image/niJPEGInverseDCT.cpp image/niJPEGColourOutput.cpp ;;
     esac
 }
 

@@ -1,6 +1,6 @@
 // Decoding and encoding 4096 x 4096 photo-like 4:2:0 JPEGs (a smooth and a grainy
-// picture) with our codec, beside libjpeg-turbo and stb_image measured in the same run.
-// Prints medians and ratios.
+// picture) with our codec, beside libjpeg-turbo and stb_image measured in the same run, and
+// decoding the same pictures as progressive files. Prints medians and ratios.
 #include "image/niIJPEGDecoder.h"
 #include "image/niJPEGFile.h"
 
@@ -42,12 +42,13 @@ double medianMilliseconds(const std::function<void()>& work)
     return times[runs / 2];
 }
 
-Bytes turboEncode(tjhandle handle, const niTypes::niImage<unsigned char>& picture, Bytes& buffer)
+Bytes turboEncode(tjhandle handle, const niTypes::niImage<unsigned char>& picture, Bytes& buffer,
+                  int flags = 0)
 {
     unsigned char* out = buffer.data();
     unsigned long size = buffer.size();
     if (tjCompress2(handle, picture.data, picture.width, picture.rowLength, picture.height, TJPF_BGR, &out,
-                    &size, TJSAMP_420, quality, TJFLAG_NOREALLOC) != 0) {
+                    &size, TJSAMP_420, quality, TJFLAG_NOREALLOC | flags) != 0) {
         std::fprintf(stderr, "libjpeg-turbo: %s\n", tjGetErrorStr());
         std::exit(1);
     }
@@ -55,17 +56,18 @@ Bytes turboEncode(tjhandle handle, const niTypes::niImage<unsigned char>& pictur
 }
 
 // The benchmark's JPEG file, made by libjpeg-turbo once and kept in the cache folder.
-Bytes photoJPEG(tjhandle encoder, const niTypes::niImage<unsigned char>& picture, int grain, Bytes& buffer)
+Bytes photoJPEG(tjhandle encoder, const niTypes::niImage<unsigned char>& picture, int grain, Bytes& buffer,
+                bool progressive)
 {
     const char* cache = std::getenv("ORVANE_BENCH_CACHE");
     const std::filesystem::path folder = cache != nullptr ? cache : std::filesystem::temp_directory_path();
-    const std::filesystem::path path =
-        folder / ("jpeg-photo-4096-grain" + std::to_string(grain) + "-q90-420.jpg");
+    const std::filesystem::path path = folder / ("jpeg-photo-4096-grain" + std::to_string(grain) +
+                                                 "-q90-420" + (progressive ? "-progressive" : "") + ".jpg");
     std::ifstream in(path, std::ios::binary);
     if (in) {
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const Bytes bytes = turboEncode(encoder, picture, buffer);
+    const Bytes bytes = turboEncode(encoder, picture, buffer, progressive ? TJFLAG_PROGRESSIVE : 0);
     std::filesystem::create_directories(folder);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return bytes;
@@ -77,16 +79,9 @@ void report(const char* task, double ours, const char* peer, double theirs)
                 ours / theirs);
 }
 
-void measure(tjhandle compressor, tjhandle decompressor, int grain)
+double oursDecode(const Bytes& jpeg, Bytes& pixels)
 {
-    const niTypes::niImage<unsigned char> picture = syntheticPicture(side, side, grain);
-    Bytes encodeBuffer(tjBufSize(side, side, TJSAMP_420));
-    const Bytes jpeg = photoJPEG(compressor, picture, grain, encodeBuffer);
-    std::printf("%d x %d grain %d, 4:2:0 quality %d, %zu bytes, median of %d runs\n", side, side, grain,
-                quality, jpeg.size(), runs);
-
-    Bytes pixels(size_t(side) * side * 3);
-    const double oursDecode = medianMilliseconds([&] {
+    return medianMilliseconds([&] {
         std::unique_ptr<niTypes::niImageJPEG::niIJPEGDecoder> decoder(
             niTypes::niImageJPEG::niCreateJPEGDecoder());
         decoder->setData(jpeg.data(), jpeg.size());
@@ -96,10 +91,26 @@ void measure(tjhandle compressor, tjhandle decompressor, int grain)
         decoder->decode(pixels.data(), width * 3, niTypes::niImageJPEG::niJPEGOutputBGR);
         decoder->finish();
     });
-    const double turboDecode = medianMilliseconds([&] {
+}
+
+double turboDecode(tjhandle decompressor, const Bytes& jpeg, Bytes& pixels)
+{
+    return medianMilliseconds([&] {
         tjDecompress2(decompressor, jpeg.data(), jpeg.size(), pixels.data(), side, side * 3, side, TJPF_BGR,
                       0);
     });
+}
+
+void measure(tjhandle compressor, tjhandle decompressor, int grain)
+{
+    const niTypes::niImage<unsigned char> picture = syntheticPicture(side, side, grain);
+    Bytes encodeBuffer(tjBufSize(side, side, TJSAMP_420));
+    const Bytes jpeg = photoJPEG(compressor, picture, grain, encodeBuffer, false);
+    std::printf("%d x %d grain %d, 4:2:0 quality %d, %zu bytes, median of %d runs\n", side, side, grain,
+                quality, jpeg.size(), runs);
+
+    Bytes pixels(size_t(side) * side * 3);
+    const double ours = oursDecode(jpeg, pixels);
     const double stbDecode = medianMilliseconds([&] {
         int width = 0;
         int height = 0;
@@ -107,15 +118,21 @@ void measure(tjhandle compressor, tjhandle decompressor, int grain)
         stbi_image_free(
             stbi_load_from_memory(jpeg.data(), static_cast<int>(jpeg.size()), &width, &height, &channels, 3));
     });
-    report("decode", oursDecode, "libjpeg-turbo", turboDecode);
-    report("decode", oursDecode, "stb_image", stbDecode);
+    report("decode", ours, "libjpeg-turbo", turboDecode(decompressor, jpeg, pixels));
+    report("decode", ours, "stb_image", stbDecode);
 
-    Bytes ours;
-    const double oursEncode = medianMilliseconds([&] { niTypes::encodeJPEG(picture, ours, quality); });
+    Bytes oursFile;
+    const double oursEncode = medianMilliseconds([&] { niTypes::encodeJPEG(picture, oursFile, quality); });
     const double turboEncodeTime =
         medianMilliseconds([&] { turboEncode(compressor, picture, encodeBuffer); });
     report("encode", oursEncode, "libjpeg-turbo", turboEncodeTime);
-    std::printf("encoded sizes: ours %zu bytes, libjpeg-turbo %zu bytes\n\n", ours.size(), jpeg.size());
+    std::printf("encoded sizes: ours %zu bytes, libjpeg-turbo %zu bytes\n", oursFile.size(), jpeg.size());
+
+    const Bytes progressive = photoJPEG(compressor, picture, grain, encodeBuffer, true);
+    std::printf("progressive, %zu bytes\n", progressive.size());
+    report("decode", oursDecode(progressive, pixels), "libjpeg-turbo",
+           turboDecode(decompressor, progressive, pixels));
+    std::printf("\n");
 }
 
 } // namespace

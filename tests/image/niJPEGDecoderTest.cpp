@@ -81,8 +81,11 @@ TEST(niJPEGDecoder, ReportsEveryDamageWithItsMessage)
         const char* message;
     };
     const Case cases[] = {
-        {patched(good, frameAt + 1, {0xC2}), "JPEGDecoder: Unsupported encoding (SOF2 marker found)."},
         {patched(good, frameAt + 1, {0xC9}), "JPEGDecoder: Unsupported encoding (SOF9 marker found)."},
+        {patched(good, frameAt + 1, {0xCA}), "JPEGDecoder: Unsupported encoding (SOF10 marker found)."},
+        {patched(good, frameAt + 1, {0xC2, 0, 17, 12}), "JPEGDecoder: Image must be 8-bit precision"},
+        // As progressive, the sequential scan's band 0..63 mixes DC and AC.
+        {patched(good, frameAt + 1, {0xC2}), "JPEGDecoder: Malformed scan header at offset 0253"},
         {patched(good, frameAt + 1, {0xC1}), "JPEGDecoder: Unsupported encoding (SOF1 marker found)."},
         {patched(good, frameAt + 4, {12}), "JPEGDecoder: Image must be 8-bit precision"},
         {patched(good, frameAt + 5, {0, 0}), "JPEGDecoder: Image has invalid dimensions"},
@@ -116,6 +119,35 @@ TEST(niJPEGDecoder, ReportsEveryDamageWithItsMessage)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.message, decodeError(c.bytes)) << c.message;
+    }
+}
+
+TEST(niJPEGDecoder, ProgressiveScanHeadersAreChecked)
+{
+    // Our sequential file made progressive, its scan header replaced.
+    const Bytes good = encoded(40, 24);
+    auto withScan = [&](std::initializer_list<unsigned char> header) {
+        Bytes bytes = patched(good, frameAt + 1, {0xC2});
+        bytes.erase(bytes.begin() + scanAt, bytes.begin() + dataAt);
+        bytes.insert(bytes.begin() + scanAt, header.begin(), header.end());
+        return bytes;
+    };
+    const char* malformed = "JPEGDecoder: Malformed scan header at offset 0253";
+    struct Case
+    {
+        Bytes bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {withScan({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 64, 0x00}), malformed},
+        {withScan({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 5, 3, 0x00}), malformed},
+        {withScan({0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x11, 3, 0x11, 1, 63, 0x00}), malformed},
+        {withScan({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x0E}), malformed},
+        {withScan({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0x20}), malformed},
+        {withScan({0xFF, 0xDA, 0, 8, 1, 1, 0x03, 1, 63, 0x00}), "JPEGDecoder: Huffman decoding error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.message, decodeError(c.bytes));
     }
 }
 

@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using niTypes::niImage;
@@ -125,6 +128,22 @@ class JPEGPeer : public ::testing::Test
         return decoded;
     }
 
+    // A file made with the cjpeg options decodes to djpeg's pixels within the tolerance.
+    void expectLikeDjpeg(const std::string& options)
+    {
+        const Bytes bytes = cjpeg(options);
+        niImage<unsigned char> ours;
+        ASSERT_TRUE(niTypes::decodeJPEG(ours, bytes.data(), bytes.size())) << options;
+        const niImage<unsigned char> theirs = djpeg(bytes);
+        ASSERT_EQ(theirs.width, ours.width) << options;
+        ASSERT_EQ(theirs.height, ours.height) << options;
+        const Difference d = compare(ours, theirs);
+        for (double mean : d.meanPerChannel) {
+            EXPECT_LE(mean, 1.0) << options;
+        }
+        EXPECT_LE(d.largest, 8) << options;
+    }
+
     static void run(const std::string& command) { ASSERT_EQ(0, std::system(command.c_str())) << command; }
 
     TempFolder folder;
@@ -193,10 +212,128 @@ TEST_F(JPEGPeer, DecodesOneScanPerComponent)
     }
 }
 
-TEST_F(JPEGPeer, ProgressiveAndArithmeticFilesAreRefused)
+TEST_F(JPEGPeer, DecodesProgressiveFilesLikeLibjpegTurbo)
 {
-    EXPECT_EQ("JPEGDecoder: Unsupported encoding (SOF2 marker found).", decoderError(cjpeg("-progressive")));
+    // cjpeg's own progression: DC with successive approximation, spectral bands of luma,
+    // refinement scans and runs of empty blocks.
+    const char* layouts[] = {"-sample 2x2", "-sample 2x1", "-sample 1x2", "-sample 1x1", "-grayscale"};
+    const char* restarts[] = {"", "-restart 1", "-restart 3B"};
+    for (const char* layout : layouts) {
+        for (const char* restart : restarts) {
+            expectLikeDjpeg(std::string("-progressive ") + layout + " " + restart + " -quality 85");
+        }
+    }
+}
+
+TEST_F(JPEGPeer, DecodesOtherProgressions)
+{
+    // DC of one component alone and of the two chroma components interleaved, DC without
+    // successive approximation, several AC bands, refinement over two bits.
+    std::ofstream(folder.file("colour.txt")) << "0: 0 0 0 0;\n1 2: 0 0 0 1;\n1 2: 0 0 1 0;\n"
+                                                "0: 1 2 0 2;\n0: 3 20 0 2;\n0: 21 63 0 3;\n"
+                                                "1: 1 63 0 0;\n2: 1 10 0 1;\n2: 11 63 0 0;\n"
+                                                "0: 21 63 3 2;\n0: 1 63 2 1;\n0: 1 63 1 0;\n2: 1 10 1 0;\n";
+    std::ofstream(folder.file("grey.txt")) << "0: 0 0 0 2;\n0: 1 63 0 1;\n0: 0 0 2 1;\n"
+                                              "0: 0 0 1 0;\n0: 1 63 1 0;\n";
+    for (const auto& size : {std::pair(211, 157), std::pair(9, 7), std::pair(1, 1)}) {
+        usePicture(size.first, size.second);
+        for (const char* layout : {"-sample 2x2", "-sample 1x2", "-sample 1x1"}) {
+            expectLikeDjpeg(std::string(layout) + " -restart 2B -quality 90 -scans '" +
+                            folder.file("colour.txt").string() + "'");
+        }
+        expectLikeDjpeg("-grayscale -quality 70 -scans '" + folder.file("grey.txt").string() + "'");
+    }
+}
+
+TEST_F(JPEGPeer, FlatProgressivePicturesAreNotTakenForShortData)
+{
+    // A DC scan without successive approximation codes each block of a flat picture with one
+    // bit, and runs of empty blocks cost next to nothing: far more pixels per byte than a
+    // sequential file can hold.
+    niImage<unsigned char> flat(1024, 1024, 3, -1);
+    std::fill(flat.data, flat.data + 1024 * 1024 * 3, 90);
+    ASSERT_TRUE(writePPM(flat, folder.file("source.ppm").string()));
+    std::ofstream(folder.file("grey.txt")) << "0: 0 0 0 0;\n0: 1 63 0 0;\n";
+    std::ofstream(folder.file("colour.txt")) << "0 1 2: 0 0 0 0;\n0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n";
+    for (const auto& [layout, script] : {std::pair("-grayscale", "grey.txt"), std::pair("", "colour.txt")}) {
+        const std::string options = std::string(layout) + " -scans '" + folder.file(script).string() + "'";
+        const Bytes bytes = cjpeg(options);
+        niImage<unsigned char> ours;
+        ASSERT_TRUE(niTypes::decodeJPEG(ours, bytes.data(), bytes.size())) << options << ", " << bytes.size();
+        EXPECT_NEAR(90, ours.row(512)[512 * 3], 1) << options;
+    }
+}
+
+TEST_F(JPEGPeer, TruncatedProgressiveFilesFail)
+{
+    const Bytes bytes = cjpeg("-progressive -sample 2x2 -quality 85");
+    niImage<unsigned char> image;
+    ASSERT_TRUE(niTypes::decodeJPEG(image, bytes.data(), bytes.size()));
+    // Every cut, within a scan or between two (where what was read makes a blurred picture).
+    for (size_t length = 2; length < bytes.size(); length += 37) {
+        EXPECT_FALSE(niTypes::decodeJPEG(image, bytes.data(), length)) << "length " << length;
+    }
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xDA || bytes[i + 1] == 0xD9 || bytes[i + 1] == 0xC4)) {
+            EXPECT_FALSE(niTypes::decodeJPEG(image, bytes.data(), i)) << "cut at " << i;
+        }
+    }
+    EXPECT_EQ("JPEGDecoder: Corrupted image", decoderError(Bytes(bytes.begin(), bytes.end() - 2)));
+}
+
+TEST_F(JPEGPeer, MutatedProgressiveFilesNeverCrash)
+{
+    usePicture(48, 40);
+    const Bytes good = cjpeg("-progressive -sample 2x2 -restart 1 -quality 75");
+    uint32_t random = 7;
+    for (int round = 0; round < 400; ++round) {
+        Bytes bytes = good;
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            random = random * 1664525u + 1013904223u;
+            bytes[(random >> 8) % bytes.size()] = static_cast<unsigned char>(random >> 24);
+        }
+        niImage<unsigned char> image;
+        if (niTypes::decodeJPEG(image, bytes.data(), bytes.size())) {
+            EXPECT_EQ(image.width * 3, image.rowLength);
+        }
+    }
+}
+
+TEST_F(JPEGPeer, EndlesslyRepeatedScansAreRefused)
+{
+    usePicture(40, 24);
+    std::ofstream(folder.file("scans.txt")) << "0 1 2: 0 0 0 0;\n0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n";
+    const Bytes bytes = cjpeg("-sample 1x1 -quality 80 -scans '" + folder.file("scans.txt").string() + "'");
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
+            lastScan = i;
+        }
+    }
+    ASSERT_GT(lastScan, 0u);
+    // The last scan again before the end-of-image marker: it codes the same values again.
+    auto repeated = [&](int times) {
+        Bytes file(bytes.begin(), bytes.end() - 2);
+        for (int i = 0; i < times; ++i) {
+            file.insert(file.end(), bytes.begin() + lastScan, bytes.end() - 2);
+        }
+        file.insert(file.end(), bytes.end() - 2, bytes.end());
+        return file;
+    };
+    niImage<unsigned char> once;
+    ASSERT_TRUE(niTypes::decodeJPEG(once, bytes.data(), bytes.size()));
+    const Bytes fewTimes = repeated(5);
+    niImage<unsigned char> again;
+    ASSERT_TRUE(niTypes::decodeJPEG(again, fewTimes.data(), fewTimes.size()));
+    EXPECT_TRUE(std::equal(once.data, once.data + 40 * 24 * 3, again.data));
+    EXPECT_EQ("JPEGDecoder: Corrupted image", decoderError(repeated(1000)));
+}
+
+TEST_F(JPEGPeer, ArithmeticFilesAreRefused)
+{
     EXPECT_EQ("JPEGDecoder: Unsupported encoding (SOF9 marker found).", decoderError(cjpeg("-arithmetic")));
+    EXPECT_EQ("JPEGDecoder: Unsupported encoding (SOF10 marker found).",
+              decoderError(cjpeg("-arithmetic -progressive")));
 }
 
 TEST_F(JPEGPeer, RestartMarkersResynchroniseAfterDamage)

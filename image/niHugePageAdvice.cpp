@@ -1,4 +1,4 @@
-#include "geometry/niHugePages.h"
+#include "image/niHugePageAdvice.h"
 
 #include <cstdint>
 
