@@ -24,7 +24,7 @@ bool makeMaterial(const niObjData& data, const niObjGroup& group, std::vector<in
     std::vector<int> used;
     for (std::size_t t = group.firstTriangle; t < group.firstTriangle + group.triangleCount; ++t) {
         const niPoint3<int>& triple = data.texTriples[t];
-        if (triple.x < 0)
+        if (triple.x == kObjNoTexture)
             continue;
         for (int k = 0; k < 3; ++k) {
             const int index = triple[k];
@@ -163,6 +163,25 @@ bool textured(const niPolySurface& surface)
     return surface.hasWholeTexture() || surface.hasMaterials();
 }
 
+// True when every texture index the writer follows lies inside its array: a whole texture's
+// coordinates are indexed by the vertex indices, a material lists triangles of the surface and
+// one coordinate triple per listed triangle.
+bool textureIndicesValid(const niPolySurface& surface)
+{
+    const auto& triangles = surface.triangles();
+    if (surface.hasWholeTexture())
+        return indicesBelow(triangles, surface.wholeTexture().coordinates.size());
+    for (const niTextureMaterial& material : surface.materials()) {
+        if (material.indices.size() != material.triangles.size() ||
+            !indicesBelow(material.indices, material.coordinates.size()))
+            return false;
+        for (const int t : material.triangles)
+            if (t < 0 || static_cast<std::size_t>(t) >= triangles.size())
+                return false;
+    }
+    return true;
+}
+
 bool writeObj(const niPolySurface& surface, const std::string& path, bool writeNormals, bool withTextures)
 {
     niTextWriter out;
@@ -243,6 +262,10 @@ bool saveOBJ(const niPolySurface& surface, const std::string& path, bool writeNo
         empty.close();
         return failWith(reason, "the surface is empty");
     }
+    if (!indicesBelow(surface.triangles(), surface.vertices().size()))
+        return failWith(reason, "a triangle index lies outside the vertices");
+    if (withTextures && !textureIndicesValid(surface))
+        return failWith(reason, "a texture material refers to a triangle or coordinate that does not exist");
     if (!writeObj(surface, path, writeNormals, withTextures))
         return failWith(reason, "the file cannot be written");
     if (!withTextures)

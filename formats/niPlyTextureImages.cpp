@@ -1,14 +1,11 @@
 #include "formats/niPlyTextureImages.h"
 
 #include "geometry/niTextureSurface.h"
-#include "image/niBMPFile.h"
-#include "image/niJPEGFile.h"
+#include "image/niImageFile.h"
 #include "image/niPNGFile.h"
 
-#include <exception>
 #include <filesystem>
 #include <memory>
-#include <utility>
 
 namespace niTypes {
 
@@ -28,21 +25,13 @@ std::filesystem::path withSuffix(const std::filesystem::path& base, const std::s
     return name;
 }
 
-using ImageLoader = bool (*)(Image&, const std::wstring&);
-
-// The first of base + ".png", ".jpg", ".bmp" that loads; null when none does. A file that makes its
-// reader throw counts as unreadable.
+// The first of base + ".png", ".jpg", ".bmp" that loads; null when none does.
 std::shared_ptr<Image> loadFirstImage(const std::filesystem::path& base)
 {
-    const std::pair<const char*, ImageLoader> readers[] = {
-        {".png", loadPNG}, {".jpg", loadJPEG}, {".bmp", loadBMP}};
-    for (const auto& [extension, loader] : readers) {
+    for (const char* extension : {".png", ".jpg", ".bmp"}) {
         auto image = std::make_shared<Image>();
-        try {
-            if (loader(*image, withSuffix(base, extension).wstring()))
-                return image;
-        } catch (const std::exception&) {
-        }
+        if (loadImage(*image, withSuffix(base, extension).wstring()))
+            return image;
     }
     return nullptr;
 }
