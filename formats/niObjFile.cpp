@@ -182,9 +182,10 @@ bool textureIndicesValid(const niPolySurface& surface)
     return true;
 }
 
-bool writeObj(const niPolySurface& surface, const std::string& path, bool writeNormals, bool withTextures)
+// Writes the OBJ file into out and finishes it; the caller commits it.
+bool writeObj(const niPolySurface& surface, const std::string& path, bool writeNormals, bool withTextures,
+              niTextWriter& out)
 {
-    niTextWriter out;
     if (!out.open(path))
         return false;
     out.precision(32);
@@ -216,7 +217,7 @@ bool writeObj(const niPolySurface& surface, const std::string& path, bool writeN
             writeFace(out, t);
         out << '\n';
     }
-    return out.close();
+    return out.finish();
 }
 
 } // namespace
@@ -256,25 +257,31 @@ bool saveOBJ(const niPolySurface& surface, const std::string& path, bool writeNo
              std::string* reason)
 {
     const bool withTextures = writeTextures && textured(surface);
-    if (surface.isEmpty()) {
-        niTextWriter empty;
-        empty.open(path);
-        empty.close();
+    if (surface.isEmpty())
         return failWith(reason, "the surface is empty");
-    }
     if (!indicesBelow(surface.triangles(), surface.vertices().size()))
         return failWith(reason, "a triangle index lies outside the vertices");
     if (withTextures && !textureIndicesValid(surface))
         return failWith(reason, "a texture material refers to a triangle or coordinate that does not exist");
-    if (!writeObj(surface, path, writeNormals, withTextures))
+    niTextWriter obj;
+    if (!writeObj(surface, path, writeNormals, withTextures, obj))
         return failWith(reason, "the file cannot be written");
-    if (!withTextures)
-        return true;
-    std::vector<std::string> imageFiles;
-    if (!saveImages(surface, path, imageFiles))
-        return failWith(reason, "a texture image cannot be written");
-    const std::string mtlPath = std::filesystem::path(path).replace_extension("mtl").string();
-    return writeMtl(mtlPath, imageFiles) || failWith(reason, "the MTL file cannot be written");
+    if (withTextures) {
+        // The OBJ and MTL files replace earlier ones only once every new file is written; the
+        // images of a failed save go again (they never replace a file).
+        std::vector<std::string> imageFiles;
+        niTextWriter mtl;
+        const std::string mtlPath = std::filesystem::path(path).replace_extension("mtl").string();
+        const bool imagesSaved = saveImages(surface, path, imageFiles);
+        if (!imagesSaved || !writeMtl(mtlPath, imageFiles, mtl)) {
+            removeTextureImages(imageFiles, path);
+            return failWith(reason, imagesSaved ? "the MTL file cannot be written"
+                                                : "a texture image cannot be written");
+        }
+        if (!mtl.commit())
+            return failWith(reason, "the MTL file cannot be written");
+    }
+    return obj.commit() || failWith(reason, "the file cannot be written");
 }
 
 } // namespace niTypes

@@ -4,6 +4,7 @@
 #include "image/niImageFile.h"
 #include "image/niPNGFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -56,27 +57,38 @@ void loadPlyTextureImages(niTextureSurface& surface, const std::string& path)
     }
 }
 
-void removePlyTextureImages(const std::string& path)
+void removePlyTextureImages(const std::string& path, const std::vector<std::filesystem::path>& kept)
 {
+    const auto removeUnlessKept = [&kept](const std::filesystem::path& image) {
+        if (!std::filesystem::exists(image))
+            return false;
+        if (std::find(kept.begin(), kept.end(), image) == kept.end())
+            std::filesystem::remove(image);
+        return true;
+    };
     const std::filesystem::path base = imageBase(path);
-    if (std::filesystem::remove(withSuffix(base, ".png")))
+    if (removeUnlessKept(withSuffix(base, ".png")))
         return;
     int i = 0;
-    while (std::filesystem::remove(withSuffix(base, "_" + std::to_string(i) + ".png")))
+    while (removeUnlessKept(withSuffix(base, "_" + std::to_string(i) + ".png")))
         ++i;
 }
 
-bool savePlyTextureImages(const niTextureSurface& surface, const std::string& path)
+bool savePlyTextureImages(const niTextureSurface& surface, const std::string& path,
+                          std::vector<std::filesystem::path>& written)
 {
     const std::filesystem::path base = imageBase(path);
+    const auto save = [&written](const niImage<unsigned char>& image, const std::filesystem::path& name) {
+        written.push_back(name);
+        return savePNG(image, name.wstring());
+    };
     const niTextureMaterial& whole = surface.wholeTexture();
     if (surface.hasWholeTexture() && whole.image && !whole.image->empty())
-        return savePNG(*whole.image, withSuffix(base, ".png").wstring());
+        return save(*whole.image, withSuffix(base, ".png"));
     const std::vector<niTextureMaterial>& materials = surface.materials();
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const auto& image = materials[i].image;
-        if (image && !image->empty() &&
-            !savePNG(*image, withSuffix(base, "_" + std::to_string(i) + ".png").wstring()))
+        if (image && !image->empty() && !save(*image, withSuffix(base, "_" + std::to_string(i) + ".png")))
             return false;
     }
     return true;

@@ -276,10 +276,10 @@ bool saveSTL(const niPolySurface& surface, const std::string& path, bool binary,
     niTextWriter out;
     if (!out.open(path))
         return failWith(reason, "the file cannot be created");
-    const bool valid = binary ? writeBinary(surface, out) : writeAscii(surface, path, out);
-    if (!out.close())
-        return failWith(reason, "the file cannot be written");
-    return valid || failWith(reason, "a triangle index lies outside the vertices");
+    // An unclosed writer leaves the old file as it was.
+    if (!(binary ? writeBinary(surface, out) : writeAscii(surface, path, out)))
+        return failWith(reason, "a triangle index lies outside the vertices");
+    return out.close() || failWith(reason, "the file cannot be written");
 }
 
 } // namespace niTypes

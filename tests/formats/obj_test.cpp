@@ -306,13 +306,14 @@ TEST(obj, WriterLayoutWithNormalsAndWithoutTextures)
     EXPECT_FALSE(std::filesystem::exists(folder.file("plain.mtl")));
 }
 
-TEST(obj, SavingAnEmptySurfaceFailsAndLeavesAnEmptyFile)
+TEST(obj, SavingAnEmptySurfaceFailsAndKeepsTheEarlierFile)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("empty.obj");
+    const std::string path = folder.write("scan.obj", "earlier");
     EXPECT_FALSE(niTypes::saveOBJ(niPolySurface(), path, false, false));
-    ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_EQ(readAll(path), "earlier");
+    EXPECT_FALSE(niTypes::saveOBJ(niPolySurface(), folder.file("new.obj"), false, false));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("new.obj")));
 }
 
 TEST(obj, StatisticsCommentCountsAreOnlyHints)
