@@ -60,10 +60,12 @@ void loadPlyTextureImages(niTextureSurface& surface, const std::string& path)
 void removePlyTextureImages(const std::string& path, const std::vector<std::filesystem::path>& kept)
 {
     const auto removeUnlessKept = [&kept](const std::filesystem::path& image) {
-        if (!std::filesystem::exists(image))
+        std::error_code error;
+        if (!std::filesystem::exists(image, error))
             return false;
+        // The save itself is done: an image that stays costs nothing but room.
         if (std::find(kept.begin(), kept.end(), image) == kept.end())
-            std::filesystem::remove(image);
+            std::filesystem::remove(image, error);
         return true;
     };
     const std::filesystem::path base = imageBase(path);

@@ -17,8 +17,8 @@ class niTextureSurface;
 void loadPlyTextureImages(niTextureSurface& surface, const std::string& path);
 
 // Removes the PNG images an earlier save left, except those in kept: base.png, or else
-// base_0.png, base_1.png, ... up to the first that does not exist. Throws
-// std::filesystem::filesystem_error when a file exists but cannot be removed.
+// base_0.png, base_1.png, ... up to the first that does not exist. An image that cannot be
+// removed stays.
 void removePlyTextureImages(const std::string& path, const std::vector<std::filesystem::path>& kept);
 
 // Saves the whole-surface texture's image, or else every material's image, as PNG, each

@@ -13,14 +13,16 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 
 using namespace niTypes;
 using OrvaneTests::folderEntries;
 
 namespace {
 
-// A textured strip of 200 triangles: every file a writer makes of it is larger than 4 KiB.
-niPolySurface texturedStrip()
+// A textured strip of 200 triangles: every file a writer makes of it is larger than 4 KiB; the
+// texture image has imageSize pixels a side.
+niPolySurface texturedStrip(int imageSize = 64)
 {
     niPolySurface surface;
     for (int i = 0; i < 102; ++i) {
@@ -31,9 +33,10 @@ niPolySurface texturedStrip()
         surface.triangles().emplace_back(i, i + 1, i + 2);
         surface.triangles().emplace_back(i + 2, i + 1, i);
     }
-    auto image = std::make_shared<niImage<unsigned char>>(64, 64, 3, -1);
+    auto image = std::make_shared<niImage<unsigned char>>(imageSize, imageSize, 3, -1);
+    std::minstd_rand noise(7); // pixels that do not compress
     for (int i = 0; i < image->size; ++i)
-        image->data[i] = static_cast<unsigned char>(i * 7919 % 251);
+        image->data[i] = static_cast<unsigned char>(noise() >> 8);
     surface.wholeTexture().image = image;
     return surface;
 }
@@ -86,5 +89,36 @@ TEST(failedSave, KeepsTheEarlierFileAndLeavesNothingBehind)
             EXPECT_TRUE(writer.save(surface, path, &reason)) << writer.name << ": " << reason;
             EXPECT_NE(readAll(path), "earlier") << writer.name;
         }
+    }
+}
+
+// The surface file fits on the disk but its texture image does not: the earlier surface file
+// stays, and so do the earlier images.
+TEST(failedSave, ImageThatCannotBeWrittenKeepsTheEarlierFiles)
+{
+    const niPolySurface surface = texturedStrip(256);
+    const struct
+    {
+        const char* name;
+        const char* image;
+        Save save;
+    } writers[] = {
+        {"scan.ply", "scan.png", kWriters[0].save},
+        {"scan.obj", "scan_0.png", kWriters[4].save},
+    };
+    for (const auto& writer : writers) {
+        ScratchFolder folder;
+        const std::string path = folder.write(writer.name, "earlier");
+        folder.write(writer.image, "earlier image");
+        const auto before = folderEntries(folder.path());
+        std::string reason;
+        {
+            OrvaneTests::FileSizeLimit limit(64 * 1024);
+            EXPECT_FALSE(writer.save(surface, path, &reason)) << writer.name;
+        }
+        EXPECT_FALSE(reason.empty()) << writer.name;
+        EXPECT_EQ(readAll(path), "earlier") << writer.name;
+        EXPECT_EQ(readAll(folder.file(writer.image)), "earlier image") << writer.name;
+        EXPECT_EQ(folderEntries(folder.path()), before) << writer.name;
     }
 }
