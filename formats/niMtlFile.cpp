@@ -93,9 +93,8 @@ bool readMtl(const std::string& path, niMtlMaterials& materials)
     return true;
 }
 
-bool writeMtl(const std::string& path, const std::vector<std::string>& imageFiles)
+bool writeMtl(const std::string& path, const std::vector<std::string>& imageFiles, niTextWriter& out)
 {
-    niTextWriter out;
     if (!out.open(path))
         return false;
     out << "# " << kMakerText << "\n# " << kMakerWebAddress << "\n\n";
@@ -105,7 +104,7 @@ bool writeMtl(const std::string& path, const std::vector<std::string>& imageFile
             out << kTextureMap << imageFiles[i] << '\n';
         out << '\n';
     }
-    return out.close();
+    return out.finish();
 }
 
 } // namespace niTypes

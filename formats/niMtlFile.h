@@ -10,6 +10,8 @@
 
 namespace niTypes {
 
+class niTextWriter;
+
 // One material of an MTL file.
 struct niMtlMaterial
 {
@@ -30,8 +32,9 @@ bool readMtl(const std::string& path, niMtlMaterials& materials);
 
 // Writes an MTL file with one material "material_<i>" per entry of imageFiles (i counting
 // from 0; an empty name gives a material without "map_Kd") and a last material without
-// image for the untextured triangles.
-bool writeMtl(const std::string& path, const std::vector<std::string>& imageFiles);
+// image for the untextured triangles. The file is finished in out but not yet committed
+// (niTextWriter::commit replaces an earlier file); false when it cannot be written.
+bool writeMtl(const std::string& path, const std::vector<std::string>& imageFiles, niTextWriter& out);
 
 // The name of the i-th material of files written here.
 std::string mtlMaterialName(std::size_t i);

@@ -24,7 +24,7 @@ bool makeMaterial(const niObjData& data, const niObjGroup& group, std::vector<in
     std::vector<int> used;
     for (std::size_t t = group.firstTriangle; t < group.firstTriangle + group.triangleCount; ++t) {
         const niPoint3<int>& triple = data.texTriples[t];
-        if (triple.x < 0)
+        if (triple.x == kObjNoTexture)
             continue;
         for (int k = 0; k < 3; ++k) {
             const int index = triple[k];
@@ -163,9 +163,29 @@ bool textured(const niPolySurface& surface)
     return surface.hasWholeTexture() || surface.hasMaterials();
 }
 
-bool writeObj(const niPolySurface& surface, const std::string& path, bool writeNormals, bool withTextures)
+// True when every texture index the writer follows lies inside its array: a whole texture's
+// coordinates are indexed by the vertex indices, a material lists triangles of the surface and
+// one coordinate triple per listed triangle.
+bool textureIndicesValid(const niPolySurface& surface)
 {
-    niTextWriter out;
+    const auto& triangles = surface.triangles();
+    if (surface.hasWholeTexture())
+        return indicesBelow(triangles, surface.wholeTexture().coordinates.size());
+    for (const niTextureMaterial& material : surface.materials()) {
+        if (material.indices.size() != material.triangles.size() ||
+            !indicesBelow(material.indices, material.coordinates.size()))
+            return false;
+        for (const int t : material.triangles)
+            if (t < 0 || static_cast<std::size_t>(t) >= triangles.size())
+                return false;
+    }
+    return true;
+}
+
+// Writes the OBJ file into out and finishes it; the caller commits it.
+bool writeObj(const niPolySurface& surface, const std::string& path, bool writeNormals, bool withTextures,
+              niTextWriter& out)
+{
     if (!out.open(path))
         return false;
     out.precision(32);
@@ -197,7 +217,7 @@ bool writeObj(const niPolySurface& surface, const std::string& path, bool writeN
             writeFace(out, t);
         out << '\n';
     }
-    return out.close();
+    return out.finish();
 }
 
 } // namespace
@@ -237,21 +257,31 @@ bool saveOBJ(const niPolySurface& surface, const std::string& path, bool writeNo
              std::string* reason)
 {
     const bool withTextures = writeTextures && textured(surface);
-    if (surface.isEmpty()) {
-        niTextWriter empty;
-        empty.open(path);
-        empty.close();
+    if (surface.isEmpty())
         return failWith(reason, "the surface is empty");
-    }
-    if (!writeObj(surface, path, writeNormals, withTextures))
+    if (!indicesBelow(surface.triangles(), surface.vertices().size()))
+        return failWith(reason, "a triangle index lies outside the vertices");
+    if (withTextures && !textureIndicesValid(surface))
+        return failWith(reason, "a texture material refers to a triangle or coordinate that does not exist");
+    niTextWriter obj;
+    if (!writeObj(surface, path, writeNormals, withTextures, obj))
         return failWith(reason, "the file cannot be written");
-    if (!withTextures)
-        return true;
-    std::vector<std::string> imageFiles;
-    if (!saveImages(surface, path, imageFiles))
-        return failWith(reason, "a texture image cannot be written");
-    const std::string mtlPath = std::filesystem::path(path).replace_extension("mtl").string();
-    return writeMtl(mtlPath, imageFiles) || failWith(reason, "the MTL file cannot be written");
+    if (withTextures) {
+        // The OBJ and MTL files replace earlier ones only once every new file is written; the
+        // images of a failed save go again (they never replace a file).
+        std::vector<std::string> imageFiles;
+        niTextWriter mtl;
+        const std::string mtlPath = std::filesystem::path(path).replace_extension("mtl").string();
+        const bool imagesSaved = saveImages(surface, path, imageFiles);
+        if (!imagesSaved || !writeMtl(mtlPath, imageFiles, mtl)) {
+            removeTextureImages(imageFiles, path);
+            return failWith(reason, imagesSaved ? "the MTL file cannot be written"
+                                                : "a texture image cannot be written");
+        }
+        if (!mtl.commit())
+            return failWith(reason, "the MTL file cannot be written");
+    }
+    return obj.commit() || failWith(reason, "the file cannot be written");
 }
 
 } // namespace niTypes

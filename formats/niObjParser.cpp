@@ -3,6 +3,7 @@
 #include "formats/niBufferedFile.h"
 #include "formats/niTextScan.h"
 
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -12,7 +13,9 @@ namespace {
 
 using namespace niTextScan;
 
-constexpr int kNoTexture = -1;
+// Texture index 0 (indices are 1-based): kept apart from "no texture index", it lies outside
+// any coordinate list and fails as every other index outside it does.
+constexpr int kTextureZero = INT_MIN;
 // The shortest line that adds an item ("v 0 0 0" and its line end): a count read from a
 // statistics comment is trusted for no larger reservation than the file can fill.
 constexpr std::uint64_t kShortestItemLine = 8;
@@ -82,7 +85,7 @@ void ObjLineReader::comment(const char* p, const char* end)
 bool ObjLineReader::corner(const char*& p, const char* end, int& vertex, int& texture)
 {
     int normal = 0;
-    texture = kNoTexture;
+    texture = kObjNoTexture;
     if (!number(p, end, vertex))
         return false;
     --vertex;
@@ -92,7 +95,7 @@ bool ObjLineReader::corner(const char*& p, const char* end, int& vertex, int& te
     if (*p != '/') {
         if (!number(p, end, texture))
             return false;
-        --texture;
+        texture = texture == 0 ? kTextureZero : texture - 1;
         if (*p != '/')
             return true;
     }
@@ -113,7 +116,7 @@ bool ObjLineReader::face(const char* p, const char* end)
             return false;
         m_vertices.push_back(vertex);
         m_textures.push_back(texture);
-        textured = textured && texture != kNoTexture;
+        textured = textured && texture != kObjNoTexture;
         p = skipBlanks(p);
     }
     if (m_vertices.size() < 3)
@@ -122,13 +125,13 @@ bool ObjLineReader::face(const char* p, const char* end)
     auto& triangles = m_data.mesh.triangles;
     auto& triples = m_data.texTriples;
     if (textured && triples.size() < triangles.size())
-        triples.resize(triangles.size(), niPoint3<int>(kNoTexture, kNoTexture, kNoTexture));
+        triples.resize(triangles.size(), niPoint3<int>(kObjNoTexture, kObjNoTexture, kObjNoTexture));
     for (std::size_t i = 2; i < m_vertices.size(); ++i) {
         triangles.emplace_back(m_vertices[0], m_vertices[i - 1], m_vertices[i]);
         if (textured)
             triples.emplace_back(m_textures[0], m_textures[i - 1], m_textures[i]);
         else if (!triples.empty())
-            triples.emplace_back(kNoTexture, kNoTexture, kNoTexture);
+            triples.emplace_back(kObjNoTexture, kObjNoTexture, kObjNoTexture);
     }
     group.triangleCount += m_vertices.size() - 2;
     return true;

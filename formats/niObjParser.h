@@ -8,6 +8,9 @@
 
 namespace niTypes {
 
+// The texture triple of a triangle whose face has no texture index at every corner.
+inline constexpr int kObjNoTexture = -1;
+
 // A material group of an OBJ file: the faces after one "usemtl" line (or before the first),
 // a run of triangles in file order.
 struct niObjGroup
@@ -25,7 +28,7 @@ struct niObjData
     // Texture coordinates with v already flipped (stored as 1 - v).
     std::vector<niPoint2<float>> texCoords;
     // One entry per triangle once any face had texture indices: its three texture
-    // indices, or x = -1 when its face did not give one for every corner.
+    // indices, or x = kObjNoTexture when its face did not give one for every corner.
     std::vector<niPoint3<int>> texTriples;
     std::string mtlFile;
     std::vector<niObjGroup> groups;

@@ -192,9 +192,11 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
     std::vector<niPoint3<float>>& vertices = surface_.vertices();
     std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
     const std::size_t count = std::size_t(element.count());
-    const bool packedXYZ = offsets[1] == offsets[0] + 4 && offsets[2] == offsets[0] + 8 &&
-                           fields[0]->type() == plyType::Float && fields[1]->type() == plyType::Float &&
-                           fields[2]->type() == plyType::Float;
+    // One copy of twelve bytes when x, y and z are three floats in a row; any of them may be
+    // missing, and a missing one has no type to test.
+    const bool packedXYZ = fields[0] && fields[1] && fields[2] && offsets[1] == offsets[0] + 4 &&
+                           offsets[2] == offsets[0] + 8 && fields[0]->type() == plyType::Float &&
+                           fields[1]->type() == plyType::Float && fields[2]->type() == plyType::Float;
     for (std::size_t i = 0; i < count;) {
         if (!in_.fill(stride))
             return invalid("the file ends inside element \"vertex\"");

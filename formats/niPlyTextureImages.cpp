@@ -1,14 +1,12 @@
 #include "formats/niPlyTextureImages.h"
 
 #include "geometry/niTextureSurface.h"
-#include "image/niBMPFile.h"
-#include "image/niJPEGFile.h"
+#include "image/niImageFile.h"
 #include "image/niPNGFile.h"
 
-#include <exception>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <utility>
 
 namespace niTypes {
 
@@ -28,21 +26,13 @@ std::filesystem::path withSuffix(const std::filesystem::path& base, const std::s
     return name;
 }
 
-using ImageLoader = bool (*)(Image&, const std::wstring&);
-
-// The first of base + ".png", ".jpg", ".bmp" that loads; null when none does. A file that makes its
-// reader throw counts as unreadable.
+// The first of base + ".png", ".jpg", ".bmp" that loads; null when none does.
 std::shared_ptr<Image> loadFirstImage(const std::filesystem::path& base)
 {
-    const std::pair<const char*, ImageLoader> readers[] = {
-        {".png", loadPNG}, {".jpg", loadJPEG}, {".bmp", loadBMP}};
-    for (const auto& [extension, loader] : readers) {
+    for (const char* extension : {".png", ".jpg", ".bmp"}) {
         auto image = std::make_shared<Image>();
-        try {
-            if (loader(*image, withSuffix(base, extension).wstring()))
-                return image;
-        } catch (const std::exception&) {
-        }
+        if (loadImage(*image, withSuffix(base, extension).wstring()))
+            return image;
     }
     return nullptr;
 }
@@ -67,27 +57,40 @@ void loadPlyTextureImages(niTextureSurface& surface, const std::string& path)
     }
 }
 
-void removePlyTextureImages(const std::string& path)
+void removePlyTextureImages(const std::string& path, const std::vector<std::filesystem::path>& kept)
 {
+    const auto removeUnlessKept = [&kept](const std::filesystem::path& image) {
+        std::error_code error;
+        if (!std::filesystem::exists(image, error))
+            return false;
+        // The save itself is done: an image that stays costs nothing but room.
+        if (std::find(kept.begin(), kept.end(), image) == kept.end())
+            std::filesystem::remove(image, error);
+        return true;
+    };
     const std::filesystem::path base = imageBase(path);
-    if (std::filesystem::remove(withSuffix(base, ".png")))
+    if (removeUnlessKept(withSuffix(base, ".png")))
         return;
     int i = 0;
-    while (std::filesystem::remove(withSuffix(base, "_" + std::to_string(i) + ".png")))
+    while (removeUnlessKept(withSuffix(base, "_" + std::to_string(i) + ".png")))
         ++i;
 }
 
-bool savePlyTextureImages(const niTextureSurface& surface, const std::string& path)
+bool savePlyTextureImages(const niTextureSurface& surface, const std::string& path,
+                          std::vector<std::filesystem::path>& written)
 {
     const std::filesystem::path base = imageBase(path);
+    const auto save = [&written](const niImage<unsigned char>& image, const std::filesystem::path& name) {
+        written.push_back(name);
+        return savePNG(image, name.wstring());
+    };
     const niTextureMaterial& whole = surface.wholeTexture();
     if (surface.hasWholeTexture() && whole.image && !whole.image->empty())
-        return savePNG(*whole.image, withSuffix(base, ".png").wstring());
+        return save(*whole.image, withSuffix(base, ".png"));
     const std::vector<niTextureMaterial>& materials = surface.materials();
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const auto& image = materials[i].image;
-        if (image && !image->empty() &&
-            !savePNG(*image, withSuffix(base, "_" + std::to_string(i) + ".png").wstring()))
+        if (image && !image->empty() && !save(*image, withSuffix(base, "_" + std::to_string(i) + ".png")))
             return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace niTypes {
 
@@ -14,13 +16,15 @@ class niTextureSurface;
 // texture without one. PNG, JPEG and BMP are tried in that order.
 void loadPlyTextureImages(niTextureSurface& surface, const std::string& path);
 
-// Removes the PNG images an earlier save left: base.png, or else base_0.png, base_1.png, ...
-// up to the first that does not exist. Throws std::filesystem::filesystem_error when a file
-// exists but cannot be removed.
-void removePlyTextureImages(const std::string& path);
+// Removes the PNG images an earlier save left, except those in kept: base.png, or else
+// base_0.png, base_1.png, ... up to the first that does not exist. An image that cannot be
+// removed stays.
+void removePlyTextureImages(const std::string& path, const std::vector<std::filesystem::path>& kept);
 
-// Saves the whole-surface texture's image, or else every material's image, as PNG; false
-// when an image cannot be written.
-bool savePlyTextureImages(const niTextureSurface& surface, const std::string& path);
+// Saves the whole-surface texture's image, or else every material's image, as PNG, each
+// replacing a file of its name, and lists the files written; false when an image cannot be
+// written.
+bool savePlyTextureImages(const niTextureSurface& surface, const std::string& path,
+                          std::vector<std::filesystem::path>& written);
 
 } // namespace niTypes

@@ -5,6 +5,7 @@
 #include "formats/plyEntry.h"
 #include "formats/plyOutput.h"
 #include "geometry/niPolySurface.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -243,18 +244,22 @@ bool savePLY(const niPolySurface& surface, const std::string& path, bool writeTe
              bool writeProjectionMatrices, bool binary, std::string* reason)
 {
     try {
-        {
-            std::ofstream file(std::filesystem::path(path), binary ? std::ios::binary : std::ios::out);
-            if (!file)
-                return fail(reason, "cannot create the file");
-            plyOutput out(file, binary);
+        // The file replaces the earlier one only once its images are written too; images of
+        // the earlier save that this one does not write go afterwards.
+        Zantor::Platform::AtomicFile file(path);
+        const bool written = Zantor::Platform::finishThroughStream(file, [&](std::ostream& stream) {
+            plyOutput out(stream, binary);
             plyBodyWriter(surface, out, writeTextures, writeProjectionMatrices).write();
-            if (!out.flush() || !file.flush())
-                return fail(reason, "cannot write the file");
-        }
-        removePlyTextureImages(path);
-        if (writeTextures && !savePlyTextureImages(surface, path))
+            return out.flush() && stream.flush();
+        });
+        if (!written)
+            return fail(reason, file.error().empty() ? "cannot write the file" : file.error());
+        std::vector<std::filesystem::path> images;
+        if (writeTextures && !savePlyTextureImages(surface, path, images))
             return fail(reason, "cannot write a texture image");
+        if (!file.commit())
+            return fail(reason, file.error());
+        removePlyTextureImages(path, images);
         return true;
     } catch (const std::exception& error) {
         return fail(reason, error.what());

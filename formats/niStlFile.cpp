@@ -81,7 +81,7 @@ bool readWordAndPoint(const char*& p, const char* end, niPoint3<float>& point)
 // One item of the ASCII body at p: a facet (its corners go to corners), "endsolid", the end of
 // the input, or anything else. The facet keeps to the usual line structure: "facet normal" and
 // its numbers on one line, "outer loop" on the next, "endloop" and "endfacet" on lines of
-// their own after the third vertex line.
+// their own after the third vertex line. A failed item leaves p where reading stopped.
 AsciiItem readAsciiItem(const char*& p, const char* end, niPoint3<float> corners[3])
 {
     using namespace niTextScan;
@@ -105,6 +105,17 @@ AsciiItem readAsciiItem(const char*& p, const char* end, niPoint3<float> corners
     return AsciiItem::Facet;
 }
 
+// True when the word a failed item stopped at runs into the end of the window, so that more
+// of the file might complete it. A NUL or a white space byte ends the word: text holds no NUL,
+// and binary bytes that land here then fail at once.
+bool cutByWindowEnd(const char* p, const char* end)
+{
+    p = niTextScan::skipSpace(p);
+    while (p < end && *p != '\0' && !niTextScan::isSpace(*p))
+        ++p;
+    return p >= end;
+}
+
 // Reads the next item, fetching more of the file while the window ends inside it.
 AsciiItem nextAsciiItem(niBufferedFile& file, niPoint3<float> corners[3])
 {
@@ -112,7 +123,7 @@ AsciiItem nextAsciiItem(niBufferedFile& file, niPoint3<float> corners[3])
     for (;;) {
         const char* p = file.begin();
         const AsciiItem item = readAsciiItem(p, file.end(), corners);
-        const bool windowTooShort = item == AsciiItem::Fail || p >= file.end();
+        const bool windowTooShort = item == AsciiItem::Fail ? cutByWindowEnd(p, file.end()) : p >= file.end();
         if (!windowTooShort || file.atEnd()) {
             file.consume(p);
             return item;
@@ -265,10 +276,10 @@ bool saveSTL(const niPolySurface& surface, const std::string& path, bool binary,
     niTextWriter out;
     if (!out.open(path))
         return failWith(reason, "the file cannot be created");
-    const bool valid = binary ? writeBinary(surface, out) : writeAscii(surface, path, out);
-    if (!out.close())
-        return failWith(reason, "the file cannot be written");
-    return valid || failWith(reason, "a triangle index lies outside the vertices");
+    // An unclosed writer leaves the old file as it was.
+    if (!(binary ? writeBinary(surface, out) : writeAscii(surface, path, out)))
+        return failWith(reason, "a triangle index lies outside the vertices");
+    return out.close() || failWith(reason, "the file cannot be written");
 }
 
 } // namespace niTypes

@@ -70,8 +70,11 @@ bool saveByFormat(niSurfaceFormat format, const niPolySurface& surface, const st
 
 niSurfaceFormat surfaceFormatOf(const std::string& path)
 {
-    const std::string extension = std::filesystem::path(path).filename().extension().string();
-    const std::string name = lowerCase(extension.empty() ? extension : extension.substr(1));
+    // The text after the last '.' of the file name: a name that is only an extension (".ply")
+    // has one too.
+    const std::string file = std::filesystem::path(path).filename().string();
+    const std::size_t dot = file.rfind('.');
+    const std::string name = lowerCase(dot == std::string::npos ? std::string() : file.substr(dot + 1));
     if (name == "stl")
         return niSurfaceFormat::STL;
     if (name == "ply")

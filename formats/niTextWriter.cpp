@@ -20,23 +20,16 @@ char* format(char* out, double value, int precision)
 
 niTextWriter::niTextWriter() : m_buffer(kBufferSize) {}
 
-niTextWriter::~niTextWriter()
-{
-    if (m_file)
-        std::fclose(m_file);
-}
-
 bool niTextWriter::open(const std::string& path)
 {
-    m_file = std::fopen(path.c_str(), "wb");
-    if (m_file)
-        std::setvbuf(m_file, nullptr, _IONBF, 0);
-    return m_file != nullptr;
+    m_file = std::make_unique<Zantor::Platform::AtomicFile>(path);
+    m_failed = !m_file->isOpen();
+    return !m_failed;
 }
 
 void niTextWriter::flush()
 {
-    if (m_used > 0 && m_file && std::fwrite(m_buffer.data(), 1, m_used, m_file) != m_used)
+    if (m_used > 0 && m_file && !m_file->write(m_buffer.data(), m_used))
         m_failed = true;
     m_used = 0;
 }
@@ -90,7 +83,7 @@ void niTextWriter::write(const void* bytes, std::size_t count)
 {
     if (count > m_buffer.size()) {
         flush();
-        if (m_file && std::fwrite(bytes, 1, count, m_file) != count)
+        if (m_file && !m_file->write(bytes, count))
             m_failed = true;
         return;
     }
@@ -99,14 +92,17 @@ void niTextWriter::write(const void* bytes, std::size_t count)
     m_used += count;
 }
 
-bool niTextWriter::close()
+bool niTextWriter::finish()
 {
     if (!m_file)
         return false;
     flush();
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    return closed && !m_failed;
+    return !m_failed && m_file->finish();
+}
+
+bool niTextWriter::commit()
+{
+    return finish() && m_file->commit();
 }
 
 } // namespace niTypes

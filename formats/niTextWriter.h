@@ -1,6 +1,8 @@
 #pragma once
 
-#include <cstdio>
+#include "platform/fs/AtomicFile.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +11,13 @@ namespace niTypes {
 
 // Writes a text (or binary) file through one large buffer. Numbers are formatted with
 // '.' as decimal separator whatever the locale, as a stream in default floating notation
-// with the chosen precision would print them.
+// with the chosen precision would print them. The file replaces an earlier one of the same
+// name only when close() succeeds; until then, and after any failure, the earlier file is
+// untouched.
 class niTextWriter
 {
   public:
     niTextWriter();
-    ~niTextWriter();
     niTextWriter(const niTextWriter&) = delete;
     niTextWriter& operator=(const niTextWriter&) = delete;
 
@@ -30,14 +33,19 @@ class niTextWriter
     niTextWriter& operator<<(std::size_t value);
     void write(const void* bytes, std::size_t count);
 
-    // Flushes and closes; true when every byte reached the file.
-    bool close();
+    // Flushes the buffer and finishes the file without replacing the earlier one yet; true
+    // when every byte reached the disk. A save of several files finishes them all first.
+    bool finish();
+    // Replaces the earlier file (finishing first when that is not done); false on failure.
+    bool commit();
+    // finish() and commit() in one.
+    bool close() { return commit(); }
 
   private:
     void reserve(std::size_t bytes);
     void flush();
 
-    std::FILE* m_file = nullptr;
+    std::unique_ptr<Zantor::Platform::AtomicFile> m_file;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
     int m_precision = 6;

@@ -20,4 +20,13 @@ bool saveTextureImage(const niImage<unsigned char>& image, const std::string& su
     return savePNG(image, widePath(folder / name));
 }
 
+void removeTextureImages(const std::vector<std::string>& names, const std::string& surfacePath)
+{
+    const std::filesystem::path folder = folderOf(surfacePath);
+    std::error_code ignored;
+    for (const std::string& name : names)
+        if (!name.empty())
+            std::filesystem::remove(folder / name, ignored);
+}
+
 } // namespace niTypes

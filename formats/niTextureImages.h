@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace niTypes {
 
@@ -17,5 +18,9 @@ inline bool hasPixels(const std::shared_ptr<niImage<unsigned char>>& image)
 // smallest number from 0 whose file does not exist yet (existing files are never
 // overwritten). name receives the file name without folder, also when the write fails.
 bool saveTextureImage(const niImage<unsigned char>& image, const std::string& surfacePath, std::string& name);
+
+// Removes the images saveTextureImage wrote beside the surface file under the given names
+// (empty names are skipped), when the save they belong to fails.
+void removeTextureImages(const std::vector<std::string>& names, const std::string& surfacePath);
 
 } // namespace niTypes

@@ -86,7 +86,9 @@ class niVrml
     // Converts the shapes into surfaces, reading texture images relative to the folder of
     // path; false (with the reason) when no surface can be made.
     bool convert(const std::string& path, std::vector<niPolySurface>& surfaces);
-    // Writes count surfaces as one document; texture images go beside the file as PNG.
+    // Writes count surfaces as one document; texture images go beside the file as PNG. False
+    // when the file or one of its images cannot be written; an earlier file of that name then
+    // stays as it was.
     bool write(const std::string& path, const niPolySurface* surfaces, std::size_t count);
 
     const Shapes& shapes() const { return m_shapes; }
@@ -150,6 +152,9 @@ class niVrml
     Shapes m_shapes;
     _Capture m_capture;
     std::vector<std::string> m_written;
+    // The texture images saved for the file being written, and whether one of them failed.
+    std::vector<std::string> m_savedImages;
+    bool m_imageFailed = false;
     std::string m_error;
 };
 

@@ -100,8 +100,8 @@ void niVrml::writeFaceSet(niTextWriter& out, const FaceSet& set)
     out << "} \n";
 }
 
-// The appearance; an image with pixels is saved as PNG beside the file and named in the URL
-// (a failed image write still names it).
+// The appearance; an image with pixels is saved as PNG beside the file and named in the URL.
+// A failed image write fails the whole save (see write()).
 void niVrml::writeAppearance(niTextWriter& out, const std::shared_ptr<niImage<unsigned char>>& image,
                              const std::string& path)
 {
@@ -109,7 +109,9 @@ void niVrml::writeAppearance(niTextWriter& out, const std::shared_ptr<niImage<un
         << "emissiveColor 0 0 0 \nshininess 0 \ntransparency 0 \n} \n";
     if (hasPixels(image)) {
         std::string name;
-        saveTextureImage(*image, path, name);
+        if (!saveTextureImage(*image, path, name))
+            m_imageFailed = true;
+        m_savedImages.push_back(name);
         out << "texture ImageTexture\n{ \nurl \"" << name << "\"\nrepeatS TRUE \nrepeatT TRUE \n} \n";
     }
     out << "}\n";
@@ -169,11 +171,18 @@ bool niVrml::write(const std::string& path, const niPolySurface* surfaces, std::
         return false;
     out.precision(32);
     m_written.clear();
+    m_savedImages.clear();
+    m_imageFailed = false;
     writeHeader(out);
     for (std::size_t i = 0; i < count; ++i)
         writeSurface(out, surfaces[i], path);
     out << "] \n} \n] \n} \n";
-    return out.close();
+    // A file naming an image that was not written is not kept: the earlier file stays, and
+    // the images of the failed save go again (they never replace a file).
+    if (!m_imageFailed && out.close())
+        return true;
+    removeTextureImages(m_savedImages, path);
+    return false;
 }
 
 } // namespace niTypes

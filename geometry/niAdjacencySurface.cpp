@@ -237,6 +237,7 @@ void niAdjacencySurface::buildBoundaryVertices()
 void niAdjacencySurface::buildBoundaryTriangles()
 {
     const auto& tris = triangles();
+    requireSize(m_boundaryVertices.size(), vertices().size());
     m_boundaryTriangles.assign(tris.size());
     for (std::size_t t = 0; t < tris.size(); ++t) {
         const niPoint3<int>& tri = tris[t];

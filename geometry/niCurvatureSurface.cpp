@@ -115,6 +115,7 @@ void niCurvatureSurface::buildGaussCurvature()
         const auto& areas = triangleAreas();
         requireSize(incidence.size(), vertexCount + 1);
         requireSize(neighbourOffsets.size(), vertexCount + 1);
+        requireSize(boundary.size(), vertexCount);
         requireSize(angles.size(), tris.size());
         requireSize(areas.size(), tris.size());
 

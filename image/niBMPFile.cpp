@@ -1,5 +1,7 @@
 #include "image/niBMPFile.h"
 
+#include "platform/fs/AtomicFile.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -222,18 +224,17 @@ bool writeBMP(std::ostream& out, const niImage<unsigned char>& image)
 
 bool saveBMPTo(const niImage<unsigned char>& image, const std::filesystem::path& path)
 {
-    if (image.data == nullptr || image.channels > 4) {
+    // Grey with alpha has no BMP layout other programs read.
+    if (image.data == nullptr || image.channels < 1 || image.channels == 2 || image.channels > 4) {
         return false;
     }
-    std::ofstream out(path, std::ios::binary);
-    if (!out) {
-        return false;
-    }
-    try {
-        return writeBMP(out, image);
-    } catch (const io_error&) {
-        return false;
-    }
+    return Zantor::Platform::replaceFileThroughStream(path.string(), [&image](std::ostream& out) {
+        try {
+            return writeBMP(out, image);
+        } catch (const io_error&) {
+            return false;
+        }
+    });
 }
 
 } // namespace

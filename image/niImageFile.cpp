@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 namespace niTypes {
 
-bool loadImage(niImage<unsigned char>& image, const std::wstring& path)
+namespace {
+
+bool loadByExtension(niImage<unsigned char>& image, const std::wstring& path)
 {
     const size_t dot = path.rfind(L'.');
     std::string extension;
@@ -29,6 +32,19 @@ bool loadImage(niImage<unsigned char>& image, const std::wstring& path)
         return loadPNG(image, path);
     }
     return false;
+}
+
+} // namespace
+
+bool loadImage(niImage<unsigned char>& image, const std::wstring& path)
+{
+    // Some readers throw for layouts they do not decode (a BMP of fewer than 8 bits per
+    // pixel): for the caller that is one more file that cannot be read.
+    try {
+        return loadByExtension(image, path);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace niTypes

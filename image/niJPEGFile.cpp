@@ -2,6 +2,7 @@
 
 #include "image/niIJPEGDecoder.h"
 #include "image/niIJPEGEncoder.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <climits>
 #include <cstdint>
@@ -18,13 +19,8 @@ namespace {
 
 bool writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    if (!out) {
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+    Zantor::Platform::AtomicFile file(path.string());
+    return file.write(bytes.data(), bytes.size()) && file.commit();
 }
 
 bool saveJPEGTo(const niImage<unsigned char>& image, const std::filesystem::path& path, int quality)

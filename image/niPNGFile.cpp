@@ -1,5 +1,7 @@
 #include "image/niPNGFile.h"
 
+#include "platform/fs/AtomicFile.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -215,8 +217,8 @@ bool savePNG(const niImage<unsigned char>& image, std::ostream& output, int comp
 
 bool savePNG(const niImage<unsigned char>& image, const std::wstring& path)
 {
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
-    return out && savePNG(image, out) && (out.close(), !out.fail());
+    return Zantor::Platform::replaceFileThroughStream(
+        std::filesystem::path(path).string(), [&image](std::ostream& out) { return savePNG(image, out); });
 }
 
 } // namespace niTypes

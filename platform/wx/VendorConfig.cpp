@@ -1,6 +1,7 @@
 #include "platform/wx/VendorConfig.h"
 
-#include "platform/wx/AtomicFile.h"
+#include "platform/fs/AtomicFile.h"
+
 #include "platform/wx/ConfigFolders.h"
 #include "platform/wx/IniFileCheck.h"
 
@@ -62,7 +63,7 @@ void VendorConfig::save()
         throw std::runtime_error("cannot format the settings of " + std::string(userFile.utf8_str()));
     std::string bytes(stream.GetLength(), '\0');
     stream.CopyTo(bytes.data(), bytes.size());
-    replaceFileContents(userFile, bytes);
+    replaceFileContents(std::string(userFile.utf8_str()), bytes);
 }
 
 } // namespace Zantor::Platform

@@ -52,7 +52,9 @@ TEST_F(SurfaceFiles, FormatByExtension)
          {Case{"SCAN.PLY", niSurfaceFormat::PLY}, Case{"dir/scan.Ply", niSurfaceFormat::PLY},
           Case{"a.stl", niSurfaceFormat::STL}, Case{"a.OBJ", niSurfaceFormat::OBJ},
           Case{"a.wrl", niSurfaceFormat::VRML}, Case{"scan.ply2", niSurfaceFormat::Unknown},
-          Case{"scan", niSurfaceFormat::Unknown}, Case{"dir.ply/scan", niSurfaceFormat::Unknown}})
+          Case{"scan", niSurfaceFormat::Unknown}, Case{"dir.ply/scan", niSurfaceFormat::Unknown},
+          Case{".ply", niSurfaceFormat::PLY}, Case{"dir/.STL", niSurfaceFormat::STL},
+          Case{"scan.ply.obj", niSurfaceFormat::OBJ}, Case{"scan.", niSurfaceFormat::Unknown}})
         EXPECT_EQ(surfaceFormatOf(c.path), c.format) << c.path;
 }
 
@@ -61,6 +63,9 @@ TEST_F(SurfaceFiles, LoadsUpperCaseNameAndRestoresTheWorkingFolder)
     const std::string path = folder.write("SCAN.PLY", kTriangle);
     EXPECT_TRUE(loadSurface(surface, path, &reason)) << reason;
     EXPECT_EQ(surface.triangles().size(), 1u);
+    niPolySurface extensionOnly;
+    EXPECT_TRUE(loadSurface(extensionOnly, folder.write(".ply", kTriangle), &reason)) << reason;
+    EXPECT_EQ(extensionOnly.triangles().size(), 1u);
     EXPECT_EQ(std::filesystem::current_path(), start.path() / "here");
 }
 

@@ -168,9 +168,13 @@ TEST(obj, TextureIndexOutsideTheCoordinatesOfATexturedGroupFails)
     ScratchFolder folder;
     writePng(folder, "one.png");
     folder.write("a.mtl", "newmtl one\nmap_Kd one.png\n");
-    const std::string text = std::string("mtllib a.mtl\n") + kSquare + "vt 0 0\nusemtl one\nf 1/1 2/1 3/9\n";
-    niPolySurface surface;
-    EXPECT_FALSE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
+    for (const char* faces : {"f 1/1 2/1 3/9\n", "f 1/0 2/0 3/0\n", "f 1/1 2/0 3/1\n"}) {
+        const std::string text = std::string("mtllib a.mtl\n") + kSquare + "vt 0 0\nusemtl one\n" + faces;
+        niPolySurface surface;
+        std::string reason;
+        EXPECT_FALSE(niTypes::loadOBJ(surface, folder.write("a.obj", text), &reason)) << faces;
+        EXPECT_EQ(reason, "a texture index lies outside the texture coordinates") << faces;
+    }
 }
 
 TEST(obj, MtlBlocksWithoutEmptyLinesDefineOnlyTheFirstMaterial)
@@ -247,6 +251,45 @@ TEST(obj, MaterialWithoutImageKeepsTheMaterialNumbersInStep)
     EXPECT_EQ(loaded.materials()[0].triangles, std::vector<int>({1}));
 }
 
+// Indices the writer would follow outside their arrays fail the save before a file is made.
+TEST(obj, WriterRefusesIndicesOutsideTheirArrays)
+{
+    const auto material = [](std::vector<int> triangles, std::vector<niPoint3<int>> indices,
+                             std::size_t coordinates) {
+        niPolySurface surface = square();
+        niTypes::niTextureMaterial& m = surface.addMaterial();
+        m.triangles = std::move(triangles);
+        m.indices = std::move(indices);
+        m.coordinates.resize(coordinates);
+        m.image = smallImage(1);
+        return surface;
+    };
+    niPolySurface wholeTooShort = square();
+    wholeTooShort.wholeTexture().coordinates.resize(3);
+    niPolySurface vertexOutside = square();
+    vertexOutside.triangles()[1].z = 4;
+    const struct
+    {
+        const char* what;
+        niPolySurface surface;
+    } cases[] = {
+        {"material triangle outside", material({0, 2}, {{0, 1, 2}, {0, 1, 2}}, 3)},
+        {"negative material triangle", material({-1}, {{0, 1, 2}}, 3)},
+        {"fewer triples than triangles", material({0, 1}, {{0, 1, 2}}, 3)},
+        {"coordinate outside", material({0}, {{0, 1, 3}}, 3)},
+        {"whole texture short of the vertices", wholeTooShort},
+        {"vertex outside", vertexOutside},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const std::string path = folder.file("bad.obj");
+        std::string reason;
+        EXPECT_FALSE(niTypes::saveOBJ(c.surface, path, false, true, &reason)) << c.what;
+        EXPECT_FALSE(reason.empty()) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+    }
+}
+
 TEST(obj, WriterLayoutWithNormalsAndWithoutTextures)
 {
     niPolySurface source = square();
@@ -263,13 +306,14 @@ TEST(obj, WriterLayoutWithNormalsAndWithoutTextures)
     EXPECT_FALSE(std::filesystem::exists(folder.file("plain.mtl")));
 }
 
-TEST(obj, SavingAnEmptySurfaceFailsAndLeavesAnEmptyFile)
+TEST(obj, SavingAnEmptySurfaceFailsAndKeepsTheEarlierFile)
 {
     ScratchFolder folder;
-    const std::string path = folder.file("empty.obj");
+    const std::string path = folder.write("scan.obj", "earlier");
     EXPECT_FALSE(niTypes::saveOBJ(niPolySurface(), path, false, false));
-    ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_EQ(readAll(path), "earlier");
+    EXPECT_FALSE(niTypes::saveOBJ(niPolySurface(), folder.file("new.obj"), false, false));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("new.obj")));
 }
 
 TEST(obj, StatisticsCommentCountsAreOnlyHints)

@@ -303,6 +303,71 @@ TEST_F(PlyReader, FastPathsReadAsTheGenericReader)
     }
 }
 
+// Binary vertex records with x, y or z missing, at odd offsets, permuted or with other
+// properties between them read as the generic element reader reads the same records (with a
+// list property added, which the fast path does not take).
+TEST_F(PlyReader, BinaryVertexLayoutsReadAsTheGenericReader)
+{
+    struct Property
+    {
+        std::string type;
+        std::string name;
+    };
+    const std::vector<std::vector<Property>> layouts = {
+        {{"uchar", "a"}, {"short", "b"}, {"float", "y"}, {"float", "z"}}, // no x; y 3 and z 7 bytes in
+        {{"float", "x"}, {"uchar", "a"}, {"float", "z"}},
+        {{"float", "x"}, {"float", "y"}},
+        {{"uchar", "a"}, {"float", "x"}, {"float", "y"}, {"float", "z"}},
+        {{"float", "z"}, {"float", "x"}, {"float", "y"}},
+        {{"float", "x"}, {"double", "w"}, {"float", "y"}, {"uchar", "c"}, {"float", "z"}},
+        {{"double", "x"}, {"float", "y"}, {"int", "z"}},
+    };
+    const auto put = [](PlyBytes& b, const std::string& type, int value) {
+        if (type == "uchar")
+            b.u8(std::uint8_t(value));
+        else if (type == "short")
+            b.put(std::int16_t(value));
+        else if (type == "int")
+            b.i(value);
+        else if (type == "double")
+            b.put(double(value));
+        else
+            b.f(float(value));
+    };
+    constexpr int kVertices = 3;
+    for (const auto& layout : layouts) {
+        std::vector<niPoint3<float>> expected(kVertices);
+        for (int i = 0; i < kVertices; ++i)
+            for (std::size_t k = 0; k < layout.size(); ++k)
+                for (int axis = 0; axis < 3; ++axis)
+                    if (layout[k].name == std::string(1, char('x' + axis)))
+                        expected[i][axis] = float(10 * i + int(k) + 1);
+        for (bool bigEndian : {false, true}) {
+            std::vector<niPoint3<float>> read[2];
+            for (bool generic : {false, true}) {
+                PlyBytes b(bigEndian);
+                std::string header = std::string("ply\nformat ") +
+                                     (bigEndian ? "binary_big_endian" : "binary_little_endian") +
+                                     " 1.0\nelement vertex " + std::to_string(kVertices) + "\n";
+                for (const Property& property : layout)
+                    header += "property " + property.type + " " + property.name + "\n";
+                b.text(header + (generic ? "property list uchar int extra\n" : "") + "end_header\n");
+                for (int i = 0; i < kVertices; ++i) {
+                    for (std::size_t k = 0; k < layout.size(); ++k)
+                        put(b, layout[k].type, 10 * i + int(k) + 1);
+                    if (generic)
+                        b.u8(0);
+                }
+                ASSERT_TRUE(load(b.str())) << reason;
+                read[generic] = surface.vertices();
+            }
+            EXPECT_EQ(read[1], expected)
+                << "first property " << layout.front().name << ", big endian " << bigEndian;
+            EXPECT_EQ(read[0], read[1]) << "first property " << layout.front().name;
+        }
+    }
+}
+
 TEST_F(PlyReader, OtherElementsAreSkipped)
 {
     PlyBytes b;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 using niTypes::niPoint3;
 using niTypes::niPolySurface;
@@ -150,6 +151,30 @@ TEST(stl, FacetCountThatDoesNotMatchTheSizeIsReadAsAsciiAndFails)
     EXPECT_FALSE(niTypes::loadSTL(surface, folder.write("a.stl", bytes), &reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_FALSE(niTypes::loadSTL(surface, folder.file("missing.stl")));
+}
+
+// A binary file cut short whose header starts like an ASCII one ("solid ..." and a line end) is
+// tried as ASCII; binary bytes end that try at once instead of pulling the whole file into
+// memory in search of the end of a word.
+TEST(stl, TruncatedBinaryFailsWithoutReadingTheWholeFile)
+{
+    constexpr std::uint32_t kFacets = 6000000;
+    constexpr std::uint64_t kFullSize = 84 + 50 * std::uint64_t(kFacets);
+    std::string bytes = binaryStl(kTwoFacets, "solid part\n");
+    std::memcpy(&bytes[80], &kFacets, 4);
+    ScratchFolder folder;
+    const std::string path = folder.write("cut.stl", bytes);
+    std::filesystem::resize_file(path, kFullSize - 25); // the rest reads as zeros, stored as a hole
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    niPolySurface surface;
+    std::string reason;
+    EXPECT_FALSE(niTypes::loadSTL(surface, path, &reason));
+    EXPECT_FALSE(reason.empty());
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak memory grew by that many KiB";
 }
 
 TEST(stl, RoundTripsKeepEveryValueInBothForms)

@@ -178,3 +178,24 @@ TEST(niPolySurface, ChangedMeshWithoutStaleBitsIsRejectedNotRead)
     EXPECT_THROW(surface.update(niSurface::TRIANGLE_NEIGHBOURS, 0), std::out_of_range);
     EXPECT_EQ(surface.update(niSurface::TRIANGLE_NEIGHBOURS, niSurface::VERTEX_TRIANGLES), 0xA);
 }
+
+// A vertex dropped after the boundary was built: the builders that read the boundary bits
+// refuse the old set instead of reading it for the new mesh.
+TEST(niPolySurface, BoundaryOfAnotherVertexCountIsRejectedNotRead)
+{
+    const struct
+    {
+        int requested;
+        int stale;
+    } cases[] = {
+        {niSurface::BOUNDARY_TRIANGLES, 0},
+        {niSurface::GAUSS_CURVATURE, niSurface::VERTEX_TRIANGLES | niSurface::VERTEX_NEIGHBOURS},
+    };
+    for (const auto& c : cases) {
+        niPolySurface surface =
+            makeSurface({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 5, 5}}, {{0, 1, 2}, {0, 2, 3}});
+        surface.update(niSurface::BOUNDARY_VERTICES, 0);
+        surface.vertices().pop_back();
+        EXPECT_THROW(surface.update(c.requested, c.stale), std::out_of_range) << c.requested;
+    }
+}

@@ -200,4 +200,7 @@ TEST_F(BMPFile, SaveFailures)
 {
     EXPECT_FALSE(niTypes::saveBMP(niImage<unsigned char>(), folder.wide("empty.bmp")));
     EXPECT_FALSE(niTypes::saveBMP(pattern(2, 2, 3), folder.wide("no/such/folder.bmp")));
+    // Grey with alpha has no BMP layout other programs read.
+    EXPECT_FALSE(niTypes::saveBMP(pattern(2, 2, 2), folder.wide("grey-alpha.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("grey-alpha.bmp")));
 }

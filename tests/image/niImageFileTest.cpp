@@ -5,10 +5,15 @@
 
 #include "SyntheticPicture.h"
 #include "TempFolder.h"
+#include "tests/platform/FileSizeLimit.h"
+#include "tests/platform/FolderEntries.h"
+#include "tests/platform/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 using niTypes::niImage;
 
@@ -53,4 +58,44 @@ TEST(niImageFile, JPEGFilesFailWhereTheyCannotBeWrittenOrRead)
     std::filesystem::create_directory(folder.file("folder.jpg"));
     EXPECT_FALSE(niTypes::loadJPEG(image, folder.wide("folder.jpg")));
     EXPECT_FALSE(niTypes::loadImage(image, folder.wide("folder.jpg")));
+}
+
+// A save that cannot finish (a full disk, a folder that takes no new file) reports failure and
+// leaves the earlier file as it was, with nothing new beside it.
+TEST(niImageFile, FailedSavesKeepTheEarlierFileAndLeaveNothingBehind)
+{
+    const niImage<unsigned char> picture = syntheticPicture(64, 64);
+    using Save = std::function<bool(const std::filesystem::path&)>;
+    const struct
+    {
+        const char* name;
+        Save save;
+    } writers[] = {
+        {"a.bmp", [&](const auto& path) { return niTypes::saveBMP(picture, path.string()); }},
+        {"a.png", [&](const auto& path) { return niTypes::savePNG(picture, path.wstring()); }},
+        {"a.jpg", [&](const auto& path) { return niTypes::saveJPEG(picture, path.string(), 90); }},
+    };
+    const auto readAll = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (bool fullDisk : {true, false}) {
+        for (const auto& writer : writers) {
+            TempFolder folder;
+            const auto path = folder.file(writer.name);
+            std::ofstream(path, std::ios::binary) << "earlier";
+            const auto before = OrvaneTests::folderEntries(path.parent_path());
+            if (fullDisk) {
+                OrvaneTests::FileSizeLimit limit(1024);
+                EXPECT_FALSE(writer.save(path)) << writer.name;
+            } else {
+                OrvaneTests::ReadOnlyFolder readOnly(path.parent_path());
+                if (!readOnly.ok())
+                    GTEST_SKIP() << "no way to make a folder read-only here";
+                EXPECT_FALSE(writer.save(path)) << writer.name;
+            }
+            EXPECT_EQ(readAll(path), "earlier") << writer.name << (fullDisk ? " on a full disk" : "");
+            EXPECT_EQ(OrvaneTests::folderEntries(path.parent_path()), before) << writer.name;
+        }
+    }
 }
