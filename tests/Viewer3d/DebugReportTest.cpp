@@ -44,6 +44,29 @@ TEST(DebugReportTest, ArchiveNameHasTheDateAndAnUnpaddedTime)
         EXPECT_EQ(DebugReport::archiveName(c.when), c.name);
 }
 
+TEST(DebugReportTest, CrashReportFolderIsBelowTheUserStateFolder)
+{
+    ConfigSandbox sandbox;
+    const std::string home = (sandbox.root() / "home").string();
+    const struct
+    {
+        const char* stateHome; // null: unset
+        std::string folder;
+    } cases[] = {
+        {"/var/state", "/var/state/Zantor/Orvane/Quillets"},
+        {nullptr, home + "/.local/state/Zantor/Orvane/Quillets"},
+        {"relative/state", home + "/.local/state/Zantor/Orvane/Quillets"},
+    };
+    for (const auto& c : cases) {
+        if (c.stateHome)
+            setenv("XDG_STATE_HOME", c.stateHome, 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(DebugReport::crashReportFolder(), c.folder);
+    }
+    unsetenv("XDG_STATE_HOME");
+}
+
 TEST(DebugReportTest, InfoTextHasItsSectionsInOrderAndOpenGLOnlyWithAContext)
 {
     const Zantor::Viewer3d::Utils::ReportLocale locale{"ru_RU.UTF-8", "ru_RU", "156"};
