@@ -1,5 +1,6 @@
 #include "Viewer3d/Utils/DebugReport.h"
 
+#include "platform/sys/ProcessDeadline.h"
 #include "platform/wx/ConfigFolders.h"
 #include "platform/wx/ProcessStart.h"
 
@@ -16,6 +17,9 @@ namespace {
 
 const char* const legalNotice = "Copyright (C) Zantor Group. All rights reserved.";
 const char* const crashToolName = "Quillet";
+// A report that takes longer is stuck (a lock held by the faulting code): the process
+// then ends rather than hang.
+const unsigned reportSeconds = 60;
 
 // The program's own libraries, each at this build's number.
 const char* const modules[] = {"platform", "geometry", "image",   "formats",
@@ -44,6 +48,7 @@ DebugReport::DebugReport(const wxString& productTitle, const wxString& destinati
 void DebugReport::Report(Context context, const wxString& productTitle, const ReportLocale& locale) noexcept
 {
     try {
+        Platform::endProcessAfter(reportSeconds);
         wxLogNull quiet;
         DebugReport report(productTitle, crashReportFolder());
         if (!report.IsOk())
