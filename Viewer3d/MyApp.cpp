@@ -4,6 +4,7 @@
 #include "Viewer3d/Gui/wiScannerArtProvider.h"
 #include "Viewer3d/MainFrame.h"
 #include "Viewer3d/Utils/CatalogueLoader.h"
+#include "Viewer3d/Utils/DebugReport.h"
 #include "Viewer3d/Utils/LanguageNumbers.h"
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
 #include "platform/wx/ProcessStart.h"
@@ -54,6 +55,17 @@ bool MyApp::OnInit()
     openCommandLineFiles();
     startUpdater();
     return true;
+}
+
+void MyApp::OnFatalException()
+{
+    Utils::DebugReport::Report(wxDebugReport::Context_Exception, mainFrameTitle,
+                               {m_systemLocaleName, m_languageShortName, m_languageNumberText});
+}
+
+void MyApp::OnUnhandledException()
+{
+    OnFatalException();
 }
 
 void MyApp::markRunningInstance()

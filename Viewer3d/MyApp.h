@@ -22,6 +22,11 @@ class MyApp : public wxApp
 
     bool OnInit() override;
 
+    // A fatal fault (or an exception no handler caught) ends in a crash report archive
+    // handed to the crash tool.
+    void OnFatalException() override;
+    void OnUnhandledException() override;
+
     // Marks the running instance with the named event "Zantor Orvane Unique Event",
     // held until the program ends. A second instance runs normally.
     void markRunningInstance();

@@ -30,6 +30,14 @@ wxString userConfigFolder()
     return wxFileName::GetHomeDir() + "/.config";
 }
 
+wxString userStateFolder()
+{
+    const wxString folder = absoluteFolderFromEnvironment("XDG_STATE_HOME");
+    if (!folder.empty())
+        return folder;
+    return wxFileName::GetHomeDir() + "/.local/state";
+}
+
 wxString findMachineConfigFile(const wxString& relativeName)
 {
     const char* value = std::getenv("XDG_CONFIG_DIRS");
