@@ -1,5 +1,6 @@
 #include "formats/niObjFile.h"
 
+#include "formats/niLoadWarnings.h"
 #include "formats/niMakerText.h"
 #include "formats/niMtlFile.h"
 #include "formats/niObjParser.h"
@@ -202,7 +203,7 @@ bool writeObj(const niPolySurface& surface, const std::string& path, bool writeN
 
 } // namespace
 
-bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reason)
+bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
 {
     niObjData data;
     if (!parseObj(path, data))
@@ -216,8 +217,9 @@ bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reaso
     if (!indicesBelow(data.mesh.triangles, data.mesh.vertices.size()))
         return failWith(reason, "a face index lies outside the vertices");
     niMtlMaterials mtl;
-    if (!data.mtlFile.empty())
-        readMtl((folderOf(path) / data.mtlFile).string(), mtl);
+    if (!data.mtlFile.empty() && !readMtl((folderOf(path) / data.mtlFile).string(), mtl, warnings))
+        warn(warnings, niLoadWarningKind::TextureUnreadable, data.mtlFile,
+             "the material file cannot be opened");
     std::vector<niTextureMaterial> materials;
     if (!makeMaterials(data, mtl, materials))
         return failWith(reason, "a texture index lies outside the texture coordinates");

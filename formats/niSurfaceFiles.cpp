@@ -30,17 +30,17 @@ void setReason(std::string* reason, const std::string& text)
 }
 
 bool loadByFormat(niSurfaceFormat format, niPolySurface& surface, const std::string& path,
-                  std::string* reason)
+                  std::string* reason, niLoadWarnings* warnings)
 {
     switch (format) {
     case niSurfaceFormat::PLY:
-        return loadPLY(surface, path, reason);
+        return loadPLY(surface, path, reason, warnings);
     case niSurfaceFormat::STL:
-        return loadSTL(surface, path, reason);
+        return loadSTL(surface, path, reason, warnings);
     case niSurfaceFormat::OBJ:
-        return loadOBJ(surface, path, reason);
+        return loadOBJ(surface, path, reason, warnings);
     case niSurfaceFormat::VRML:
-        return loadVRML(surface, path, reason);
+        return loadVRML(surface, path, reason, warnings);
     default:
         setReason(reason, "unsupported file type");
         return false;
@@ -82,7 +82,8 @@ niSurfaceFormat surfaceFormatOf(const std::string& path)
     return niSurfaceFormat::Unknown;
 }
 
-bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason)
+bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason,
+                 niLoadWarnings* warnings)
 {
     const niSurfaceFormat format = surfaceFormatOf(path);
     if (format == niSurfaceFormat::Unknown) {
@@ -93,7 +94,7 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
         // The path stays valid after the working folder has moved to the file's folder.
         const std::filesystem::path full = std::filesystem::absolute(path);
         niWorkingFolder folder(full.parent_path());
-        if (loadByFormat(format, surface, full.string(), reason))
+        if (loadByFormat(format, surface, full.string(), reason, warnings))
             return true;
     } catch (const std::exception& error) {
         setReason(reason, error.what());
