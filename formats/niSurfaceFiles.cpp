@@ -56,13 +56,20 @@ bool saveByFormat(niSurfaceFormat format, const niPolySurface& surface, const st
     case niSurfaceFormat::STL:
         return saveSTL(surface, path, true, reason);
     case niSurfaceFormat::OBJ:
-        return saveOBJ(surface, path, false, false, reason);
+        return saveOBJ(surface, path, false, true, reason);
     case niSurfaceFormat::VRML:
         return saveVRML(surface, path, reason);
     default:
         setReason(reason, "unsupported file type");
         return false;
     }
+}
+
+// STL, OBJ and VRML files as written here hold triangles only: a point cloud saved in them
+// could not be opened again.
+bool holdsPoints(niSurfaceFormat format)
+{
+    return format == niSurfaceFormat::PLY || format == niSurfaceFormat::Unknown;
 }
 
 } // namespace
@@ -104,8 +111,13 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
 
 bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason)
 {
+    const niSurfaceFormat format = surfaceFormatOf(path);
+    if (!holdsPoints(format) && surface.triangles().empty() && !surface.vertices().empty()) {
+        setReason(reason, "the surface has points only and no triangles; save it as PLY to keep the points");
+        return false;
+    }
     try {
-        return saveByFormat(surfaceFormatOf(path), surface, path, reason);
+        return saveByFormat(format, surface, path, reason);
     } catch (const std::exception& error) {
         setReason(reason, error.what());
         return false;

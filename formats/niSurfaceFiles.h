@@ -32,7 +32,8 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
                  niLoadWarnings* warnings = nullptr);
 
 // Saves surface to path by its extension with the save-as options: binary PLY with textures,
-// binary STL, OBJ without normals and textures, VRML. Never throws.
+// binary STL, OBJ without normals and with textures (MTL file and PNG images beside it), VRML.
+// Never throws.
 bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason = nullptr);
 
 } // namespace niTypes

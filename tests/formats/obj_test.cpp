@@ -192,18 +192,35 @@ TEST(obj, TextureIndexOutsideTheCoordinatesOfATexturedGroupFails)
     EXPECT_FALSE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
 }
 
-TEST(obj, NewmtlStartsAMaterialWithoutAnEmptyLineBeforeIt)
+TEST(obj, MtlFilesOfOtherToolsGiveTheirTextures)
 {
     ScratchFolder folder;
     writePng(folder, "second.png");
-    folder.write("a.mtl", "newmtl first\nmap_Kd none.png\nnewmtl second\nmap_Kd second.png\n");
+    std::filesystem::create_directory(folder.path() / "maps");
+    writePng(folder, "maps/second.png");
+    const struct
+    {
+        const char* name;
+        const char* mtl;
+        bool firstTextured;
+    } cases[] = {
+        {"no empty line between materials",
+         "newmtl first\nmap_Kd none.png\nnewmtl second\nmap_Kd second.png\n", false},
+        {"tabs, blanks and CR",
+         "newmtl\tfirst  \r\n\tKd  1 1 1\r\n  map_Kd\t\tsecond.png \r\n\r\nnewmtl second\r\n", true},
+        {"Windows folders", "newmtl first\nmap_Kd maps\\second.png\n", true},
+    };
     const std::string faces = "vt 0 0\nvt 1 0\nvt 1 1\nusemtl %\nf 1/1 2/2 3/3\n";
-    for (const auto& [name, textured] : {std::pair{"first", false}, std::pair{"second", true}}) {
-        std::string text = std::string("mtllib a.mtl\n") + kSquare + faces;
-        text.replace(text.find('%'), 1, name);
-        niPolySurface surface;
-        ASSERT_TRUE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
-        EXPECT_EQ(surface.hasMaterials(), textured) << name;
+    for (const auto& c : cases) {
+        folder.write("a.mtl", c.mtl);
+        for (const auto& [name, textured] :
+             {std::pair{"first", c.firstTextured}, std::pair{"second", !c.firstTextured}}) {
+            std::string text = std::string("mtllib a.mtl\n") + kSquare + faces;
+            text.replace(text.find('%'), 1, name);
+            niPolySurface surface;
+            ASSERT_TRUE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
+            EXPECT_EQ(surface.hasMaterials(), textured) << c.name << ", material " << name;
+        }
     }
 }
 
