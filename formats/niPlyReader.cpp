@@ -412,7 +412,10 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
             continue;
         }
         std::int64_t n = 0;
-        if (!readInt(list.countType(), n) || n < 0 || std::uint64_t(n) > in_.remaining())
+        // Every item takes at least one byte (its width in a binary file): a count the rest of
+        // the file cannot hold fails before anything is allocated for it.
+        if (!readInt(list.countType(), n) || n < 0 ||
+            std::uint64_t(n) > in_.remaining() / (ascii_ ? 1 : itemWidth))
             return invalidAt("invalid or missing data", "face", i);
         if (n < 3 && !ascii_) {
             if (!in_.skip(std::uint64_t(n) * itemWidth))
