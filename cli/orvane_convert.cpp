@@ -4,12 +4,16 @@
 //   orvane-convert INPUT           one line: vertices, triangles, textures, images
 //   orvane-convert INPUT OUTPUT    loads INPUT and saves it as OUTPUT
 //
-// Exit code 0 on success, 1 with the failure message on standard error.
+// Exit code 0 on success, 1 with the failure message on standard error. What a load had to
+// leave out (an image that cannot be read, parts of the file that are not read) is printed on
+// standard error as warnings; the exit code stays 0.
 
+#include "formats/niLoadWarnings.h"
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 using namespace niTypes;
@@ -20,6 +24,13 @@ int failure(const std::string& message)
 {
     std::fprintf(stderr, "orvane-convert: %s\n", message.c_str());
     return 1;
+}
+
+void printWarnings(const niLoadWarnings& warnings, const std::string& input)
+{
+    const std::string name = std::filesystem::path(input).filename().string();
+    for (const niLoadWarning& warning : warnings.list())
+        std::fprintf(stderr, "orvane-convert: warning: %s\n", loadWarningText(warning, name).c_str());
 }
 
 int imageCount(const niPolySurface& surface)
@@ -46,8 +57,10 @@ int main(int argc, char** argv)
     const std::string input = argv[1];
     niPolySurface surface;
     std::string reason;
-    if (!loadSurface(surface, input, &reason))
+    niLoadWarnings warnings;
+    if (!loadSurface(surface, input, &reason, &warnings))
         return failure(std::string(kCantLoadSurface) + input + ": " + reason);
+    printWarnings(warnings, input);
     if (argc == 2) {
         describe(surface);
         return 0;

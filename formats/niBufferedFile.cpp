@@ -64,6 +64,21 @@ bool niBufferedFile::refill()
     return got > 0;
 }
 
+std::size_t lineNumberAt(const std::string& path, std::uint64_t offset)
+{
+    niBufferedFile file;
+    if (!file.open(path))
+        return 0;
+    std::size_t line = 1;
+    while (file.offset() < offset && (file.available() > 0 || file.refill())) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(file.available(), offset - file.offset()));
+        line += static_cast<std::size_t>(std::count(file.begin(), file.begin() + n, '\n'));
+        file.consume(file.begin() + n);
+    }
+    return line;
+}
+
 bool niBufferedFile::ensure(std::size_t n)
 {
     while (available() < n)

@@ -26,6 +26,8 @@ class niBufferedFile
     const char* begin() const { return m_buffer.data() + m_pos; }
     const char* end() const { return m_buffer.data() + m_end; }
     std::size_t available() const { return m_end - m_pos; }
+    // The file offset of the first unconsumed byte.
+    std::uint64_t offset() const { return m_next - (m_end - m_pos); }
     // Marks every byte before p as consumed; p lies within the window.
     void consume(const char* p) { m_pos = static_cast<std::size_t>(p - m_buffer.data()); }
     // True when the window holds the rest of the file.
@@ -50,5 +52,9 @@ class niBufferedFile
     std::uint64_t m_next = 0;
     bool m_eof = false;
 };
+
+// The 1-based number of the line that holds the byte at offset in the file (0 when the file
+// cannot be read). Used to tell where a text file went wrong.
+std::size_t lineNumberAt(const std::string& path, std::uint64_t offset);
 
 } // namespace niTypes

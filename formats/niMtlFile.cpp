@@ -1,13 +1,16 @@
 #include "formats/niMtlFile.h"
 
+#include "formats/niLoadWarnings.h"
 #include "formats/niMakerText.h"
-#include "formats/niPathText.h"
 #include "formats/niTextScan.h"
 #include "formats/niTextWriter.h"
-#include "image/niImageFile.h"
+#include "formats/niTextureImages.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace niTypes {
 
@@ -16,17 +19,41 @@ namespace {
 constexpr std::string_view kNewMaterial = "newmtl ";
 constexpr std::string_view kTextureMap = "map_Kd ";
 
-bool startsWith(const std::string& line, std::string_view prefix)
+bool isBlank(char c)
 {
-    return line.compare(0, prefix.size(), prefix) == 0;
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
-// Three numbers after a keyword of three characters ("Kd "); the colour stays when they
-// cannot be read.
-void readColour(const std::string& line, niPoint3<float>& colour)
+// A line split into its keyword and the value after it, both without surrounding blanks.
+struct MtlLine
 {
-    const char* p = line.c_str() + 3;
-    const char* end = line.c_str() + line.size();
+    std::string_view keyword;
+    std::string value;
+};
+
+MtlLine splitLine(const std::string& line)
+{
+    std::size_t first = 0;
+    while (first < line.size() && isBlank(line[first]))
+        ++first;
+    std::size_t keywordEnd = first;
+    while (keywordEnd < line.size() && !isBlank(line[keywordEnd]))
+        ++keywordEnd;
+    std::size_t valueStart = keywordEnd;
+    while (valueStart < line.size() && isBlank(line[valueStart]))
+        ++valueStart;
+    std::size_t valueEnd = line.size();
+    while (valueEnd > valueStart && isBlank(line[valueEnd - 1]))
+        --valueEnd;
+    return {std::string_view(line).substr(first, keywordEnd - first),
+            line.substr(valueStart, valueEnd - valueStart)};
+}
+
+// Three numbers; the colour stays when they cannot be read.
+void readColour(const std::string& value, niPoint3<float>& colour)
+{
+    const char* p = value.c_str();
+    const char* end = p + value.size();
     niPoint3<float> read;
     for (int i = 0; i < 3; ++i) {
         p = niTextScan::skipBlanks(p);
@@ -36,34 +63,16 @@ void readColour(const std::string& line, niPoint3<float>& colour)
     colour = read;
 }
 
-void readTexture(const std::string& line, std::size_t at, const std::filesystem::path& folder,
-                 niMtlMaterial& material)
+// Files made on Windows name images with '\\' between folders.
+void readTexture(std::string name, const std::filesystem::path& folder, niMtlMaterial& material,
+                 niLoadWarnings* warnings)
 {
-    material.textureFile = line.substr(at + kTextureMap.size());
-    material.image.reset();
-    auto image = std::make_shared<niImage<unsigned char>>();
-    if (loadImage(*image, widePath(folder / material.textureFile)))
-        material.image = image;
-}
-
-// Reads the lines of one material block after its "newmtl" line.
-void readBlock(std::istream& in, const std::filesystem::path& folder, niMtlMaterial& material)
-{
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            return;
-        if (startsWith(line, "Ka "))
-            readColour(line, material.ambient);
-        else if (startsWith(line, "Kd "))
-            readColour(line, material.diffuse);
-        else if (startsWith(line, "Ks "))
-            readColour(line, material.specular);
-        else if (const std::size_t at = line.find(kTextureMap); at <= 1)
-            readTexture(line, at, folder, material);
-    }
+    std::replace(name.begin(), name.end(), '\\', '/');
+    material.textureFile = name;
+    std::string reason;
+    material.image = loadTextureFile(folder / name, reason);
+    if (!material.image)
+        warn(warnings, niLoadWarningKind::TextureUnreadable, name, reason);
 }
 
 } // namespace
@@ -73,23 +82,40 @@ std::string mtlMaterialName(std::size_t i)
     return "material_" + std::to_string(i);
 }
 
-bool readMtl(const std::string& path, niMtlMaterials& materials)
+bool readMtl(const std::string& path, niMtlMaterials& materials, niLoadWarnings* warnings)
 {
     materials.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::optional<std::pair<std::string, niMtlMaterial>> current;
+    const auto store = [&] {
+        if (current)
+            materials[current->first] = std::move(current->second);
+        current.reset();
+    };
     std::string line;
     while (std::getline(in, line)) {
-        if (!startsWith(line, kNewMaterial))
+        const MtlLine parts = splitLine(line);
+        if (parts.keyword == "newmtl") {
+            store();
+            current.emplace(parts.value, niMtlMaterial());
+        } else if (parts.keyword.empty()) {
+            store();
+        } else if (!current) {
             continue;
-        if (line.back() == '\r')
-            line.pop_back();
-        niMtlMaterial material;
-        readBlock(in, folder, material);
-        materials[line.substr(kNewMaterial.size())] = std::move(material);
+        } else if (parts.keyword == "Ka") {
+            readColour(parts.value, current->second.ambient);
+        } else if (parts.keyword == "Kd") {
+            readColour(parts.value, current->second.diffuse);
+        } else if (parts.keyword == "Ks") {
+            readColour(parts.value, current->second.specular);
+        } else if (parts.keyword == "map_Kd" && !parts.value.empty()) {
+            readTexture(parts.value, folder, current->second, warnings);
+        }
     }
+    store();
     return true;
 }
 

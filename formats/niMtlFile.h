@@ -10,6 +10,7 @@
 
 namespace niTypes {
 
+class niLoadWarnings;
 class niTextWriter;
 
 // One material of an MTL file.
@@ -26,9 +27,11 @@ struct niMtlMaterial
 using niMtlMaterials = std::map<std::string, niMtlMaterial>;
 
 // Reads the materials of an MTL file and their "map_Kd" images (relative to the MTL file's
-// folder). A material block runs from its "newmtl" line to the first empty line. False when
-// the file cannot be opened.
-bool readMtl(const std::string& path, niMtlMaterials& materials);
+// folder, '\\' read as a folder separator). A material block runs from its "newmtl" line to the
+// first empty line or the next "newmtl" line; keywords may be followed by any blanks and tabs,
+// names are trimmed. Images that cannot be read go to warnings. False when the file cannot be
+// opened.
+bool readMtl(const std::string& path, niMtlMaterials& materials, niLoadWarnings* warnings = nullptr);
 
 // Writes an MTL file with one material "material_<i>" per entry of imageFiles (i counting
 // from 0; an empty name gives a material without "map_Kd") and a last material without

@@ -1,5 +1,6 @@
 #include "formats/niObjFile.h"
 
+#include "formats/niLoadWarnings.h"
 #include "formats/niMakerText.h"
 #include "formats/niMtlFile.h"
 #include "formats/niObjParser.h"
@@ -9,6 +10,7 @@
 #include "geometry/niPolySurface.h"
 
 #include <algorithm>
+#include <map>
 
 namespace niTypes {
 
@@ -140,7 +142,8 @@ void writeGroups(niTextWriter& out, const niPolySurface& surface)
 }
 
 // Saves the texture images beside the OBJ, one name per material (empty for a material
-// without image, so that the MTL materials keep the numbers of the usemtl lines).
+// without image, so that the MTL materials keep the numbers of the usemtl lines). An image
+// that several materials share is written once and named by each of them.
 bool saveImages(const niPolySurface& surface, const std::string& path, std::vector<std::string>& imageFiles)
 {
     if (surface.hasWholeTexture()) {
@@ -150,10 +153,19 @@ bool saveImages(const niPolySurface& surface, const std::string& path, std::vect
         imageFiles.emplace_back();
         return saveTextureImage(*image, path, imageFiles.back());
     }
+    std::map<const niImage<unsigned char>*, std::string> written;
     for (const niTextureMaterial& material : surface.materials()) {
-        imageFiles.emplace_back();
-        if (hasPixels(material.image) && !saveTextureImage(*material.image, path, imageFiles.back()))
+        std::string& name = imageFiles.emplace_back();
+        if (!hasPixels(material.image))
+            continue;
+        const auto found = written.find(material.image.get());
+        if (found != written.end()) {
+            name = found->second;
+            continue;
+        }
+        if (!saveTextureImage(*material.image, path, name))
             return false;
+        written[material.image.get()] = name;
     }
     return true;
 }
@@ -222,7 +234,7 @@ bool writeObj(const niPolySurface& surface, const std::string& path, bool writeN
 
 } // namespace
 
-bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reason)
+bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
 {
     niObjData data;
     if (!parseObj(path, data))
@@ -236,8 +248,9 @@ bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reaso
     if (!indicesBelow(data.mesh.triangles, data.mesh.vertices.size()))
         return failWith(reason, "a face index lies outside the vertices");
     niMtlMaterials mtl;
-    if (!data.mtlFile.empty())
-        readMtl((folderOf(path) / data.mtlFile).string(), mtl);
+    if (!data.mtlFile.empty() && !readMtl((folderOf(path) / data.mtlFile).string(), mtl, warnings))
+        warn(warnings, niLoadWarningKind::TextureUnreadable, data.mtlFile,
+             "the material file cannot be opened");
     std::vector<niTextureMaterial> materials;
     if (!makeMaterials(data, mtl, materials))
         return failWith(reason, "a texture index lies outside the texture coordinates");

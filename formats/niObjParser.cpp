@@ -81,25 +81,38 @@ void ObjLineReader::comment(const char* p, const char* end)
         m_data.texCoords.reserve(reserve);
 }
 
-// A corner v, v/vt, v/vt/vn or v//vn; indices become 0-based.
+// A 1-based index as 0-based; a negative index counts back from the end of the items read so
+// far (-1 is the last). One that reaches back before the first item stays invalid.
+int zeroBased(int index, std::size_t count)
+{
+    if (index >= 0)
+        return index - 1;
+    const std::int64_t resolved = std::int64_t(count) + index;
+    return resolved >= 0 ? int(resolved) : INT_MIN;
+}
+
+// A corner v, v/vt, v/vt/vn, v//vn or v// (a normal left out after the slashes); indices
+// become 0-based.
 bool ObjLineReader::corner(const char*& p, const char* end, int& vertex, int& texture)
 {
     int normal = 0;
     texture = kObjNoTexture;
     if (!number(p, end, vertex))
         return false;
-    --vertex;
+    vertex = zeroBased(vertex, m_data.mesh.vertices.size());
     if (*p != '/')
         return true;
     ++p;
     if (*p != '/') {
         if (!number(p, end, texture))
             return false;
-        texture = texture == 0 ? kTextureZero : texture - 1;
+        texture = texture == 0 ? kTextureZero : zeroBased(texture, m_data.texCoords.size());
         if (*p != '/')
             return true;
     }
     ++p;
+    if (p >= end || isBlank(*p))
+        return true;
     return number(p, end, normal);
 }
 
@@ -147,11 +160,12 @@ bool ObjLineReader::line(const char* p, const char* end)
         m_data.groups.push_back({std::string(name), m_data.mesh.triangles.size(), 0});
         return true;
     }
-    if (startsWith(p, end, "mtllib ")) {
+    if (startsWith(p, end, "mtllib") && p + 6 < end && isBlank(p[6])) {
+        const char* first = skipBlanks(p + 6);
         const char* last = end;
-        while (last > p + 7 && last[-1] == '\r')
+        while (last > first && isBlank(last[-1]))
             --last;
-        m_data.mtlFile.assign(p + 7, last);
+        m_data.mtlFile.assign(first, last);
         return true;
     }
     if (*p == '#') {

@@ -1,5 +1,6 @@
 #include "formats/niPlyFile.h"
 
+#include "formats/niLoadWarnings.h"
 #include "formats/niPlyTextureImages.h"
 #include "formats/plyHeader.h"
 #include "formats/plyInput.h"
@@ -82,41 +83,78 @@ std::int64_t decodeInt(const unsigned char* bytes, plyType type, bool swap)
     return decode(bytes, type, swap).asInt();
 }
 
+// The triangles of a face of count corners, as triples of corner positions: a triangle as it
+// is, a quadrilateral (a, b, c, d) as (a, b, d) and (b, c, d), a larger polygon as the fan
+// (c0, c1, c2), (c0, c2, c3), ...
+template <typename Visit> void forEachFaceTriangle(std::size_t count, Visit visit)
+{
+    if (count == 4) {
+        visit(0, 1, 3);
+        visit(1, 2, 3);
+        return;
+    }
+    for (std::size_t k = 2; k < count; ++k)
+        visit(0, k - 1, k);
+}
+
+// The texture patch of one "texnumber" made from per-face "texcoord" lists: every face brings
+// its own coordinates.
+struct plyFaceTexture
+{
+    std::vector<int> triangles;
+    std::vector<niPoint3<int>> indices;
+    std::vector<niPoint2<float>> coordinates;
+};
+
 // Fills a surface from the body of a PLY file, element by element in header order. Every
-// failure leaves its reason in error().
+// failure leaves its reason, naming the element and instance, in error().
 class plyBodyReader
 {
   public:
-    plyBodyReader(niPolySurface& surface, plyInput& in, int format)
-        : surface_(surface), in_(in), ascii_(format == PLY_ASCII), swap_(format == PLY_BINARY_BIG_ENDIAN)
+    plyBodyReader(niPolySurface& surface, plyInput& in, int format, niLoadWarnings* warnings)
+        : surface_(surface), in_(in), ascii_(format == PLY_ASCII), swap_(format == PLY_BINARY_BIG_ENDIAN),
+          warnings_(warnings)
     {
     }
 
     bool read(plyElement& element);
-    // Checks every index against the array it points into, then builds the texture tables.
+    // Appends the strip triangles, checks every index against the array it points into, then
+    // builds the texture tables.
     bool finish();
     const std::string& error() const { return error_; }
+    // The texture index each material was made from, in material order.
+    const std::vector<int>& materialTextures() const { return materialTextures_; }
 
   private:
     bool readVertices(plyElement& element);
     bool readVertexRecords(plyElement& element, plyScalar* const fields[5]);
     bool readFaces(plyElement& element);
     bool readFaceLists(const plyList& list, int count);
+    bool readStrips(plyElement& element);
     bool readTextureVertices(plyElement& element);
     bool readTextureFaces(plyElement& element);
     bool readProjections(plyElement& element);
     bool skip(plyElement& element);
 
-    bool readInstance(plyElement& element);
+    bool readInstance(plyElement& element, std::int64_t index);
     bool readInt(plyType type, std::int64_t& value);
     void appendFace(const std::int64_t* items, std::size_t count);
+    void addFaceTexture(std::size_t firstTriangle, std::size_t corners, const plyList& coordinates,
+                        const plyScalar* texnumber);
+    void adoptFaceTextures();
     bool invalid(const std::string& text);
+    bool invalidAt(const std::string& text, const std::string& element, std::int64_t index);
 
     niPolySurface& surface_;
     plyInput& in_;
     bool ascii_;
     bool swap_;
+    niLoadWarnings* warnings_;
     std::string error_;
+    std::vector<std::int64_t> items_;
+    std::vector<niPoint3<int>> strips_;
+    std::vector<plyFaceTexture> faceTextures_;
+    std::vector<int> materialTextures_;
 };
 
 bool plyBodyReader::invalid(const std::string& text)
@@ -125,9 +163,14 @@ bool plyBodyReader::invalid(const std::string& text)
     return false;
 }
 
-bool plyBodyReader::readInstance(plyElement& element)
+bool plyBodyReader::invalidAt(const std::string& text, const std::string& element, std::int64_t index)
 {
-    return element.readValue(in_) || invalid("invalid or missing data in element \"" + element.name() + "\"");
+    return invalid(text + " in element \"" + element + "\", instance " + std::to_string(index));
+}
+
+bool plyBodyReader::readInstance(plyElement& element, std::int64_t index)
+{
+    return element.readValue(in_) || invalidAt("invalid or missing data", element.name(), index);
 }
 
 bool plyBodyReader::read(plyElement& element)
@@ -143,13 +186,27 @@ bool plyBodyReader::read(plyElement& element)
         return readTextureFaces(element);
     if (name == "projection_matrix")
         return readProjections(element);
+    if (name == "tristrips")
+        return readStrips(element);
+    warn(warnings_, niLoadWarningKind::PartSkipped, name, "this kind of element is not read");
     return skip(element);
+}
+
+// The first scalar of the given names that the element has; null when it has none.
+plyScalar* firstScalar(const plyElement& element, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (plyScalar* scalar = element.scalar(name))
+            return scalar;
+    return nullptr;
 }
 
 bool plyBodyReader::readVertices(plyElement& element)
 {
+    // Texture coordinates go by the names other tools use too when "u" and "v" are absent.
     plyScalar* const fields[5] = {element.scalar("x"), element.scalar("y"), element.scalar("z"),
-                                  element.scalar("u"), element.scalar("v")};
+                                  firstScalar(element, {"u", "s", "texture_u"}),
+                                  firstScalar(element, {"v", "t", "texture_v"})};
     const std::size_t count = std::size_t(element.count());
     std::vector<niPoint3<float>>& vertices = surface_.vertices();
     reserveHugePages(vertices, count);
@@ -162,7 +219,7 @@ bool plyBodyReader::readVertices(plyElement& element)
     if (!ascii_ && allScalars(element))
         return readVertexRecords(element, fields);
     for (std::size_t i = 0; i < count; ++i) {
-        if (!readInstance(element))
+        if (!readInstance(element, std::int64_t(i)))
             return false;
         for (int axis = 0; axis < 3; ++axis)
             if (fields[axis])
@@ -199,7 +256,7 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
                            fields[1]->type() == plyType::Float && fields[2]->type() == plyType::Float;
     for (std::size_t i = 0; i < count;) {
         if (!in_.fill(stride))
-            return invalid("the file ends inside element \"vertex\"");
+            return invalidAt("the file ends", "vertex", std::int64_t(i));
         const std::size_t n = std::min(count - i, in_.available() / stride);
         const unsigned char* record = in_.data();
         for (std::size_t k = 0; k < n; ++k, record += stride) {
@@ -226,13 +283,33 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
 
 void plyBodyReader::appendFace(const std::int64_t* items, std::size_t count)
 {
-    std::vector<niPoint3<int>>& triangles = surface_.triangles();
-    if (count == 3) {
-        triangles.emplace_back(toIndex(items[0]), toIndex(items[1]), toIndex(items[2]));
-    } else if (count == 4) {
-        triangles.emplace_back(toIndex(items[0]), toIndex(items[1]), toIndex(items[3]));
-        triangles.emplace_back(toIndex(items[1]), toIndex(items[2]), toIndex(items[3]));
+    if (count < 3) {
+        warn(warnings_, niLoadWarningKind::FacesSkipped, "face", "a face has fewer than three corners");
+        return;
     }
+    std::vector<niPoint3<int>>& triangles = surface_.triangles();
+    forEachFaceTriangle(count, [&](std::size_t a, std::size_t b, std::size_t c) {
+        triangles.emplace_back(toIndex(items[a]), toIndex(items[b]), toIndex(items[c]));
+    });
+}
+
+// The face's own texture coordinates (two per corner) for the triangles it has just added.
+void plyBodyReader::addFaceTexture(std::size_t firstTriangle, std::size_t corners, const plyList& coordinates,
+                                   const plyScalar* texnumber)
+{
+    const std::size_t texture = std::size_t(texnumber ? texnumber->value.asTextureIndex() : 0);
+    if (texture >= faceTextures_.size())
+        faceTextures_.resize(texture + 1);
+    plyFaceTexture& patch = faceTextures_[texture];
+    const int base = int(patch.coordinates.size());
+    for (std::size_t k = 0; k < corners; ++k)
+        patch.coordinates.emplace_back(coordinates.items[2 * k].asFloat(),
+                                       coordinates.items[2 * k + 1].asFloat());
+    std::size_t t = firstTriangle;
+    forEachFaceTriangle(corners, [&](std::size_t a, std::size_t b, std::size_t c) {
+        patch.triangles.push_back(int(t++));
+        patch.indices.emplace_back(base + int(a), base + int(b), base + int(c));
+    });
 }
 
 bool plyBodyReader::readFaces(plyElement& element)
@@ -243,15 +320,61 @@ bool plyBodyReader::readFaces(plyElement& element)
     reserveHugePages(surface_.triangles(), surface_.triangles().size() + std::size_t(element.count()));
     if (list && element.properties().size() == 1)
         return readFaceLists(*list, element.count());
-    std::int64_t items[4];
+    const plyList* texcoord = element.list("texcoord");
+    const plyScalar* texnumber = element.scalar("texnumber");
     for (int i = 0; i < element.count(); ++i) {
-        if (!readInstance(element))
+        if (!readInstance(element, i))
             return false;
-        if (!list || (list->items.size() != 3 && list->items.size() != 4))
+        if (!list)
             continue;
-        for (std::size_t k = 0; k < list->items.size(); ++k)
-            items[k] = list->items[k].asInt();
-        appendFace(items, list->items.size());
+        const std::size_t count = list->items.size();
+        items_.resize(count);
+        for (std::size_t k = 0; k < count; ++k)
+            items_[k] = list->items[k].asInt();
+        const std::size_t first = surface_.triangles().size();
+        appendFace(items_.data(), count);
+        if (texcoord && count >= 3 && texcoord->items.size() == 2 * count)
+            addFaceTexture(first, count, *texcoord, texnumber);
+    }
+    return true;
+}
+
+// Triangle strips: each instance's list holds strips separated by -1. Every further index
+// makes a triangle with the two before it, the winding turning with every step; triangles
+// with a repeated corner only join strips and are left out.
+bool plyBodyReader::readStrips(plyElement& element)
+{
+    const plyList* list = element.list("vertex_indices");
+    if (!list)
+        list = element.list("vertex_index");
+    for (int i = 0; i < element.count(); ++i) {
+        if (!readInstance(element, i))
+            return false;
+        if (!list)
+            continue;
+        std::size_t length = 0;
+        int corners[3] = {0, 0, 0};
+        for (const plyValue& item : list->items) {
+            const std::int64_t value = item.asInt();
+            if (value == -1) {
+                length = 0;
+                continue;
+            }
+            corners[0] = corners[1];
+            corners[1] = corners[2];
+            corners[2] = toIndex(value);
+            if (++length < 3)
+                continue;
+            const int a = corners[0];
+            const int b = corners[1];
+            const int c = corners[2];
+            if (a == b || b == c || a == c)
+                continue;
+            if (length % 2 == 1)
+                strips_.emplace_back(a, b, c);
+            else
+                strips_.emplace_back(b, a, c);
+        }
     }
     return true;
 }
@@ -276,13 +399,11 @@ bool plyBodyReader::readInt(plyType type, std::int64_t& value)
 // Faces whose only property is the index list, read without the generic instance buffers.
 bool plyBodyReader::readFaceLists(const plyList& list, int count)
 {
-    const std::string failure = "invalid or missing data in element \"face\"";
     const std::uint64_t itemWidth = std::uint64_t(plyTypeWidth(list.itemType()));
     // Triangles of uchar counts and int indices are copied whole.
     const bool packedTriangles =
         !ascii_ && list.countType() == plyType::UChar && list.itemType() == plyType::Int;
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
-    std::int64_t items[4];
     for (int i = 0; i < count; ++i) {
         if (packedTriangles && in_.available() >= 13 && in_.data()[0] == 3) {
             niPoint3<int>& triangle = triangles.emplace_back();
@@ -293,20 +414,22 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
             continue;
         }
         std::int64_t n = 0;
-        if (!readInt(list.countType(), n) || n < 0 || std::uint64_t(n) > in_.remaining())
-            return invalid(failure);
-        if (n == 3 || n == 4) {
-            for (std::int64_t k = 0; k < n; ++k)
-                if (!readInt(list.itemType(), items[k]))
-                    return invalid(failure);
-            appendFace(items, std::size_t(n));
-        } else if (ascii_) {
-            for (std::int64_t k = 0; k < n; ++k)
-                if (!readInt(list.itemType(), items[0]))
-                    return invalid(failure);
-        } else if (!in_.skip(std::uint64_t(n) * itemWidth)) {
-            return invalid(failure);
+        // Every item takes at least one byte (its width in a binary file): a count the rest of
+        // the file cannot hold fails before anything is allocated for it.
+        if (!readInt(list.countType(), n) || n < 0 ||
+            std::uint64_t(n) > in_.remaining() / (ascii_ ? 1 : itemWidth))
+            return invalidAt("invalid or missing data", "face", i);
+        if (n < 3 && !ascii_) {
+            if (!in_.skip(std::uint64_t(n) * itemWidth))
+                return invalidAt("invalid or missing data", "face", i);
+            appendFace(nullptr, std::size_t(n));
+            continue;
         }
+        items_.resize(std::size_t(n));
+        for (std::int64_t k = 0; k < n; ++k)
+            if (!readInt(list.itemType(), items_[std::size_t(k)]))
+                return invalidAt("invalid or missing data", "face", i);
+        appendFace(items_.data(), std::size_t(n));
     }
     return true;
 }
@@ -318,16 +441,19 @@ bool plyBodyReader::readTextureVertices(plyElement& element)
     const plyScalar* v = element.scalar("v");
     std::vector<std::vector<niPoint2<float>>> lists;
     for (int i = 0; i < element.count(); ++i) {
-        if (!readInstance(element))
+        if (!readInstance(element, i))
             return false;
         const std::size_t texture = std::size_t(tx ? tx->value.asTextureIndex() : 0);
         if (texture >= lists.size())
             lists.resize(texture + 1);
         lists[texture].emplace_back(u ? u->value.asFloat() : 0.0f, v ? v->value.asFloat() : 0.0f);
     }
-    for (auto& coordinates : lists)
-        if (!coordinates.empty())
-            surface_.addMaterial().coordinates = std::move(coordinates);
+    for (std::size_t texture = 0; texture < lists.size(); ++texture) {
+        if (lists[texture].empty())
+            continue;
+        surface_.addMaterial().coordinates = std::move(lists[texture]);
+        materialTextures_.push_back(int(texture));
+    }
     return true;
 }
 
@@ -339,7 +465,7 @@ bool plyBodyReader::readTextureFaces(plyElement& element)
     std::vector<std::vector<int>> triangleLists;
     std::vector<std::vector<niPoint3<int>>> tripleLists;
     for (int i = 0; i < element.count(); ++i) {
-        if (!readInstance(element))
+        if (!readInstance(element, i))
             return false;
         const std::size_t texture = std::size_t(tx ? tx->value.asTextureIndex() : 0);
         if (texture >= triangleLists.size()) {
@@ -372,7 +498,7 @@ bool plyBodyReader::readProjections(plyElement& element)
 {
     const plyList* m = element.list("m");
     for (int i = 0; i < element.count(); ++i) {
-        if (!readInstance(element))
+        if (!readInstance(element, i))
             return false;
         if (!m || m->items.size() != 12)
             continue;
@@ -397,9 +523,44 @@ bool plyBodyReader::skip(plyElement& element)
                invalid("the file ends inside element \"" + element.name() + "\"");
     }
     for (int i = 0; i < element.count(); ++i)
-        if (!readInstance(element))
+        if (!readInstance(element, i))
             return false;
     return true;
+}
+
+// Per-face coordinates become materials, one per texture number, unless the file already
+// gave the surface a texture of the other kinds.
+void plyBodyReader::adoptFaceTextures()
+{
+    if (surface_.hasMaterials() || surface_.hasWholeTexture())
+        return;
+    for (std::size_t texture = 0; texture < faceTextures_.size(); ++texture) {
+        plyFaceTexture& patch = faceTextures_[texture];
+        if (patch.triangles.empty())
+            continue;
+        niTextureMaterial& material = surface_.addMaterial();
+        material.triangles = std::move(patch.triangles);
+        material.indices = std::move(patch.indices);
+        material.coordinates = std::move(patch.coordinates);
+        materialTextures_.push_back(int(texture));
+    }
+}
+
+// The image named by a "TextureFile" comment for each texture of the surface: the first name
+// for the whole-surface texture, the name of a material's texture number for each material;
+// empty where the file names none.
+std::vector<std::string> plyImageNames(const std::vector<std::string>& textureFiles,
+                                       const niPolySurface& surface, const std::vector<int>& materialTextures)
+{
+    const auto nameOf = [&](std::size_t texture) {
+        return texture < textureFiles.size() ? textureFiles[texture] : std::string();
+    };
+    if (surface.hasWholeTexture())
+        return {nameOf(0)};
+    std::vector<std::string> names;
+    for (const int texture : materialTextures)
+        names.push_back(nameOf(std::size_t(texture)));
+    return names;
 }
 
 template <typename Triple> bool inRange(const Triple& t, std::size_t size)
@@ -410,6 +571,9 @@ template <typename Triple> bool inRange(const Triple& t, std::size_t size)
 
 bool plyBodyReader::finish()
 {
+    std::vector<niPoint3<int>>& triangles = surface_.triangles();
+    triangles.insert(triangles.end(), strips_.begin(), strips_.end());
+    adoptFaceTextures();
     const std::size_t vertexCount = surface_.vertices().size();
     const std::size_t triangleCount = surface_.triangles().size();
     for (const niPoint3<int>& triangle : surface_.triangles())
@@ -432,7 +596,7 @@ bool plyBodyReader::finish()
 
 } // namespace
 
-bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reason)
+bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
 {
     std::ifstream file(std::filesystem::path(path), std::ios::binary);
     if (!file)
@@ -446,7 +610,7 @@ bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reaso
         return fail(reason, "the element counts need more data than the file holds");
 
     surface.releaseData(niSurface::ALL_BITS);
-    plyBodyReader body(surface, in, header.format);
+    plyBodyReader body(surface, in, header.format, warnings);
     bool ok = true;
     try {
         for (const auto& element : header.elements)
@@ -462,7 +626,8 @@ bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reaso
         surface.releaseData(niSurface::ALL_BITS);
         return fail(reason, error);
     }
-    loadPlyTextureImages(surface, path);
+    loadPlyTextureImages(surface, path, plyImageNames(header.textureFiles, surface, body.materialTextures()),
+                         warnings);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "formats/niPlyTextureImages.h"
 
+#include "formats/niLoadWarnings.h"
+#include "formats/niTextureImages.h"
 #include "geometry/niTextureSurface.h"
 #include "image/niImageFile.h"
 #include "image/niPNGFile.h"
@@ -37,24 +39,43 @@ std::shared_ptr<Image> loadFirstImage(const std::filesystem::path& base)
     return nullptr;
 }
 
+// The image of one texture: the named one, else the first of base + ".png", ".jpg", ".bmp"
+// that loads (first those of the file's own name when own is set). A texture left without
+// image is reported under the name it was looked for by.
+std::shared_ptr<Image> loadTextureImage(const std::filesystem::path& base, const std::string& named, bool own,
+                                        const std::string& suffix, niLoadWarnings* warnings)
+{
+    std::string reason = "no image file beside the surface file";
+    if (!named.empty())
+        if (auto image = loadTextureFile(base.parent_path() / named, reason))
+            return image;
+    if (own)
+        if (auto image = loadFirstImage(base))
+            return image;
+    if (auto image = loadFirstImage(withSuffix(base, suffix)))
+        return image;
+    const std::string looked = named.empty() ? withSuffix(base, suffix + ".png").filename().string() : named;
+    warn(warnings, niLoadWarningKind::TextureUnreadable, looked, reason);
+    return nullptr;
+}
+
 } // namespace
 
-void loadPlyTextureImages(niTextureSurface& surface, const std::string& path)
+void loadPlyTextureImages(niTextureSurface& surface, const std::string& path,
+                          const std::vector<std::string>& namedImages, niLoadWarnings* warnings)
 {
     const std::filesystem::path base = imageBase(path);
+    const auto nameOf = [&](std::size_t i) {
+        return i < namedImages.size() ? namedImages[i] : std::string();
+    };
     if (surface.hasWholeTexture()) {
-        surface.wholeTexture().image = loadFirstImage(base);
+        surface.wholeTexture().image = loadTextureImage(base, nameOf(0), false, "", warnings);
         return;
     }
     std::vector<niTextureMaterial>& materials = surface.materials();
-    for (std::size_t m = 0; m < materials.size(); ++m) {
-        std::shared_ptr<Image> image;
-        if (materials.size() == 1)
-            image = loadFirstImage(base);
-        if (!image)
-            image = loadFirstImage(withSuffix(base, "_" + std::to_string(m)));
-        materials[m].image = image;
-    }
+    for (std::size_t m = 0; m < materials.size(); ++m)
+        materials[m].image =
+            loadTextureImage(base, nameOf(m), materials.size() == 1, "_" + std::to_string(m), warnings);
 }
 
 void removePlyTextureImages(const std::string& path, const std::vector<std::filesystem::path>& kept)

@@ -6,6 +6,7 @@
 
 namespace niTypes {
 
+class niLoadWarnings;
 class niTextureSurface;
 
 // Texture images beside a PLY file are named after it: base + ".png" for the whole-surface
@@ -13,8 +14,12 @@ class niTextureSurface;
 // file's path without its extension.
 
 // Loads the images of the surface's textures; a missing or unreadable image leaves its
-// texture without one. PNG, JPEG and BMP are tried in that order.
-void loadPlyTextureImages(niTextureSurface& surface, const std::string& path);
+// texture without one and is reported in warnings. namedImages holds, per texture (the
+// whole-surface texture, else each material), the image name a "TextureFile" comment gave,
+// relative to the file's folder, or an empty name; a named image is tried first, then
+// PNG, JPEG and BMP by the file's name.
+void loadPlyTextureImages(niTextureSurface& surface, const std::string& path,
+                          const std::vector<std::string>& namedImages, niLoadWarnings* warnings);
 
 // Removes the PNG images an earlier save left, except those in kept: base.png, or else
 // base_0.png, base_1.png, ... up to the first that does not exist. An image that cannot be

@@ -62,6 +62,8 @@ bool readBinary(niBufferedFile& file, std::uint32_t n, niMeshArrays& mesh)
 enum class AsciiItem
 {
     Facet,
+    // An "endsolid" line followed by the "solid" line of another block.
+    NextSolid,
     EndSolid,
     EndOfInput,
     Fail
@@ -89,8 +91,20 @@ AsciiItem readAsciiItem(const char*& p, const char* end, niPoint3<float> corners
     if (p >= end)
         return AsciiItem::EndOfInput;
     const std::string_view keyword = word(p, end);
-    if (keyword == "endsolid")
-        return AsciiItem::EndSolid;
+    if (keyword == "endsolid") {
+        // Files that hold several parts write one "solid ... endsolid" block per part.
+        const char* q = skipSpace(nextLine(p, end));
+        const std::string_view following = word(q, end);
+        if (q + following.size() >= end) {
+            // The window may end inside the next word: fetch more before deciding.
+            p = end;
+            return AsciiItem::EndSolid;
+        }
+        if (following != "solid")
+            return AsciiItem::EndSolid;
+        p = nextLine(q, end);
+        return AsciiItem::NextSolid;
+    }
     if (keyword != "facet")
         return AsciiItem::Fail;
     p += keyword.size();
@@ -161,6 +175,8 @@ bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
             mesh.triangles.emplace_back(a, b, c);
             break;
         }
+        case AsciiItem::NextSolid:
+            break;
         case AsciiItem::EndSolid:
         case AsciiItem::EndOfInput:
             return !mesh.triangles.empty();
@@ -245,7 +261,7 @@ bool writeAscii(const niPolySurface& surface, const std::string& name, niTextWri
 
 } // namespace
 
-bool loadSTL(niPolySurface& surface, const std::string& path, std::string* reason)
+bool loadSTL(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings*)
 {
     niBufferedFile file(kFacetSize << 16);
     if (!file.open(path))
@@ -262,9 +278,12 @@ bool loadSTL(niPolySurface& surface, const std::string& path, std::string* reaso
             return true;
         }
     }
-    if (!readAscii(file, mesh))
-        return failWith(reason, mesh.triangles.empty() ? "no STL facets can be read"
-                                                       : "an ASCII STL facet cannot be read");
+    if (!readAscii(file, mesh)) {
+        const std::string line = std::to_string(lineNumberAt(path, file.offset()));
+        return failWith(reason, mesh.triangles.empty()
+                                    ? "no STL facets can be read (line " + line + ")"
+                                    : "an ASCII STL facet cannot be read (line " + line + ")");
+    }
     fillSurface(surface, mesh);
     return true;
 }

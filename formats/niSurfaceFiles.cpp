@@ -12,6 +12,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 namespace niTypes {
 
@@ -31,17 +32,17 @@ void setReason(std::string* reason, const std::string& text)
 }
 
 bool loadByFormat(niSurfaceFormat format, niPolySurface& surface, const std::string& path,
-                  std::string* reason)
+                  std::string* reason, niLoadWarnings* warnings)
 {
     switch (format) {
     case niSurfaceFormat::PLY:
-        return loadPLY(surface, path, reason);
+        return loadPLY(surface, path, reason, warnings);
     case niSurfaceFormat::STL:
-        return loadSTL(surface, path, reason);
+        return loadSTL(surface, path, reason, warnings);
     case niSurfaceFormat::OBJ:
-        return loadOBJ(surface, path, reason);
+        return loadOBJ(surface, path, reason, warnings);
     case niSurfaceFormat::VRML:
-        return loadVRML(surface, path, reason);
+        return loadVRML(surface, path, reason, warnings);
     default:
         setReason(reason, "unsupported file type");
         return false;
@@ -57,13 +58,20 @@ bool saveByFormat(niSurfaceFormat format, const niPolySurface& surface, const st
     case niSurfaceFormat::STL:
         return saveSTL(surface, path, true, reason);
     case niSurfaceFormat::OBJ:
-        return saveOBJ(surface, path, false, false, reason);
+        return saveOBJ(surface, path, false, true, reason);
     case niSurfaceFormat::VRML:
         return saveVRML(surface, path, reason);
     default:
         setReason(reason, "unsupported file type");
         return false;
     }
+}
+
+// STL, OBJ and VRML files as written here hold triangles only: a point cloud saved in them
+// could not be opened again.
+bool holdsPoints(niSurfaceFormat format)
+{
+    return format == niSurfaceFormat::PLY || format == niSurfaceFormat::Unknown;
 }
 
 } // namespace
@@ -86,7 +94,8 @@ niSurfaceFormat surfaceFormatOf(const std::string& path)
     return niSurfaceFormat::Unknown;
 }
 
-bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason)
+bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason,
+                 niLoadWarnings* warnings)
 {
     const niSurfaceFormat format = surfaceFormatOf(path);
     if (format == niSurfaceFormat::Unknown) {
@@ -97,7 +106,7 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
         // The path stays valid after the working folder has moved to the file's folder.
         const std::filesystem::path full = std::filesystem::absolute(path);
         niWorkingFolder folder(full.parent_path());
-        if (loadByFormat(format, surface, full.string(), reason))
+        if (loadByFormat(format, surface, full.string(), reason, warnings))
             return true;
     } catch (const std::exception& error) {
         setReason(reason, error.what());
@@ -107,8 +116,13 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
 
 bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason)
 {
+    const niSurfaceFormat format = surfaceFormatOf(path);
+    if (!holdsPoints(format) && surface.triangles().empty() && !surface.vertices().empty()) {
+        setReason(reason, "the surface has points only and no triangles; save it as PLY to keep the points");
+        return false;
+    }
     try {
-        return saveByFormat(surfaceFormatOf(path), surface, path, reason);
+        return saveByFormat(format, surface, path, reason);
     } catch (const std::exception& error) {
         setReason(reason, error.what());
         return false;
@@ -120,7 +134,7 @@ bool saveSurface(niPolySurface& surface, const std::string& path, const niMatrix
 {
     try {
         const niPlacedSurface placed(surface, placement);
-        return saveByFormat(surfaceFormatOf(path), surface, path, reason);
+        return saveSurface(std::as_const(surface), path, reason);
     } catch (const std::exception& error) {
         setReason(reason, error.what());
         return false;

@@ -6,6 +6,7 @@
 
 namespace niTypes {
 
+class niLoadWarnings;
 class niPolySurface;
 
 // The surface file formats, named by the file extension.
@@ -27,11 +28,14 @@ niSurfaceFormat surfaceFormatOf(const std::string& path);
 // Loads path into surface by its extension, with the working folder set to the file's folder
 // for the time of the load and restored afterwards. Never throws: any failure, an unknown
 // extension included, gives false and, when reason is given, the reason. A failed load leaves
-// the surface empty, or unchanged when reading never began.
-bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason = nullptr);
+// the surface empty, or unchanged when reading never began. What a successful load had to
+// leave out goes to warnings, each kind once.
+bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason = nullptr,
+                 niLoadWarnings* warnings = nullptr);
 
 // Saves surface to path by its extension with the save-as options: binary PLY with textures,
-// binary STL, OBJ without normals and textures, VRML. Never throws.
+// binary STL, OBJ without normals and with textures (MTL file and PNG images beside it), VRML.
+// Never throws.
 bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason = nullptr);
 
 // The same, writing the vertices as placed by placement (vertex normals and triangle normals

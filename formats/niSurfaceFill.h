@@ -37,6 +37,11 @@ void adoptMaterials(niPolySurface& surface, std::vector<niTextureMaterial>& mate
 // data); source is left without them.
 void takeSurface(niPolySurface& target, niPolySurface& source);
 
+// Makes target one surface of all parts: their vertices appended in order, their triangles
+// renumbered to match, and each part's texture a texture material of its own (a part's
+// whole-surface texture covers that part's triangles). The parts are left without their data.
+void combineSurfaces(niPolySurface& target, std::vector<niPolySurface>& parts);
+
 // True when every index of the triples lies below count.
 bool indicesBelow(const std::vector<niPoint3<int>>& triples, std::size_t count);
 

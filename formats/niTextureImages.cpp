@@ -1,11 +1,32 @@
 #include "formats/niTextureImages.h"
 
 #include "formats/niPathText.h"
+#include "image/niImageFile.h"
 #include "image/niPNGFile.h"
 
+#include <exception>
 #include <filesystem>
 
 namespace niTypes {
+
+std::shared_ptr<niImage<unsigned char>> loadTextureFile(const std::filesystem::path& file,
+                                                        std::string& reason)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        reason = "the file does not exist";
+        return nullptr;
+    }
+    auto image = std::make_shared<niImage<unsigned char>>();
+    try {
+        if (loadImage(*image, widePath(file)))
+            return image;
+        reason = "the image cannot be decoded";
+    } catch (const std::exception& exception) {
+        reason = exception.what();
+    }
+    return nullptr;
+}
 
 bool saveTextureImage(const niImage<unsigned char>& image, const std::string& surfacePath, std::string& name)
 {

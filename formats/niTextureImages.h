@@ -2,6 +2,7 @@
 
 #include "image/niImage.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ inline bool hasPixels(const std::shared_ptr<niImage<unsigned char>>& image)
 {
     return image && !image->empty();
 }
+
+// Reads a texture image named in a surface file (BMP, JPEG or PNG by extension); null, with
+// the reason, when the file is missing or cannot be decoded.
+std::shared_ptr<niImage<unsigned char>> loadTextureFile(const std::filesystem::path& file,
+                                                        std::string& reason);
 
 // Saves image as PNG beside the surface file under the name stem + "_" + n + ".png", n the
 // smallest number from 0 whose file does not exist yet (existing files are never

@@ -13,6 +13,7 @@
 
 namespace niTypes {
 
+class niLoadWarnings;
 class niPolySurface;
 class niTextWriter;
 
@@ -80,12 +81,15 @@ class niVrml
     };
     using Shapes = std::vector<std::shared_ptr<_Shape>>;
 
-    // Parses the file into the shape list; false (with the reason in error()) for a file that
-    // cannot be opened or does not follow the grammar, or that ends inside a node.
+    // Parses the file into the shape list; false (with the reason and its line in error()) for
+    // a file that cannot be opened or does not follow the grammar, or that ends inside a node.
+    // Shapes outside a Transform are read when the file holds no shape inside one.
     bool parse(const std::string& path);
     // Converts the shapes into surfaces, reading texture images relative to the folder of
     // path; false (with the reason) when no surface can be made.
     bool convert(const std::string& path, std::vector<niPolySurface>& surfaces);
+    // Where parse and convert report what they leave out; none when null.
+    void reportTo(niLoadWarnings* warnings) { m_warnings = warnings; }
     // Writes count surfaces as one document; texture images go beside the file as PNG. False
     // when the file or one of its images cannot be written; an earlier file of that name then
     // stays as it was.
@@ -112,6 +116,8 @@ class niVrml
     bool readNode(const char* type, std::shared_ptr<Node>& node, bool (niVrml::*body)(Node&));
     template <typename Node> std::shared_ptr<Node> named(const std::string& name) const;
 
+    bool parseTokens(const std::string& path);
+    bool skipGeometry();
     bool readWorldInfo();
     bool readTransform(Shapes& shapes);
     bool readSwitch();
@@ -150,6 +156,11 @@ class niVrml
     niFileParser m_parser;
     std::vector<std::shared_ptr<_BaseData>> m_named;
     Shapes m_shapes;
+    // Shapes at top level or directly in a Group, used when m_shapes stays empty.
+    Shapes m_looseShapes;
+    // The types of geometry nodes passed over, each once.
+    std::vector<std::string> m_skippedGeometry;
+    niLoadWarnings* m_warnings = nullptr;
     _Capture m_capture;
     std::vector<std::string> m_written;
     // The texture images saved for the file being written, and whether one of them failed.

@@ -1,9 +1,10 @@
 #include "formats/niVrml.h"
 
+#include "formats/niLoadWarnings.h"
 #include "formats/niPathText.h"
 #include "formats/niSurfaceFill.h"
+#include "formats/niTextureImages.h"
 #include "geometry/niPolySurface.h"
-#include "image/niImageFile.h"
 
 #include <filesystem>
 #include <map>
@@ -18,7 +19,10 @@ using Image = std::shared_ptr<niImage<unsigned char>>;
 class ImageCache
 {
   public:
-    explicit ImageCache(const std::string& path) : m_folder(folderOf(path)) {}
+    ImageCache(const std::string& path, niLoadWarnings* warnings)
+        : m_folder(folderOf(path)), m_warnings(warnings)
+    {
+    }
 
     Image image(const std::shared_ptr<niVrml::_Appearance>& appearance)
     {
@@ -28,15 +32,17 @@ class ImageCache
         const auto found = m_images.find(url);
         if (found != m_images.end())
             return found->second;
-        auto image = std::make_shared<niImage<unsigned char>>();
-        if (!loadImage(*image, widePath(m_folder / url)))
-            image.reset();
+        std::string reason;
+        Image image = loadTextureFile(m_folder / url, reason);
+        if (!image)
+            warn(m_warnings, niLoadWarningKind::TextureUnreadable, url, reason);
         m_images[url] = image;
         return image;
     }
 
   private:
     std::filesystem::path m_folder;
+    niLoadWarnings* m_warnings;
     std::map<std::string, Image> m_images;
 };
 
@@ -78,7 +84,7 @@ bool niVrml::mergedCase() const
 
 bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
 {
-    ImageCache images(path);
+    ImageCache images(path, m_warnings);
     niMeshArrays mesh;
     mesh.vertices = m_shapes.front()->geometry->coordinates->points;
     std::vector<niTextureMaterial> materials;
@@ -127,7 +133,7 @@ bool niVrml::convertShape(const _Shape& shape, const std::string& path, niPolySu
     fillSurface(surface, mesh);
     if (g.texCoordinates && g.texCoordinates->points.size() == g.coordinates->points.size())
         surface.wholeTexture().coordinates = flipped(g.texCoordinates->points);
-    ImageCache images(path);
+    ImageCache images(path, m_warnings);
     surface.wholeTexture().image = images.image(shape.appearance);
     return true;
 }
@@ -144,10 +150,31 @@ bool niVrml::convert(const std::string& path, std::vector<niPolySurface>& surfac
         return true;
     }
     surfaces.reserve(surfaces.size() + m_shapes.size());
-    for (const auto& shape : m_shapes)
-        if (!convertShape(*shape, path, surfaces.emplace_back()))
+    const std::size_t first = surfaces.size();
+    std::string lastReason = "a shape refers to an unknown name";
+    for (const auto& shape : m_shapes) {
+        m_error.clear();
+        if (shape && convertShape(*shape, path, surfaces.emplace_back()))
+            continue;
+        if (shape) {
             surfaces.pop_back();
-    return !surfaces.empty() || fail("no shape holds a usable surface");
+            lastReason = m_error;
+        }
+        // A shape without geometry loses nothing; primitives were reported when they were read.
+        if (!shape || shape->geometry)
+            warn(m_warnings, niLoadWarningKind::FacesSkipped, "Shape", lastReason);
+    }
+    m_error.clear();
+    if (surfaces.size() > first)
+        return true;
+    if (!m_skippedGeometry.empty()) {
+        std::string types;
+        for (const std::string& type : m_skippedGeometry)
+            types += (types.empty() ? "" : ", ") + type;
+        return fail("the file holds only geometry that is not read (" + types +
+                    "); only IndexedFaceSet geometry is read");
+    }
+    return fail("no shape holds a usable surface: " + lastReason);
 }
 
 } // namespace niTypes

@@ -6,13 +6,18 @@
 
 namespace niTypes {
 
-bool loadVRML(niPolySurface& surface, const std::string& path, std::string* reason)
+bool loadVRML(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
 {
     niVrml vrml;
+    vrml.reportTo(warnings);
     std::vector<niPolySurface> surfaces;
     if (!vrml.parse(path) || !vrml.convert(path, surfaces))
         return failWith(reason, vrml.error());
-    takeSurface(surface, surfaces.front());
+    // Every shape reaches the surface: shapes that convert to surfaces of their own are joined.
+    if (surfaces.size() == 1)
+        takeSurface(surface, surfaces.front());
+    else
+        combineSurfaces(surface, surfaces);
     return true;
 }
 

@@ -24,6 +24,8 @@ class niVrmlInput : public std::streambuf
     void ensure(std::size_t n);
     // True when the unread bytes are the rest of the file.
     bool atEnd() const { return m_file.atEnd(); }
+    // The file offset of the next unread byte.
+    std::uint64_t offset() const { return m_file.offset() + std::uint64_t(gptr() - eback()); }
 
   protected:
     int_type underflow() override;

@@ -1,11 +1,14 @@
 #include "formats/niVrml.h"
 
 #include "formats/fixed_dot_separator_facet.h"
+#include "formats/niLoadWarnings.h"
 #include "formats/niNumberText.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <istream>
+#include <type_traits>
 
 namespace niTypes {
 
@@ -88,15 +91,15 @@ struct CoordinateSink
     void complete() {}
 };
 
-// Index lists: a face ends at -1 or at ']'; a face of exactly three indices is a triangle,
-// any other face is dropped.
+// Index lists: a face ends at -1 or at ']'; a face of three or more indices becomes the fan
+// (c0, c1, c2), (c0, c2, c3), ...; a shorter face is dropped and counted.
 struct IndexSink
 {
     explicit IndexSink(std::vector<niPoint3<int>>& target) : triangles(target) {}
 
     std::vector<niPoint3<int>>& triangles;
-    int face[3] = {0, 0, 0};
-    int count = 0;
+    std::vector<int> face;
+    std::size_t dropped = 0;
 
     void number(double value)
     {
@@ -106,18 +109,16 @@ struct IndexSink
         }
         // Values that are no valid index stay invalid (negative) so that the conversion
         // rejects them.
-        const int index = (value >= 0 && value <= INT_MAX) ? static_cast<int>(value) : INT_MIN;
-        if (count < 3)
-            face[count] = index;
-        if (count <= 3)
-            ++count;
+        face.push_back((value >= 0 && value <= INT_MAX) ? static_cast<int>(value) : INT_MIN);
     }
     void comma() {}
     void complete()
     {
-        if (count == 3)
-            triangles.emplace_back(face[0], face[1], face[2]);
-        count = 0;
+        for (std::size_t k = 2; k < face.size(); ++k)
+            triangles.emplace_back(face[0], face[k - 1], face[k]);
+        if (!face.empty() && face.size() < 3)
+            ++dropped;
+        face.clear();
     }
 };
 
@@ -261,6 +262,10 @@ bool niVrml::readNode(const char* type, std::shared_ptr<Node>& node, bool (niVrm
 {
     if (!next())
         return false;
+    if (is("NULL")) {
+        node.reset();
+        return true;
+    }
     if (is("USE")) {
         if (!next())
             return false;
@@ -275,6 +280,9 @@ bool niVrml::readNode(const char* type, std::shared_ptr<Node>& node, bool (niVrm
         if (!next())
             return false;
     }
+    if constexpr (std::is_same_v<Node, _Geometry>)
+        if (!is(type))
+            return skipGeometry();
     if (!is(type))
         return fail(std::string("\"") + type + "\" expected, \"" + m_parser.token() + "\" found");
     node = std::make_shared<Node>();
@@ -286,10 +294,32 @@ bool niVrml::readNode(const char* type, std::shared_ptr<Node>& node, bool (niVrm
     return true;
 }
 
+// Geometry other than an IndexedFaceSet (the primitives Box, Sphere, Cone, Cylinder and the
+// rest) is passed over to its closing brace; its type is remembered for the reports.
+bool niVrml::skipGeometry()
+{
+    const std::string type = m_parser.token();
+    if (std::find(m_skippedGeometry.begin(), m_skippedGeometry.end(), type) == m_skippedGeometry.end())
+        m_skippedGeometry.push_back(type);
+    warn(m_warnings, niLoadWarningKind::GeometrySkipped, type, "only IndexedFaceSet geometry is read");
+    return readBlock([] { return true; });
+}
+
 bool niVrml::parse(const std::string& path)
+{
+    if (parseTokens(path))
+        return true;
+    if (m_input.offset() > 0)
+        m_error += " (line " + std::to_string(lineNumberAt(path, m_input.offset())) + ")";
+    return false;
+}
+
+bool niVrml::parseTokens(const std::string& path)
 {
     m_named.clear();
     m_shapes.clear();
+    m_looseShapes.clear();
+    m_skippedGeometry.clear();
     m_capture.frames.clear();
     m_error.clear();
     if (!m_input.open(path))
@@ -300,9 +330,11 @@ bool niVrml::parse(const std::string& path)
     for (;;) {
         m_parser.next();
         if (m_parser.atEnd())
-            return true;
+            break;
         bool read = true;
-        if (is("WorldInfo"))
+        if (is("Shape"))
+            read = readShape(m_looseShapes);
+        else if (is("WorldInfo"))
             read = readWorldInfo();
         else if (is("Transform"))
             read = readTransform(m_shapes);
@@ -313,6 +345,10 @@ bool niVrml::parse(const std::string& path)
         if (!read)
             return false;
     }
+    // Shapes outside a Transform count only when the file holds no other.
+    if (m_shapes.empty())
+        m_shapes = std::move(m_looseShapes);
+    return true;
 }
 
 // The tokens of a node body whose "{" is the current token, up to its closing brace (nested
@@ -367,14 +403,19 @@ bool niVrml::readSwitch()
 }
 
 // A Group replaces the document's shapes by the shapes of its Transform children, and the
-// capture by its CoordinateInterpolator's (empty without one).
+// capture by its CoordinateInterpolator's (empty without one). Its direct Shape children are
+// kept aside with the top-level shapes.
 bool niVrml::readGroup()
 {
     Shapes shapes;
     _Capture capture;
-    const bool read = readBlock([this, &shapes, &capture] {
+    // The brace depth inside the Group's own braces: shapes there are its direct children.
+    const int childDepth = m_parser.braceDepth() + 1;
+    const bool read = readBlock([this, &shapes, &capture, childDepth] {
         if (is("Transform"))
             return readTransform(shapes);
+        if (is("Shape") && m_parser.braceDepth() == childDepth)
+            return readShape(m_looseShapes);
         if (is("CoordinateInterpolator"))
             return readInterpolator(capture);
         return true;
@@ -577,7 +618,12 @@ bool niVrml::readColours(_points_array3f&)
 bool niVrml::readIndices(_index_array& indices)
 {
     IndexSink sink(indices.triangles);
-    return readList(sink);
+    if (!readList(sink))
+        return false;
+    if (sink.dropped > 0)
+        warn(m_warnings, niLoadWarningKind::FacesSkipped, "IndexedFaceSet",
+             "a face has fewer than three corners");
+    return true;
 }
 
 } // namespace niTypes

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <string_view>
 
 namespace niTypes {
 
@@ -31,6 +32,25 @@ bool fail(std::string& reason, const char* text)
     return false;
 }
 
+bool failAtLine(std::string& reason, const char* text, int line)
+{
+    reason = std::string(text) + " (header line " + std::to_string(line) + ")";
+    return false;
+}
+
+// The image name of a "comment TextureFile <name>" line, trimmed of surrounding blanks; the
+// name itself may hold blanks. Empty for any other line.
+std::string textureFileOf(const std::string& line, const std::vector<std::string>& words)
+{
+    constexpr std::string_view keyword = "TextureFile";
+    if (words.size() < 3 || words[0] != "comment" || words[1] != keyword)
+        return {};
+    const std::size_t from = line.find(keyword) + keyword.size();
+    const std::size_t first = line.find_first_not_of(" \t\r", from);
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    return line.substr(first, last + 1 - first);
+}
+
 } // namespace
 
 std::uint64_t plyHeader::minimumBodySize() const
@@ -45,6 +65,7 @@ std::uint64_t plyHeader::minimumBodySize() const
 bool readPlyHeader(plyInput& in, plyHeader& header, std::string& reason)
 {
     std::string line;
+    int lineNumber = 1;
     if (!in.readLine(line))
         return fail(reason, "the file is empty");
     std::vector<std::string> words = plyWords(line);
@@ -52,13 +73,14 @@ bool readPlyHeader(plyInput& in, plyHeader& header, std::string& reason)
         return fail(reason, "the file does not start with \"ply\"");
     bool haveLine = in.readLine(line);
     while (haveLine) {
+        ++lineNumber;
         words = plyWords(line);
         if (words.empty())
-            return fail(reason, "empty line in the header");
+            return failAtLine(reason, "empty line in the header", lineNumber);
         const std::string& keyword = words[0];
         if (keyword == "end_header") {
             if (header.format == 0)
-                return fail(reason, "the header names no format");
+                return failAtLine(reason, "the header names no format", lineNumber);
             return true;
         }
         if (keyword == "format") {
@@ -74,20 +96,24 @@ bool readPlyHeader(plyInput& in, plyHeader& header, std::string& reason)
         } else if (keyword == "element") {
             int count = -1;
             if (words.size() < 3)
-                return fail(reason, "element line without name or count");
+                return failAtLine(reason, "element line without name or count", lineNumber);
             const std::string& countText = words[2];
             const auto parsed = std::from_chars(countText.data(), countText.data() + countText.size(), count);
             if (parsed.ec != std::errc() || count < 0)
-                return fail(reason, "invalid element count");
+                return failAtLine(reason, "invalid element count", lineNumber);
             if (header.format == 0)
-                return fail(reason, "element line before the format line");
+                return failAtLine(reason, "element line before the format line", lineNumber);
             auto element = std::make_shared<plyElement>(words[1], header.format, count);
-            if (!element->readHeader(in))
-                return fail(reason, "invalid property line");
+            const bool read = element->readHeader(in);
+            lineNumber += int(element->properties().size());
+            if (!read)
+                return failAtLine(reason, "invalid property line", lineNumber + 1);
             header.elements.push_back(element);
             line = element->line();
             continue;
         }
+        if (std::string name = textureFileOf(line, words); !name.empty())
+            header.textureFiles.push_back(std::move(name));
         haveLine = in.readLine(line);
     }
     return fail(reason, "the header ends before \"end_header\"");

@@ -1,5 +1,6 @@
 #include "fuzz/fuzzEntries.h"
 
+#include "formats/niLoadWarnings.h"
 #include "formats/niSurfaceFiles.h"
 #include "fuzz/fuzzScratchFile.h"
 #include "geometry/niPolySurface.h"
@@ -16,7 +17,8 @@ namespace {
 bool loadSurfaceFile(const std::string& path)
 {
     niPolySurface surface;
-    return loadSurface(surface, path);
+    niLoadWarnings warnings;
+    return loadSurface(surface, path, nullptr, &warnings);
 }
 
 // The viewer's image loads treat a reader that throws as a file that does not load.

@@ -29,6 +29,17 @@ namespace {
 
 constexpr GLubyte kNormalsColour[3] = {255, 255, 0};
 constexpr GLubyte kBoundaryColour[3] = {255, 255, 255};
+// Points of a cloud are drawn larger than the simplified view's points, so that sparse clouds
+// read as a shape.
+constexpr float kCloudPointSize = 2.0f;
+
+// The colour of a surface drawn while it is selected.
+std::array<int, 3> brightened(std::array<int, 3> colour)
+{
+    for (int& c : colour)
+        c = std::min(255, static_cast<int>(c * 1.3));
+    return colour;
+}
 
 bool insideUnitSquare(const niPoint2<float>& uv)
 {
@@ -216,14 +227,20 @@ void niPolySurfRenderer::applyDepthState(RenderContext& /*context*/)
 
 void niPolySurfRenderer::drawSimplified()
 {
+    drawPoints(static_cast<std::size_t>(m_pointStep), 1.0f, m_surfaceColour);
+}
+
+void niPolySurfRenderer::drawPoints(std::size_t step, float size, const std::array<int, 3>& colour)
+{
     if (!m_surface || m_surface->vertices().empty())
         return;
     const auto& vertices = m_surface->vertices();
     glDisable(GL_LIGHTING);
-    glPointSize(1.0f);
-    glColor3f(m_surfaceColour[0] / 255.0f, m_surfaceColour[1] / 255.0f, m_surfaceColour[2] / 255.0f);
+    glDisable(GL_TEXTURE_2D);
+    glPointSize(size);
+    glColor3f(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f);
     glBegin(GL_POINTS);
-    for (std::size_t i = 0; i < vertices.size(); i += static_cast<std::size_t>(m_pointStep)) {
+    for (std::size_t i = 0; i < vertices.size(); i += step) {
         if (!isVertexHidden(i))
             glVertex3fv(&vertices[i].x);
     }
@@ -235,8 +252,14 @@ void niPolySurfRenderer::drawSimplified()
 
 void niPolySurfRenderer::drawFull(bool highlight)
 {
-    if (!m_surface || m_surface->triangles().empty())
+    if (!m_surface)
         return;
+    // A point cloud (vertices without triangles, as scanners write them) is drawn as its
+    // points whatever the render mode: there is nothing to fill or outline.
+    if (m_surface->triangles().empty()) {
+        drawPoints(1, kCloudPointSize, highlight ? brightened(m_surfaceColour) : m_surfaceColour);
+        return;
+    }
     const RenderSettings& settings = getRenderSettings();
     glEnable(GL_NORMALIZE);
     if (settings.lightOn)
@@ -268,10 +291,8 @@ void niPolySurfRenderer::drawFull(bool highlight)
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    if (highlight) {
-        for (int& c : colour)
-            c = std::min(255, static_cast<int>(c * 1.3));
-    }
+    if (highlight)
+        colour = brightened(colour);
     m_materialColour = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
                         static_cast<unsigned char>(colour[2]), static_cast<unsigned char>(m_alpha)};
 

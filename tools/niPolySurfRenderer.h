@@ -108,6 +108,8 @@ class niPolySurfRenderer : public iRenderer
   private:
     void drawSurface(RenderContext& context, bool setDepthState);
     void drawSimplified();
+    // Every step-th vertex that is not hidden as a point of the colour, without lighting.
+    void drawPoints(std::size_t step, float size, const std::array<int, 3>& colour);
     void drawFull(bool highlight);
     void drawTriangles();
     bool needsImmediatePath() const;

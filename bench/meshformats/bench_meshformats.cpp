@@ -74,13 +74,13 @@ std::size_t readBytes(const fs::path& path)
     return static_cast<std::size_t>(in.gcount()) + static_cast<std::size_t>(bytes[size / 2]);
 }
 
-using Loader = bool (*)(niPolySurface&, const std::string&, std::string*);
+using Loader = bool (*)(niPolySurface&, const std::string&, std::string*, niLoadWarnings*);
 
 std::size_t load(Loader loader, const fs::path& path)
 {
     niPolySurface surface;
     std::string reason;
-    if (!loader(surface, path.string(), &reason))
+    if (!loader(surface, path.string(), &reason, nullptr))
         std::fprintf(stderr, "loading %s failed: %s\n", path.c_str(), reason.c_str());
     return surface.triangles().size();
 }

@@ -233,6 +233,24 @@ TEST_F(RegisterWindowTest, AFileThatFailsIsReportedAndSkipped)
                                                 "Can't load surface " + damaged.string()}));
 }
 
+TEST_F(RegisterWindowTest, WhatALoadLeavesOutIsReportedAsWarningsOnce)
+{
+    const fs::path scan = folder / "scan.obj";
+    std::ofstream(folder / "scan.mtl") << "newmtl a\nmap_Kd x.jpg\n\nnewmtl b\nmap_Kd x.jpg\n";
+    std::ofstream(scan) << "mtllib scan.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl a\nf 1/1 2/1 3/1\n"
+                           "usemtl b\nf 3/1 2/1 1/1\n";
+    LogCatcher log;
+    panel->open({wxString(scan.string())}, false);
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"scan"}));
+    std::vector<std::string> warnings;
+    for (const auto& entry : log.entries())
+        if (entry.level == wxLOG_Warning)
+            warnings.push_back(entry.text);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "Texture 'x.jpg' of 'scan.obj' could not be read: the file does not exist"}));
+    EXPECT_EQ(log.count(wxLOG_Error), 0u);
+}
+
 TEST_F(RegisterWindowTest, RemovingRowsOneAndThreeOfFiveKeepsTheOthersInOrder)
 {
     openSurfaces(0, 5);

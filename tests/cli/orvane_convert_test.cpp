@@ -52,9 +52,13 @@ TEST_F(OrvaneConvert, DescribesAndConverts)
     surface.wholeTexture().coordinates.resize(4);
     ASSERT_TRUE(savePLY(surface, file("in.ply"), true, false, false));
 
+    // The texture coordinates have no image beside them: a warning, and still success.
     Outcome info = run(quoted(file("in.ply")));
     EXPECT_EQ(info.exitCode, 0);
-    EXPECT_EQ(info.output, "vertices 4 triangles 2 whole-surface texture yes texture materials 0 images 0\n");
+    EXPECT_EQ(info.output,
+              "orvane-convert: warning: Texture 'in.png' of 'in.ply' could not be read: no image "
+              "file beside the surface file\n"
+              "vertices 4 triangles 2 whole-surface texture yes texture materials 0 images 0\n");
 
     Outcome convert = run(quoted(file("in.ply")) + " " + quoted(file("out.PLY")));
     EXPECT_EQ(convert.exitCode, 0) << convert.output;

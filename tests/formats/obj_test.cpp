@@ -56,10 +56,10 @@ TEST(obj, FacesOfTheCornerForms)
         const char* faces;
         std::vector<niPoint3<int>> triangles;
     } cases[] = {
-        {"f 1 2 3 4\n", {{0, 1, 2}, {0, 2, 3}}},
-        {"f 1//1 2//2 3//3\n", {{0, 1, 2}}},
-        {"f 1/1/1 2/2/2 3/3/3\r\n", {{0, 1, 2}}},
-        {"g part\ns 1\no thing\nf 4 3 2\n", {{3, 2, 1}}},
+        {"f 1 2 3 4\n", {{0, 1, 2}, {0, 2, 3}}},  {"f 1//1 2//2 3//3\n", {{0, 1, 2}}},
+        {"f 1/1/1 2/2/2 3/3/3\r\n", {{0, 1, 2}}}, {"g part\ns 1\no thing\nf 4 3 2\n", {{3, 2, 1}}},
+        {"f 1// 2// 3//\n", {{0, 1, 2}}},         {"f -4 -3 -1\n", {{0, 1, 3}}},
+        {"f -4//-1 2//1 -2//1\n", {{0, 1, 2}}},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
@@ -72,10 +72,29 @@ TEST(obj, FacesOfTheCornerForms)
     }
 }
 
+TEST(obj, RelativeIndicesCountBackFromTheItemsReadSoFar)
+{
+    ScratchFolder folder;
+    writePng(folder, "t.png");
+    folder.write("a.mtl", "newmtl m\nmap_Kd t.png\n");
+    // Each face refers to the vertices and coordinates written just before it.
+    const std::string text = "mtllib a.mtl\nusemtl m\n"
+                             "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nf -3/-3 -2/-2 -1/-1\n"
+                             "v 5 5 5\nvt 0.5 0.5\nf -4/-1 -2/-3 -1/-2\n";
+    niPolySurface surface;
+    ASSERT_TRUE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
+    EXPECT_EQ(surface.triangles(), std::vector<niPoint3<int>>({{0, 1, 2}, {0, 2, 3}}));
+    ASSERT_EQ(surface.materials().size(), 1u);
+    const niTypes::niTextureMaterial& material = surface.materials()[0];
+    ASSERT_EQ(material.indices.size(), 2u);
+    EXPECT_EQ(material.coordinates[material.indices[1].x], niPoint2<float>(0.5f, 0.5f));
+    EXPECT_EQ(material.coordinates[material.indices[1].y], niPoint2<float>(1, 1));
+}
+
 TEST(obj, MalformedOrInvalidFilesFailAndKeepTheSurface)
 {
     const char* cases[] = {
-        "f -1 -2 -3\n",     // relative indices are not supported
+        "f -1 -2 -5\n",     // a relative index before the first vertex
         "f 1 2 5\n",        // outside the vertices
         "f 0 1 2\n",        // indices are 1-based
         "f 1 2\n",          // fewer than three corners
@@ -177,18 +196,35 @@ TEST(obj, TextureIndexOutsideTheCoordinatesOfATexturedGroupFails)
     }
 }
 
-TEST(obj, MtlBlocksWithoutEmptyLinesDefineOnlyTheFirstMaterial)
+TEST(obj, MtlFilesOfOtherToolsGiveTheirTextures)
 {
     ScratchFolder folder;
     writePng(folder, "second.png");
-    folder.write("a.mtl", "newmtl first\nmap_Kd none.png\nnewmtl second\nmap_Kd second.png\n");
+    std::filesystem::create_directory(folder.path() / "maps");
+    writePng(folder, "maps/second.png");
+    const struct
+    {
+        const char* name;
+        const char* mtl;
+        bool firstTextured;
+    } cases[] = {
+        {"no empty line between materials",
+         "newmtl first\nmap_Kd none.png\nnewmtl second\nmap_Kd second.png\n", false},
+        {"tabs, blanks and CR",
+         "newmtl\tfirst  \r\n\tKd  1 1 1\r\n  map_Kd\t\tsecond.png \r\n\r\nnewmtl second\r\n", true},
+        {"Windows folders", "newmtl first\nmap_Kd maps\\second.png\n", true},
+    };
     const std::string faces = "vt 0 0\nvt 1 0\nvt 1 1\nusemtl %\nf 1/1 2/2 3/3\n";
-    for (const auto& [name, textured] : {std::pair{"first", true}, std::pair{"second", false}}) {
-        std::string text = std::string("mtllib a.mtl\n") + kSquare + faces;
-        text.replace(text.find('%'), 1, name);
-        niPolySurface surface;
-        ASSERT_TRUE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
-        EXPECT_EQ(surface.hasMaterials(), textured) << name;
+    for (const auto& c : cases) {
+        folder.write("a.mtl", c.mtl);
+        for (const auto& [name, textured] :
+             {std::pair{"first", c.firstTextured}, std::pair{"second", !c.firstTextured}}) {
+            std::string text = std::string("mtllib a.mtl\n") + kSquare + faces;
+            text.replace(text.find('%'), 1, name);
+            niPolySurface surface;
+            ASSERT_TRUE(niTypes::loadOBJ(surface, folder.write("a.obj", text)));
+            EXPECT_EQ(surface.hasMaterials(), textured) << c.name << ", material " << name;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
+#include "formats/niLoadWarnings.h"
 #include "formats/niPlyFile.h"
 #include "geometry/niPolySurface.h"
+#include "image/niPNGFile.h"
 
 #include "PlyBytes.h"
 #include "ScratchFolder.h"
@@ -35,6 +37,14 @@ class PlyReader : public ::testing::Test
 std::vector<niPoint3<int>> tris(std::initializer_list<niPoint3<int>> list)
 {
     return list;
+}
+
+// Writes a grey PNG of the given width into the folder; the width tells images apart.
+void writePng(const ScratchFolder& folder, const std::string& name, int width)
+{
+    niImage<unsigned char> image(width, 1, 3, -1);
+    std::fill(image.data, image.data + image.size, 128);
+    ASSERT_TRUE(savePNG(image, (folder.path() / name).wstring()));
 }
 
 // The same two-triangle square as a binary file in either byte order.
@@ -79,7 +89,7 @@ TEST_F(PlyReader, FaceSizes)
                                "element vertex 5\nproperty float x\nelement face 4\n"
                                "property list uchar int vertex_indices\nend_header\n0\n1\n2\n3\n4\n";
     ASSERT_TRUE(load(header + "4 0 1 2 3\n5 0 1 2 3 4\n2 0 1\n3 4 3 2\n")) << reason;
-    EXPECT_EQ(surface.triangles(), tris({{0, 1, 3}, {1, 2, 3}, {4, 3, 2}}));
+    EXPECT_EQ(surface.triangles(), tris({{0, 1, 3}, {1, 2, 3}, {0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {4, 3, 2}}));
 }
 
 TEST_F(PlyReader, VertexIndexIsTheSecondName)
@@ -269,6 +279,68 @@ TEST_F(PlyReader, PerVertexCoordinatesAndProjection)
     EXPECT_FALSE(surface.hasMaterials());
 }
 
+TEST_F(PlyReader, TriangleStripsFollowTheFaceTriangles)
+{
+    // The strips come first in the file, their triangles after those of "face". The second strip
+    // starts with a repeated index, whose triangles are left out, and keeps its winding count.
+    ASSERT_TRUE(load(kAsciiStart + "element vertex 8\nproperty float x\n"
+                                   "element tristrips 1\nproperty list int int vertex_indices\n"
+                                   "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                                   "0\n1\n2\n3\n4\n5\n6\n7\n10 0 1 2 3 -1 4 5 5 6 7\n3 7 6 5\n"))
+        << reason;
+    EXPECT_EQ(surface.triangles(), tris({{7, 6, 5}, {0, 1, 2}, {2, 1, 3}, {5, 6, 7}}));
+    ASSERT_FALSE(load(kAsciiStart +
+                      "element vertex 3\nproperty float x\nelement tristrips 1\n"
+                      "property list int int vertex_indices\nend_header\n0\n1\n2\n4 0 1 2 3\n"));
+    EXPECT_NE(reason.find("vertex"), std::string::npos) << reason;
+}
+
+TEST_F(PlyReader, TextureCoordinatesUnderTheNamesOfOtherToolsWithTheirTextureFile)
+{
+    writePng(folder, "scan texture.png", 3);
+    for (const auto& [u, v] : {std::pair{"s", "t"}, std::pair{"texture_u", "texture_v"}}) {
+        ASSERT_TRUE(load(kAsciiStart + "comment TextureFile   scan texture.png \r\n" +
+                         "element vertex 3\nproperty float x\nproperty float " + u + "\nproperty float " + v +
+                         "\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                         "0 0.25 0.5\n1 1 0\n2 0 1\n3 0 1 2\n"))
+            << reason;
+        ASSERT_EQ(surface.wholeTexture().coordinates.size(), 3u) << u;
+        EXPECT_EQ(surface.wholeTexture().coordinates[0], niPoint2<float>(0.25f, 0.5f)) << u;
+        ASSERT_TRUE(surface.wholeTexture().image) << u;
+        EXPECT_EQ(surface.wholeTexture().image->width, 3) << u;
+    }
+}
+
+TEST_F(PlyReader, PerFaceCoordinatesBecomeAMaterialPerTextureNumber)
+{
+    writePng(folder, "a.png", 2);
+    writePng(folder, "b.png", 5);
+    // A triangle and a quadrilateral on texture 0, a triangle on texture 1.
+    ASSERT_TRUE(load(kAsciiStart +
+                     "comment TextureFile a.png\ncomment TextureFile b.png\n"
+                     "element vertex 4\nproperty float x\nelement face 3\n"
+                     "property list uchar int vertex_indices\nproperty list uchar float texcoord\n"
+                     "property int texnumber\nend_header\n0\n1\n2\n3\n"
+                     "3 0 1 2 6 0 0 1 0 1 1 0\n"
+                     "4 0 1 2 3 8 0 0 .1 0 .1 .1 0 .1 0\n"
+                     "3 3 2 1 6 .5 .5 .6 .5 .6 .6 1\n"))
+        << reason;
+    EXPECT_EQ(surface.triangles(), tris({{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {3, 2, 1}}));
+    ASSERT_EQ(surface.materials().size(), 2u);
+    const niTextureMaterial& first = surface.materials()[0];
+    EXPECT_EQ(first.triangles, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(first.indices, tris({{0, 1, 2}, {3, 4, 6}, {4, 5, 6}}));
+    EXPECT_EQ(first.coordinates[4], niPoint2<float>(0.1f, 0));
+    ASSERT_TRUE(first.image);
+    EXPECT_EQ(first.image->width, 2);
+    const niTextureMaterial& second = surface.materials()[1];
+    EXPECT_EQ(second.triangles, (std::vector<int>{3}));
+    EXPECT_EQ(second.coordinates[2], niPoint2<float>(0.6f, 0.6f));
+    ASSERT_TRUE(second.image);
+    EXPECT_EQ(second.image->width, 5);
+    EXPECT_EQ(surface.triangleTable()[3].material, 1);
+}
+
 // Layouts that the fast paths take and their twins that go through the generic element reader
 // (an extra list or scalar property) give the same surface.
 TEST_F(PlyReader, FastPathsReadAsTheGenericReader)
@@ -298,7 +370,14 @@ TEST_F(PlyReader, FastPathsReadAsTheGenericReader)
             ASSERT_TRUE(load(b.str())) << reason;
             EXPECT_EQ(surface.vertices()[2], niPoint3<float>(2.5f, -2, 2e-3f));
             EXPECT_EQ(surface.wholeTexture().coordinates[2], niPoint2<float>(-2, 0.5f));
-            EXPECT_EQ(surface.triangles(), tris({{0, 1, 2}, {0, 1, 0}, {1, 2, 0}}));
+            EXPECT_EQ(surface.triangles(), tris({{0, 1, 2},
+                                                 {0, 1, 0},
+                                                 {1, 2, 0},
+                                                 {0, 1, 2},
+                                                 {0, 2, 0},
+                                                 {0, 0, 1},
+                                                 {0, 1, 2},
+                                                 {0, 2, 0}}));
         }
     }
 }

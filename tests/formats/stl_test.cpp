@@ -122,6 +122,9 @@ TEST(stl, AsciiCasesAcceptedOrRejected)
          "solid\nfacet normal 0 0 1\nouter loop\nvertex\n0\n0 0 vertex 1 0 0\n"
          "vertex 0 1 0\nendloop\nendfacet\n",
          1},
+        {"several solids",
+         "solid a\n" + facet + "endsolid a\nsolid b\n" + asciiFacet(kTwoFacets[1]) + "endsolid b\n", 2},
+        {"empty solid before another", "solid a\nendsolid a\n\nsolid b\r\n" + facet + "endsolid b\n", 1},
         {"no facets", "solid x\nendsolid x\n", 0},
         {"unknown word", "solid x\n" + facet + "facets\n", 0},
         {"letters for a number", "solid x\nfacet normal 0 0 1\nouter loop\nvertex a 0 0\n", 0},

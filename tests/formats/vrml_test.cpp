@@ -1,5 +1,6 @@
 #include "BigSurface.h"
 #include "ScratchFolder.h"
+#include "formats/niLoadWarnings.h"
 #include "formats/niVrml.h"
 #include "formats/niVrmlFile.h"
 #include "geometry/niPolySurface.h"
@@ -61,7 +62,7 @@ TEST(vrml, FacesOfCoordIndex)
         std::vector<niPoint3<int>> triangles;
     } cases[] = {
         {"0 1 2 -1 2 1 3", {{0, 1, 2}, {2, 1, 3}}},
-        {"0, 1, 2, -1, 0 1 2 3 -1 0 1 -1 1 2 3 -1", {{0, 1, 2}, {1, 2, 3}}},
+        {"0, 1, 2, -1, 0 1 2 3 -1 0 1 -1 1 2 3 -1", {{0, 1, 2}, {0, 1, 2}, {0, 2, 3}, {1, 2, 3}}},
         {"0 1 2 -1 -1 3 2 1", {{0, 1, 2}, {3, 2, 1}}},
     };
     for (const auto& c : cases) {
@@ -99,7 +100,7 @@ TEST(vrml, PointListsWithCommasAndEmptySlots)
     }
 }
 
-TEST(vrml, ShapesSharingCoordinatesMergeAndSeparateOnesLoadTheFirst)
+TEST(vrml, ShapesSharingCoordinatesMergeAndSeparateOnesAreJoined)
 {
     ScratchFolder folder;
     niPolySurface merged;
@@ -108,12 +109,14 @@ TEST(vrml, ShapesSharingCoordinatesMergeAndSeparateOnesLoadTheFirst)
     ASSERT_TRUE(niTypes::loadVRML(merged, folder.write("merged.wrl", document(shared))));
     EXPECT_EQ(merged.triangles(), std::vector<niPoint3<int>>({{0, 1, 2}, {0, 2, 3}, {3, 2, 1}}));
 
-    niPolySurface first;
+    niPolySurface joined;
     const std::string separate = transform(
         shape(kFourPoints, "0 1 2") + shape("Coordinate { point [ 5 5 5 6 6 6 7 7 7 ] }", "0 1 2 -1 2 1 0"));
-    ASSERT_TRUE(niTypes::loadVRML(first, folder.write("separate.wrl", document(separate))));
-    EXPECT_EQ(first.vertices().size(), 4u);
-    EXPECT_EQ(first.triangles().size(), 1u);
+    ASSERT_TRUE(niTypes::loadVRML(joined, folder.write("separate.wrl", document(separate))));
+    EXPECT_EQ(joined.vertices().size(), 7u);
+    EXPECT_EQ(joined.vertices()[4], niPoint3<float>(5, 5, 5));
+    EXPECT_EQ(joined.triangles(), std::vector<niPoint3<int>>({{0, 1, 2}, {4, 5, 6}, {6, 5, 4}}));
+    EXPECT_FALSE(joined.hasMaterials());
 
     niPolySurface outside;
     const std::string bad =
@@ -153,6 +156,98 @@ TEST(vrml, UnusableShapesAreSkipped)
                   shape("Coordinate { point [ 1 1 1 2 2 2 3 3 3 ] }", "0 1 7") + shape(kFourPoints, "3 2 1"));
     ASSERT_TRUE(niTypes::loadVRML(surface, folder.write("a.wrl", document(body))));
     EXPECT_EQ(surface.triangles(), std::vector<niPoint3<int>>({{3, 2, 1}}));
+}
+
+TEST(vrml, ShapesOutsideTransformsNullValuesAndPrimitiveGeometry)
+{
+    const std::string tri = shape(kFourPoints, "0 1 2");
+    const std::string other = shape("Coordinate { point [ 5 5 5 6 6 6 7 7 7 ] }", "0 1 2");
+    const std::string box = "Shape { geometry DEF B Box { size 1 1 1 } }\n";
+    const struct
+    {
+        const char* name;
+        std::string body;
+        std::size_t vertices;
+        std::size_t triangles;
+        std::vector<std::string> skippedGeometry;
+    } cases[] = {
+        {"top-level shape", tri, 4, 1, {}},
+        {"shapes directly in a Group", "Group { children [ " + tri + other + " ] }", 7, 2, {}},
+        {"top-level shapes when a Transform holds shapes", other + transform(tri), 4, 1, {}},
+        {"NULL values",
+         transform("Shape { appearance NULL geometry IndexedFaceSet { coord " + std::string(kFourPoints) +
+                   " color NULL texCoord NULL normal NULL coordIndex [ 0 1 2 ] } }"),
+         4,
+         1,
+         {}},
+        {"a primitive beside a mesh",
+         transform(box + "Shape { geometry Sphere { radius 2 } }" + tri),
+         4,
+         1,
+         {"Box", "Sphere"}},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        niPolySurface surface;
+        niTypes::niLoadWarnings warnings;
+        std::string reason;
+        ASSERT_TRUE(niTypes::loadVRML(surface, folder.write("a.wrl", document(c.body)), &reason, &warnings))
+            << c.name << ": " << reason;
+        EXPECT_EQ(surface.vertices().size(), c.vertices) << c.name;
+        EXPECT_EQ(surface.triangles().size(), c.triangles) << c.name;
+        std::vector<std::string> skipped;
+        for (const niTypes::niLoadWarning& warning : warnings.list())
+            if (warning.kind == niTypes::niLoadWarningKind::GeometrySkipped)
+                skipped.push_back(warning.subject);
+        EXPECT_EQ(skipped, c.skippedGeometry) << c.name;
+    }
+    ScratchFolder folder;
+    niPolySurface surface;
+    std::string reason;
+    EXPECT_FALSE(
+        niTypes::loadVRML(surface, folder.write("box.wrl", document(box + transform(box))), &reason));
+    EXPECT_NE(reason.find("(Box)"), std::string::npos) << reason;
+}
+
+TEST(vrml, JoinedShapesKeepTheirTexturesAsMaterials)
+{
+    ScratchFolder folder;
+    for (const auto& [name, width] : {std::pair{"a.png", 2}, std::pair{"b.png", 5}}) {
+        niImage<unsigned char> image(width, 1, 3, -1);
+        std::fill(image.data, image.data + image.size, 60);
+        ASSERT_TRUE(niTypes::savePNG(image, (folder.path() / name).wstring()));
+    }
+    const auto textured = [](const std::string& url, const std::string& coordIndex,
+                             const std::string& texCoord) {
+        return "Shape { appearance Appearance { texture ImageTexture { url \"" + url +
+               "\" } } geometry IndexedFaceSet { coord " + kFourPoints + " coordIndex [ " + coordIndex +
+               " ] texCoord TextureCoordinate { point [ " + texCoord + " ] } } }\n";
+    };
+    // Two shapes with coordinates of their own, each with one texture coordinate per vertex.
+    const std::string body = transform(textured("a.png", "0 1 2 3", "0 0 1 0 1 1 0 1") +
+                                       textured("b.png", "3 2 1", "0 0 .5 0 .5 .5 0 .5"));
+    niPolySurface surface;
+    ASSERT_TRUE(niTypes::loadVRML(surface, folder.write("a.wrl", document(body))));
+    EXPECT_EQ(surface.vertices().size(), 8u);
+    EXPECT_EQ(surface.triangles(), std::vector<niPoint3<int>>({{0, 1, 2}, {0, 2, 3}, {7, 6, 5}}));
+    ASSERT_EQ(surface.materials().size(), 2u);
+    const niTypes::niTextureMaterial& quad = surface.materials()[0];
+    EXPECT_EQ(quad.indices, std::vector<niPoint3<int>>({{0, 1, 2}, {0, 2, 3}}));
+    ASSERT_TRUE(quad.image);
+    EXPECT_EQ(quad.image->width, 2);
+    const niTypes::niTextureMaterial& tri = surface.materials()[1];
+    EXPECT_EQ(tri.triangles, std::vector<int>({2}));
+    EXPECT_EQ(tri.indices, std::vector<niPoint3<int>>({{3, 2, 1}}));
+    EXPECT_EQ(tri.coordinates[1], niPoint2<float>(0.5f, 1));
+    ASSERT_TRUE(tri.image);
+    EXPECT_EQ(tri.image->width, 5);
+
+    // One shape with texCoordIndex: its polygon and the polygon of texture indices make the same fan.
+    std::string single = document(transform(textured("a.png", "0 1 2 3", "0 0 1 0 1 1 0 1")));
+    single.insert(single.find("texCoord "), "texCoordIndex [ 3 2 1 0 ] ");
+    ASSERT_TRUE(niTypes::loadVRML(surface, folder.write("b.wrl", single)));
+    ASSERT_EQ(surface.materials().size(), 1u);
+    EXPECT_EQ(surface.materials()[0].indices, std::vector<niPoint3<int>>({{3, 2, 1}, {3, 1, 0}}));
 }
 
 TEST(vrml, BrokenFilesFail)

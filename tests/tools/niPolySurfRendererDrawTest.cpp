@@ -136,6 +136,27 @@ INSTANTIATE_TEST_SUITE_P(Shading, ShadeTest,
                                                    true}),
                          [](const testing::TestParamInfo<ShadeCase>& info) { return info.param.name; });
 
+// Vertices without triangles are drawn as points in every render mode, lit or not, textured
+// or not; nothing is drawn between them.
+TEST_F(SurfaceDrawTest, PointCloudsShowTheirPointsInEveryMode)
+{
+    show(makeSurface({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0.5f, 0}}, {}));
+    for (const int mode : {RenderSettings::SOLID, RenderSettings::WIRE, RenderSettings::VERTEX}) {
+        for (const bool light : {true, false}) {
+            settings().renderMode = mode;
+            settings().lightOn = light;
+            settings().textureOn = light;
+            draw();
+            EXPECT_TRUE(isSurface(at(-0.5f, -0.5f))) << mode << " light " << light;
+            EXPECT_TRUE(isSurface(at(0, 0.5f))) << mode << " light " << light;
+            EXPECT_TRUE(isBackground(at(0, -0.5f))) << "no edge between the points";
+            EXPECT_TRUE(isBackground(at(0, -0.1f))) << "no face between the points";
+            EXPECT_GE(surfacePixels(), 3);
+            EXPECT_LE(surfacePixels(), 3 * 9);
+        }
+    }
+}
+
 TEST_F(SurfaceDrawTest, BackFacesShownCulledOrBlack)
 {
     show(makeGrid(1, 0.5f, 0.0f, true));

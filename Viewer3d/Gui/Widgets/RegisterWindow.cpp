@@ -5,6 +5,8 @@
 #include "Viewer3d/Gui/Widgets/SurfaceListViewVirtual.h"
 #include "Viewer3d/Utils/ColourPaletteBank.h"
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
+#include "Viewer3d/Utils/SurfaceFileTexts.h"
+#include "formats/niLoadWarnings.h"
 #include "formats/niSurfaceFiles.h"
 #include "formats/niWorkingFolder.h"
 #include "geometry/niPolySurface.h"
@@ -188,14 +190,18 @@ void RegisterWindow::open(const std::vector<wxString>& paths, bool moveToOrigin)
     selectRows(rows);
 }
 
-// A file that cannot be read, for whatever reason, is reported and left out.
+// A file that cannot be read, for whatever reason, is reported and left out. What a load
+// had to leave out is reported as warnings after the surface was added.
 void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
 {
     auto surface = std::make_shared<niTypes::niPolySurface>();
     std::string reason;
+    niTypes::niLoadWarnings warnings;
     try {
-        if (niTypes::loadSurface(*surface, narrowPath(path), &reason)) {
+        if (niTypes::loadSurface(*surface, narrowPath(path), &reason, &warnings)) {
             addEntry(surface, wxFileName(path).GetName(), moveToOrigin);
+            for (const niTypes::niLoadWarning& warning : warnings.list())
+                wxLogWarning("%s", Utils::loadWarningMessage(warning, wxFileName(path).GetFullName()));
             return;
         }
     } catch (const std::exception& error) {
@@ -462,7 +468,8 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     }
     if (!saved) {
         wxLogError("%s", _("Can't save surface ") + path);
-        wxLogVerbose("%s", wxString::FromUTF8(reason));
+        if (!reason.empty())
+            wxLogError("%s", Utils::surfaceFileReason(reason));
     }
     return saved;
 }

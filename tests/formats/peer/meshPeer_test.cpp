@@ -83,7 +83,7 @@ TEST(meshPeer, AssimpExportedStlAndObjLoad)
     {
         const char* format;
         const char* name;
-        bool (*load)(niPolySurface&, const std::string&, std::string*);
+        bool (*load)(niPolySurface&, const std::string&, std::string*, niLoadWarnings*);
     } cases[] = {
         {"stlb", "peer_binary.stl", loadSTL},
         {"stl", "peer_ascii.stl", loadSTL},
@@ -95,7 +95,7 @@ TEST(meshPeer, AssimpExportedStlAndObjLoad)
         ASSERT_EQ(exporter.Export(scene, c.format, path), AI_SUCCESS) << exporter.GetErrorString();
         niPolySurface surface;
         std::string reason;
-        ASSERT_TRUE(c.load(surface, path, &reason)) << c.format << ": " << reason;
+        ASSERT_TRUE(c.load(surface, path, &reason, nullptr)) << c.format << ": " << reason;
         EXPECT_EQ(surface.triangles().size(), 5u) << c.format;
         EXPECT_EQ(positionsOf(surface.vertices()), positions) << c.format;
         if (c.load == loadSTL) {
