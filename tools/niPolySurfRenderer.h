@@ -70,6 +70,9 @@ class niPolySurfRenderer : public iRenderer
     bool getBoundingBox(niTypes::niBox3f& box) const override;
     // Depth test on with GL_LEQUAL and depth writes on.
     virtual void applyDepthState(RenderContext& context);
+    // Draws every triangle with the render settings, the colour and the alpha, without the
+    // depth state; highlight brightens the colour.
+    void drawFull(bool highlight);
 
     // The point step for a surface of vertexCount vertices when about simpleVertexCount
     // points should be drawn while interacting; 0 (never simplified) for a count of 0 or less.
@@ -108,7 +111,6 @@ class niPolySurfRenderer : public iRenderer
   private:
     void drawSurface(RenderContext& context, bool setDepthState);
     void drawSimplified();
-    void drawFull(bool highlight);
     void drawTriangles();
     bool needsImmediatePath() const;
     bool hasCoordinatesOutside() const;
