@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <stdexcept>
 
 namespace niControls {
@@ -70,28 +69,31 @@ void PointOctree::build(const std::vector<Point>& points, float wantedCellSize)
 void PointOctree::pointsInSphere(const Point& p, float r, std::vector<int>& out) const
 {
     out.clear();
-    if (!(r > 0.0f) || m_points.empty())
+    if (!(r > 0.0f) || m_points.empty() || !std::isfinite(p.x + p.y + p.z))
         return;
-    const int resolution = m_grid.resolution();
-    // The cells within r of p's cell, plus one ring for p's offset inside its own cell.
-    const double reach = std::ceil(static_cast<double>(resolution) * r / extent()) + 1.0;
-    // Bounded only to stay in range: p may lie far outside the grid and still reach into it.
-    const auto m = static_cast<std::int64_t>(std::min(reach, 4.0 * (1 << 30)));
-    const OctreeGrid::Cell c = cellOf(p);
-    std::int64_t lo[3];
-    std::int64_t hi[3];
+    // Only the cells that the box [p - r, p + r] overlaps, within the grid: a subset of the
+    // (2m + 3)^3 cells about p's own cell, m = ceil(resolution * r / extent), and far fewer when
+    // the cells are about as large as r. The slack in the reach absorbs the rounding of the
+    // float cell coordinates and distances, so no point closer than r is missed.
+    const double scale = static_cast<double>(m_grid.resolution()) / extent();
+    const double reach = static_cast<double>(r) * 1.0001 + extent() * 1e-6;
+    const double last = m_grid.resolution() - 1;
+    int lo[3];
+    int hi[3];
     for (int axis = 0; axis < 3; ++axis) {
-        lo[axis] = std::max<std::int64_t>(0, c[axis] - m);
-        hi[axis] = std::min<std::int64_t>(resolution - 1, c[axis] + m);
-        if (lo[axis] > hi[axis])
+        const double offset = static_cast<double>(p[axis]) - m_box.min[axis];
+        const double from = std::max(0.0, std::floor((offset - reach) * scale));
+        const double to = std::min(last, std::floor((offset + reach) * scale));
+        if (from > to)
             return;
+        lo[axis] = static_cast<int>(from);
+        hi[axis] = static_cast<int>(to);
     }
     const float r2 = r * r;
-    for (auto x = lo[0]; x <= hi[0]; ++x) {
-        for (auto y = lo[1]; y <= hi[1]; ++y) {
-            for (auto z = lo[2]; z <= hi[2]; ++z) {
-                const auto* list = m_grid.findCell(
-                    OctreeGrid::Cell(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)));
+    for (int x = lo[0]; x <= hi[0]; ++x) {
+        for (int y = lo[1]; y <= hi[1]; ++y) {
+            for (int z = lo[2]; z <= hi[2]; ++z) {
+                const auto* list = m_grid.findCell(OctreeGrid::Cell(x, y, z));
                 if (!list)
                     continue;
                 for (const int i : *list) {

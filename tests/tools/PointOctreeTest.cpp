@@ -150,6 +150,28 @@ TEST(PointOctree, SphereQueriesMatchALinearScan)
     EXPECT_EQ(found.size(), points.size());
 }
 
+TEST(PointOctree, LatticeQueriesOnCellBordersMatchALinearScan)
+{
+    // Span 15: extent 16 and cells of exactly 2 (8 per axis), so half the lattice points lie
+    // on cell borders and many lie exactly at the query radius.
+    std::vector<Point> points;
+    for (int x = 0; x <= 15; ++x) {
+        for (int y = 0; y <= 15; ++y)
+            points.emplace_back(static_cast<float>(x), static_cast<float>(y),
+                                static_cast<float>((x * y) % 4));
+    }
+    PointOctree octree;
+    octree.build(points, 1.0f);
+    ASSERT_EQ(octree.cellSize(), 2.0f);
+    std::vector<int> found;
+    for (const Point& p : {Point(4, 4, 0), Point(0, 0, 0), Point(15, 15, 1), Point(6, 2, 2)}) {
+        for (const float r : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}) {
+            octree.pointsInSphere(p, r, found);
+            EXPECT_EQ(sorted(found), linearScan(points, p, r)) << p.x << " " << p.y << " r " << r;
+        }
+    }
+}
+
 TEST(PointOctree, DistancesAreComparedStrictly)
 {
     PointOctree octree;
