@@ -16,9 +16,10 @@ class PointOctree
   public:
     using Point = niTypes::niPoint3<float>;
 
-    // Files points under cells of about wantedCellSize (the grid has the smallest power of two
-    // of cells per axis, halved, that makes the cells no larger than that, and at least two).
-    // Throws std::invalid_argument when wantedCellSize is not a positive number.
+    // Files points under cells of wantedCellSize to twice that (half the smallest power of two
+    // of cells per axis that makes the cells no larger than wantedCellSize, and at least two).
+    // Throws std::invalid_argument when wantedCellSize is not a positive number and
+    // std::out_of_range for a point with a coordinate that is not a finite number.
     void build(const std::vector<Point>& points, float wantedCellSize);
     // out := the indices of the stored points closer than r to p (strictly), in cell order
     // then filing order.

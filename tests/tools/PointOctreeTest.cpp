@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -119,12 +120,17 @@ TEST(PointOctree, LevelsFollowTheWantedCellSize)
     }
 }
 
-TEST(PointOctree, UnusableCellSizesAreRefused)
+TEST(PointOctree, UnusableCellSizesAndPointsAreRefused)
 {
     PointOctree octree;
     for (const float s :
          {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         EXPECT_THROW(octree.build({{0, 0, 0}}, s), std::invalid_argument) << s;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Point& bad : {Point(nan, 0, 0), Point(0, 0, -std::numeric_limits<float>::infinity())}) {
+        EXPECT_THROW(octree.build({{0, 0, 0}, bad, {1, 1, 1}}, 1.0f), std::out_of_range);
+        EXPECT_THROW(octree.build({bad, {0, 0, 0}}, 1.0f), std::out_of_range);
+    }
 }
 
 TEST(PointOctree, SphereQueriesMatchALinearScan)
