@@ -70,6 +70,9 @@ class niPolySurfRenderer : public iRenderer
     bool getBoundingBox(niTypes::niBox3f& box) const override;
     // Depth test on with GL_LEQUAL and depth writes on.
     virtual void applyDepthState(RenderContext& context);
+    // Draws every triangle with the render settings, the colour and the alpha, without the
+    // depth state; highlight brightens the colour.
+    void drawFull(bool highlight);
 
     // The point step for a surface of vertexCount vertices when about simpleVertexCount
     // points should be drawn while interacting; 0 (never simplified) for a count of 0 or less.
@@ -110,7 +113,6 @@ class niPolySurfRenderer : public iRenderer
     void drawSimplified();
     // Every step-th vertex that is not hidden as a point of the colour, without lighting.
     void drawPoints(std::size_t step, float size, const std::array<int, 3>& colour);
-    void drawFull(bool highlight);
     void drawTriangles();
     bool needsImmediatePath() const;
     bool hasCoordinatesOutside() const;
