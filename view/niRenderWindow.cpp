@@ -169,7 +169,9 @@ bool niRenderWindow::OnCommand(const std::string& command, niCommandResults* res
         return true;
     }
     if (command == kCameraFitCommand) {
-        makeCurrent();
+        // A fit before the first frame would be undone by the first frame's start position.
+        if (makeCurrent())
+            placeView();
         RendererList visible;
         renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
         camera.fit(visible);
@@ -232,11 +234,7 @@ void niRenderWindow::restartScene()
     if (!makeCurrent())
         return;
     const wxSize size = canvas->GetClientSize();
-    if (!viewPlaced) {
-        camera.setViewport(size.GetWidth(), size.GetHeight());
-        camera.lookAt(kStartEye, kStartTarget, kStartUp, true);
-        viewPlaced = true;
-    }
+    placeView();
     if (!buffers[BUFFER_SCENE])
         createBuffers(size.GetWidth(), size.GetHeight());
     if (!buffers[BUFFER_SCENE])
@@ -258,6 +256,16 @@ void niRenderWindow::restartScene()
     buildDrawLists();
     context.sceneComplete = false;
     progressiveStep();
+}
+
+void niRenderWindow::placeView()
+{
+    if (viewPlaced)
+        return;
+    const wxSize size = canvas->GetClientSize();
+    camera.setViewport(size.GetWidth(), size.GetHeight());
+    camera.lookAt(kStartEye, kStartTarget, kStartUp, true);
+    viewPlaced = true;
 }
 
 void niRenderWindow::buildDrawLists()

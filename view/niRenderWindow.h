@@ -133,6 +133,8 @@ class niRenderWindow : public niCommandListener
   private:
     void dispatchToList(MouseHandler handler, wxMouseEvent& event);
     bool displayChanged() const;
+    // On the first frame or fit: the viewport for the canvas and the start position.
+    void placeView();
     // The eyes drawn: two in stereo once the buffers of the second eye exist.
     int eyeCount() const;
     void buildDrawLists();

@@ -4,9 +4,9 @@
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/DialogCatcher.h"
-#include "tests/support/EventPump.h"
 #include "tests/platform/ArgumentRecorder.h"
 #include "tests/platform/ConfigSandbox.h"
+#include "tests/support/EventPump.h"
 #include "toolbar/niGrid.h"
 #include "view/niCommandResults.h"
 #include "view/niFrameBufferObject.h"
@@ -225,8 +225,9 @@ TEST_F(MainFrameFlowTest, EveryViewChoiceChangesWhatTheViewDraws)
         {MainFrame::ID_PERSPECTIVE, "Camera: Projection get", 1},
         {MainFrame::ID_GRID, nullptr, 0},
         {MainFrame::ID_GRID, nullptr, 1},
-        {MainFrame::ID_FIT_TO_VIEW, nullptr, -1},
+        // Opening framed the surface already: going home first makes the fit show.
         {MainFrame::ID_HOME, nullptr, -1},
+        {MainFrame::ID_FIT_TO_VIEW, nullptr, -1},
     };
     std::vector<unsigned char> before = scenePixels();
     for (const ViewCase& item : cases) {

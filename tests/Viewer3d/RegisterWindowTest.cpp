@@ -197,6 +197,8 @@ TEST_F(RegisterWindowTest, TheViewDrawsOnlyTheSelectedSurfaces)
 
     panel->open({paths[0]}, false);
     panel->open({paths[1]}, false);
+    // The first open framed the left square; look at both from the start position.
+    view().OnCommand("Camera: Home", nullptr);
     EXPECT_TRUE(redBesideCentre(20));
     EXPECT_FALSE(redBesideCentre(-20));
 

@@ -8,6 +8,7 @@
 #include "formats/niWorkingFolder.h"
 #include "geometry/niPolySurface.h"
 #include "tools/niPolySurfRenderer.h"
+#include "view/niCommandTables.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
 #include "view/niRendererCollection.h"
@@ -173,6 +174,7 @@ void RegisterWindow::open(const std::vector<wxString>& paths, bool moveToOrigin)
     wxBusyCursor busy;
     Controls::ProgressBusyInfo progress(_("Loading surfaces. Please wait..."), static_cast<int>(paths.size()),
                                         this);
+    const bool emptyView = !showsSurfaces();
     const std::size_t firstNew = m_entries.size();
     for (std::size_t i = 0; i < paths.size(); ++i) {
         loadOne(paths[i], moveToOrigin);
@@ -185,6 +187,18 @@ void RegisterWindow::open(const std::vector<wxString>& paths, bool moveToOrigin)
     for (std::size_t row = firstNew; row < m_entries.size(); ++row)
         rows.push_back(static_cast<long>(row));
     selectRows(rows);
+    // Surfaces come in any unit and size: a view that showed nothing frames the new ones, while
+    // a view already in use keeps the place the user chose.
+    if (emptyView)
+        view().OnCommand(niControls::kCameraFitCommand, nullptr);
+}
+
+bool RegisterWindow::showsSurfaces() const
+{
+    niControls::niRendererCollection::RendererList shown;
+    view().getRendererCollection().getSurfaceRenderers(shown,
+                                                       niControls::niRendererCollection::FILTER_RENDERABLE);
+    return !shown.empty();
 }
 
 // A file that cannot be read, for whatever reason, is reported and left out.

@@ -94,6 +94,7 @@ class RegisterWindow : public wxPanel
     void setRowSelected(long row, bool selected);
     void moveRow(long from, long to);
     bool uniqueColoursOn() const;
+    bool showsSurfaces() const;
     bool useRotationCentre() const;
     Utils::Colour defaultColour() const;
     niControls::niRenderWindow& view() const;

@@ -1,0 +1,159 @@
+// The main frame as a user meets it: what a newly opened file looks like, the surface list
+// pane, menus that follow the view, and the window coming back as it was left.
+
+#include "Viewer3d/Gui/Widgets/RegisterWindow.h"
+#include "Viewer3d/MainFrame.h"
+#include "formats/niSurfaceFiles.h"
+#include "geometry/niPolySurface.h"
+#include "tests/Viewer3d/DialogCatcher.h"
+#include "tests/platform/ConfigSandbox.h"
+#include "tests/support/EventPump.h"
+#include "view/niCommandResults.h"
+#include "view/niFrameBufferObject.h"
+#include "view/niRenderWindow.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <cstdlib>
+#include <vector>
+
+using OrvaneTests::ConfigSandbox;
+using OrvaneTests::DialogCatcher;
+using OrvaneTests::pumpUntil;
+using Zantor::Viewer3d::MainFrame;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ViewerInUseTest : public testing::Test
+{
+  protected:
+    void SetUp() override { frame = makeFrame(); }
+
+    void TearDown() override { closeFrame(); }
+
+    static MainFrame* makeFrame()
+    {
+        auto* made = new MainFrame(nullptr, "Orvane beta for Windows", wxDefaultPosition, wxSize(700, 600));
+        made->Show();
+        wxTheApp->ProcessPendingEvents();
+        return made;
+    }
+
+    void closeFrame()
+    {
+        if (!frame)
+            return;
+        frame->Close(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        frame = nullptr;
+    }
+
+    // A closed box of side 2 * half centred at (x, x, x), or a flat square when flat is set.
+    wxString boxFile(const std::string& name, float half, float x = 0, bool flat = false)
+    {
+        niTypes::niPolySurface surface;
+        const float depth = flat ? 0 : half;
+        for (int corner = 0; corner < 8; ++corner)
+            surface.vertices().push_back({x + (corner & 1 ? half : -half), x + (corner & 2 ? half : -half),
+                                          x + (corner & 4 ? depth : -depth)});
+        surface.triangles() = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                               {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+        const fs::path path = sandbox.root() / name;
+        EXPECT_TRUE(niTypes::saveSurface(surface, path.string()));
+        return wxString(path.string());
+    }
+
+    void open(const std::vector<wxString>& paths)
+    {
+        wxArrayString list;
+        for (const wxString& path : paths)
+            list.Add(path);
+        frame->openFiles(list, false);
+    }
+
+    niControls::niRenderWindow& view() { return frame->view(); }
+
+    // The finished scene, three bytes a pixel.
+    std::vector<unsigned char> scene()
+    {
+        view().restartScene();
+        EXPECT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 5000));
+        niControls::niFrameBufferObject* buffer =
+            view().getBuffer(niControls::niRenderWindow::BUFFER_SCENE, 0);
+        if (!buffer)
+            return {};
+        const auto picture = buffer->readPixels(false);
+        const unsigned char* first = picture->row(0);
+        return std::vector<unsigned char>(first, first + 3 * buffer->getWidth() * buffer->getHeight());
+    }
+
+    // The share of pixels that differ from the empty view's.
+    double coverage(const std::vector<unsigned char>& empty)
+    {
+        const std::vector<unsigned char> now = scene();
+        if (now.size() != empty.size() || now.empty())
+            return 0;
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < now.size(); i += 3) {
+            const int difference = std::abs(now[i] - empty[i]) + std::abs(now[i + 1] - empty[i + 1]) +
+                                   std::abs(now[i + 2] - empty[i + 2]);
+            changed += difference > 24 ? 1 : 0;
+        }
+        return double(changed) / double(now.size() / 3);
+    }
+
+    int ask(const char* command)
+    {
+        niControls::niCommandResults results;
+        view().OnCommand(command, &results);
+        return results.value;
+    }
+
+    ConfigSandbox sandbox;
+    DialogCatcher dialogs;
+    MainFrame* frame = nullptr;
+};
+
+// The sample scan is some 200 units across; files from other tools come in metres or
+// micrometres, and a part may be small or a building large.
+TEST_F(ViewerInUseTest, AFirstFileOfAnySizeFillsAGoodPartOfTheView)
+{
+    for (float half : {0.05f, 100.0f, 100000.0f}) {
+        SCOPED_TRACE(half);
+        closeFrame();
+        frame = makeFrame();
+        const std::vector<unsigned char> empty = scene();
+        open({boxFile("box.ply", half, half / 2)});
+        const double covered = coverage(empty);
+        EXPECT_GT(covered, 0.15);
+        EXPECT_LT(covered, 0.95);
+    }
+}
+
+TEST_F(ViewerInUseTest, OpeningIntoAViewThatShowsSurfacesKeepsTheCamera)
+{
+    open({boxFile("first.ply", 50)});
+    const niTypes::niMatrix4d placed = view().getCamera().getModelViewMatrix();
+    open({boxFile("second.ply", 0.5f, 300)});
+    EXPECT_EQ(view().getCamera().getModelViewMatrix(), placed);
+}
+
+// A flat square facing the viewer at the rotation centre shows the same in both projections.
+TEST_F(ViewerInUseTest, SwitchingProjectionKeepsTheApparentSize)
+{
+    const std::vector<unsigned char> empty = scene();
+    open({boxFile("square.ply", 30, 0, true)});
+    const double perspective = coverage(empty);
+    view().OnCommand("Camera: Ortho", nullptr);
+    const double orthographic = coverage(empty);
+    view().OnCommand("Camera: Perspective", nullptr);
+    const double again = coverage(empty);
+    ASSERT_GT(perspective, 0.05);
+    EXPECT_NEAR(orthographic / perspective, 1.0, 0.05);
+    EXPECT_NEAR(again / perspective, 1.0, 0.05);
+}
+
+} // namespace
