@@ -170,11 +170,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     addLogo();
     createSurfaceList();
 
-    const wxString layout = m_settings.text(SettingKey::PanesPerspective);
-    if (!layout.empty())
-        m_docking.LoadPerspective(layout);
-    m_docking.GetPane(kPanesRegister).Hide();
-    m_docking.Update();
+    restoreLayout();
     m_stereoOffered = m_viewHost->isStereoButtonAllowed();
 
     SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { openDroppedFiles(files); }));
@@ -270,7 +266,27 @@ void MainFrame::addLogo()
 void MainFrame::createSurfaceList()
 {
     m_surfaceList = new Gui::Widgets::RegisterWindow(this, m_settings, *m_viewHost);
-    m_docking.AddPane(m_surfaceList, wxAuiPaneInfo().Name(kPanesRegister).Caption(_("Surface list")).Right());
+    m_docking.AddPane(m_surfaceList, wxAuiPaneInfo()
+                                         .Name(kPanesRegister)
+                                         .Caption(_("Surface list"))
+                                         .Right()
+                                         .BestSize(kSurfaceListWidth, -1)
+                                         .MinSize(kSurfaceListMinWidth, -1));
+}
+
+// A saved layout brings the pane's width, but also its caption in the language it was saved in
+// and whatever narrow width an older layout had.
+void MainFrame::restoreLayout()
+{
+    const wxString layout = m_settings.text(SettingKey::PanesPerspective);
+    if (!layout.empty())
+        m_docking.LoadPerspective(layout, false);
+    wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
+    pane.Caption(_("Surface list")).MinSize(kSurfaceListMinWidth, -1);
+    if (pane.best_size.x < kSurfaceListMinWidth)
+        pane.BestSize(kSurfaceListWidth, -1);
+    pane.Hide();
+    m_docking.Update();
 }
 
 void MainFrame::openFiles(const wxArrayString& paths, bool moveToOrigin)
@@ -336,8 +352,18 @@ void MainFrame::setProjection(const char* command) const
     view().refresh();
 }
 
+// A pane's dock is laid out anew from the pane's best size whenever the pane comes back: keep the
+// width the user dragged it to there.
+void MainFrame::rememberListWidth()
+{
+    wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
+    if (pane.IsShown() && pane.rect.width >= kSurfaceListMinWidth)
+        pane.BestSize(pane.rect.width, -1);
+}
+
 void MainFrame::toggleSurfaceList()
 {
+    rememberListWidth();
     wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
     pane.Show(!pane.IsShown());
     m_docking.Update();
@@ -428,6 +454,7 @@ void MainFrame::onAbout(wxCommandEvent&)
 
 void MainFrame::onClose(wxCloseEvent& event)
 {
+    rememberListWidth();
     m_settings.setText(SettingKey::PanesPerspective, m_settings.number(SettingKey::LanguageChange) != 0
                                                          ? wxString()
                                                          : m_docking.SavePerspective());

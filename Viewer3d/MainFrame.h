@@ -61,6 +61,8 @@ class MainFrame : public wxFrame
 
     static constexpr const char* kZantorSite = "https://www.zantor.example/";
     static constexpr const char* kPanesRegister = "register";
+    static constexpr int kSurfaceListWidth = 250;
+    static constexpr int kSurfaceListMinWidth = 120;
 
     // Opens a web address; the default browser unless replaced.
     using BrowserLauncher = std::function<void(const wxString& address)>;
@@ -95,6 +97,8 @@ class MainFrame : public wxFrame
     void createView();
     void addLogo();
     void createSurfaceList();
+    void restoreLayout();
+    void rememberListWidth();
     void bindMenuActions();
     void bindMenuStates();
 

@@ -19,6 +19,7 @@
 #include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
@@ -303,7 +304,8 @@ TEST_F(RegisterWindowTest, RenamingToAnEmptyTextIsAccepted)
     panel->rename(1, "");
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L""}));
     EXPECT_EQ(panel->list().GetItemText(1, 1), "");
-    EXPECT_EQ(panel->entries()[1].renderer->getName(), L"surface1");
+    // The view's context menu names the surface as the list does.
+    EXPECT_EQ(panel->entries()[1].renderer->getName(), L"");
 }
 
 TEST_F(RegisterWindowTest, SwatchColourChangesFollowTheUniqueColoursSetting)
@@ -602,6 +604,124 @@ TEST(ProgressBusyInfoTest, ALongMessageWidensTheWindow)
 {
     ProgressBusyInfo progress(wxString('W', 120), 1, nullptr);
     EXPECT_GT(progress.frame()->GetClientSize().x, 400);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegisterWindowTest, ARightClickOnARowOpensTheContextMenuOnce)
+{
+    openSurfaces(0, 3);
+    panel->selectNone();
+    std::vector<std::vector<wxString>> shown;
+    panel->setMenuPopup([&shown](wxMenu& menu, const wxPoint&) {
+        std::vector<wxString> labels;
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            labels.push_back(item->GetItemLabelText());
+        shown.push_back(labels);
+    });
+    wxRect rect;
+    ASSERT_TRUE(panel->list().GetItemRect(1, rect));
+    wxUIActionSimulator input;
+    input.MouseMove(panel->list().ClientToScreen(rect.GetPosition() + wxPoint(60, rect.GetHeight() / 2)));
+    pumpUntil({}, 50);
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    pumpUntil({}, 300);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{1}));
+    EXPECT_EQ(shown[0], (std::vector<wxString>{"Select all", "Select none", "", "Rename", "Save as...", "",
+                                               "Remove selected", "Clear all"}));
+}
+
+} // namespace
+
+namespace {
+
+// The labels of the view's context menu, submenus included, with their ids.
+std::vector<std::pair<int, wxString>> viewMenuItems(niControls::niRenderWindow& view)
+{
+    wxMenu menu;
+    view.getMenuCollection().appendMenus(menu);
+    std::vector<std::pair<int, wxString>> items;
+    std::function<void(const wxMenu&)> walk = [&](const wxMenu& level) {
+        for (const wxMenuItem* item : level.GetMenuItems()) {
+            items.emplace_back(item->GetId(), item->GetItemLabelText());
+            if (item->GetSubMenu())
+                walk(*item->GetSubMenu());
+        }
+    };
+    walk(menu);
+    return items;
+}
+
+TEST_F(RegisterWindowTest, TheViewsObjectsMenuAndTheListStayInStep)
+{
+    openSurfaces(0, 3);
+    panel->selectRows({0, 2});
+    panel->rename(2, "renamed");
+    const auto items = viewMenuItems(view());
+    const auto label = std::find_if(items.begin(), items.end(),
+                                    [](const auto& item) { return item.second.StartsWith("renamed #"); });
+    ASSERT_NE(label, items.end());
+
+    // "Remove" of the second surface, chosen from the view's context menu.
+    const auto remove =
+        std::find_if(items.begin(), items.end(), [](const auto& item) { return item.second == "Remove"; });
+    ASSERT_NE(remove, items.end());
+    const int secondRemove = remove->first + 4;
+    EXPECT_TRUE(view().getMenuCollection().onMenuCommand(secondRemove, view()));
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L"renamed"}));
+    EXPECT_EQ(panel->list().GetItemCount(), 2);
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{0, 1}));
+    EXPECT_EQ(renderable(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(view().getRendererCollection().getRenderers().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// While the busy window is up: where it is, and how often the 3D view paints.
+class PaintsDuringLoad : public wxEventFilter
+{
+  public:
+    explicit PaintsDuringLoad(wxWindow* view) : m_view(view) { wxEvtHandler::AddFilter(this); }
+    ~PaintsDuringLoad() override { wxEvtHandler::RemoveFilter(this); }
+
+    int viewPaints = 0;
+    wxRect busyRect;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_PAINT)
+            return Event_Skip;
+        ProgerssInfoFrame* busy = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            busy = busy ? busy : dynamic_cast<ProgerssInfoFrame*>(window);
+        if (busy && busy->IsShown()) {
+            busyRect = busy->GetScreenRect();
+            viewPaints += event.GetEventObject() == m_view ? 1 : 0;
+        }
+        return Event_Skip;
+    }
+
+  private:
+    wxWindow* m_view;
+};
+
+TEST_F(RegisterWindowTest, TheBusyWindowSitsOverTheMainWindowWhichRepaintsMeanwhile)
+{
+    frame->SetSize(100, 100, 900, 500);
+    pumpUntil({}, 100);
+    PaintsDuringLoad paints(host->getCanvas());
+    openSurfaces(0, 3);
+    EXPECT_GT(paints.viewPaints, 0);
+    const wxPoint busyCentre = paints.busyRect.GetPosition() + paints.busyRect.GetSize() / 2;
+    const wxRect main = frame->GetScreenRect();
+    const wxPoint mainCentre = main.GetPosition() + main.GetSize() / 2;
+    EXPECT_NEAR(busyCentre.x, mainCentre.x, 3);
+    EXPECT_NEAR(busyCentre.y, mainCentre.y, 3);
 }
 
 } // namespace

@@ -11,9 +11,11 @@
 #include "view/niCommandResults.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niRenderWindow.h"
+#include "view/niRenderWindowFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <vector>
@@ -154,6 +156,51 @@ TEST_F(ViewerInUseTest, SwitchingProjectionKeepsTheApparentSize)
     ASSERT_GT(perspective, 0.05);
     EXPECT_NEAR(orthographic / perspective, 1.0, 0.05);
     EXPECT_NEAR(again / perspective, 1.0, 0.05);
+}
+
+} // namespace
+
+namespace {
+
+int listWidth(MainFrame& frame)
+{
+    wxTheApp->ProcessPendingEvents();
+    pumpUntil({}, 100);
+    return frame.surfaceList().GetSize().x;
+}
+
+TEST_F(ViewerInUseTest, TheSurfaceListPaneStartsUsablyWideAndKeepsTheWidthItWasDraggedTo)
+{
+    frame->docking().GetPane(MainFrame::kPanesRegister).Show();
+    frame->docking().Update();
+    const int start = listWidth(*frame);
+    EXPECT_GE(start, 200);
+    EXPECT_LE(start, 320);
+
+    // Drag the divider between the view and the pane 60 pixels to the right. (A pane laid out anew
+    // takes at most a third of the frame, so the width that comes back is at most that.)
+    const wxPoint paneLeft = frame->surfaceList().GetScreenPosition();
+    const wxPoint viewRight =
+        frame->viewHost().GetScreenPosition() + wxPoint(frame->viewHost().GetSize().x, 0);
+    const wxPoint divider((paneLeft.x + viewRight.x) / 2, paneLeft.y + 100);
+    wxUIActionSimulator input;
+    input.MouseMove(divider);
+    pumpUntil({}, 50);
+    input.MouseDown();
+    pumpUntil({}, 50);
+    input.MouseMove(divider + wxPoint(30, 0));
+    pumpUntil({}, 50);
+    input.MouseMove(divider + wxPoint(60, 0));
+    pumpUntil({}, 50);
+    input.MouseUp();
+    const int dragged = listWidth(*frame);
+    EXPECT_NEAR(dragged, start - 60, 8);
+
+    closeFrame();
+    frame = makeFrame();
+    frame->docking().GetPane(MainFrame::kPanesRegister).Show();
+    frame->docking().Update();
+    EXPECT_NEAR(listWidth(*frame), dragged, 4);
 }
 
 } // namespace

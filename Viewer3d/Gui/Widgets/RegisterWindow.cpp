@@ -25,6 +25,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -96,7 +97,8 @@ RegisterWindow::RegisterWindow(wxWindow* parent, Utils::Settings::SettingsRecord
                                niControls::niRenderWindowFrame& view)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "register"),
       m_settings(settings), m_view(view), m_palette(std::make_unique<Utils::ColourPaletteBank>()),
-      m_swatches(kSwatchSize, kSwatchSize, false)
+      m_swatches(kSwatchSize, kSwatchSize, false),
+      m_popup([this](wxMenu& menu, const wxPoint& position) { PopupMenu(&menu, position); })
 {
     createToolBar();
     m_list = new SurfaceListViewVirtual(*this, this);
@@ -135,11 +137,52 @@ RegisterWindow::RegisterWindow(wxWindow* parent, Utils::Settings::SettingsRecord
         wxEVT_MENU, [this](wxCommandEvent&) { removeSelected(); }, ID_REMOVE_SELECTED);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { clearAll(); }, ID_CLEAR_ALL);
+
+    // The view may go first when the main frame closes: stop listening before its renderers go.
+    this->view().getRendererCollection().addObserver(this);
+    m_observing = true;
+    m_view.Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == &m_view && m_observing) {
+            this->view().getRendererCollection().removeObserver(this);
+            m_observing = false;
+        }
+        event.Skip();
+    });
 }
 
 RegisterWindow::~RegisterWindow()
 {
+    if (m_observing)
+        view().getRendererCollection().removeObserver(this);
     m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+}
+
+void RegisterWindow::rendererChanged(const std::shared_ptr<niControls::iRenderer>& renderer, bool added)
+{
+    if (added || m_removing)
+        return;
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(),
+                     [&renderer](const SurfaceEntry& entry) { return entry.renderer == renderer; });
+    if (found != m_entries.end())
+        dropEntry(static_cast<std::size_t>(found - m_entries.begin()));
+}
+
+// Takes one entry out, keeping the other rows selected as they were.
+void RegisterWindow::dropEntry(std::size_t index)
+{
+    std::vector<long> rows;
+    {
+        FlagGuard suppressed(m_applySuppressed);
+        for (long row : selectedRows()) {
+            setRowSelected(row, false);
+            if (static_cast<std::size_t>(row) != index)
+                rows.push_back(static_cast<std::size_t>(row) > index ? row - 1 : row);
+        }
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    refreshList();
+    selectRows(rows);
 }
 
 void RegisterWindow::createToolBar()
@@ -402,6 +445,7 @@ void RegisterWindow::removeSelected()
             setRowSelected(row, false);
     }
     niControls::niRendererCollection& renderers = view().getRendererCollection();
+    FlagGuard removing(m_removing);
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         const auto index = static_cast<std::size_t>(*row);
         renderers.removeRendererById(m_entries[index].viewId);
@@ -418,7 +462,10 @@ void RegisterWindow::clearAll()
             setRowSelected(row, false);
     }
     m_entries.clear();
-    view().getRendererCollection().removeAll();
+    {
+        FlagGuard removing(m_removing);
+        view().getRendererCollection().removeAll();
+    }
     refreshList();
     view().refresh();
 }
@@ -427,7 +474,9 @@ void RegisterWindow::rename(long row, const wxString& name)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
         return;
-    m_entries[static_cast<std::size_t>(row)].name = name.ToStdWstring();
+    SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+    entry.name = name.ToStdWstring();
+    entry.renderer->setName(entry.name);
     m_list->RefreshItem(row);
 }
 
@@ -596,11 +645,19 @@ void RegisterWindow::onUniqueColoursTool(wxCommandEvent& event)
     setUniqueColours(event.IsChecked());
 }
 
+// The list reports one right click more than once: the menu is shown once, after the click has
+// been handled, for all the reports it brought.
 void RegisterWindow::onContextMenu(wxContextMenuEvent& event)
 {
     const wxPoint position = event.GetPosition();
-    if (!m_list->GetScreenRect().Contains(position))
+    if (m_menuPending || !m_list->GetScreenRect().Contains(position))
         return;
+    m_menuPending = true;
+    CallAfter([this, position] { showContextMenu(position); });
+}
+
+void RegisterWindow::showContextMenu(const wxPoint& position)
+{
     wxMenu menu;
     menu.Append(ID_SELECT_ALL, _("Select all"));
     menu.Append(ID_DESELECT_ALL, _("Select none"));
@@ -612,7 +669,8 @@ void RegisterWindow::onContextMenu(wxContextMenuEvent& event)
     menu.AppendSeparator();
     menu.Append(ID_REMOVE_SELECTED, _("Remove selected"));
     menu.Append(ID_CLEAR_ALL, _("Clear all"));
-    PopupMenu(&menu, ScreenToClient(position));
+    m_popup(menu, ScreenToClient(position));
+    m_menuPending = false;
 }
 
 void RegisterWindow::onKeyDown(wxKeyEvent& event)
