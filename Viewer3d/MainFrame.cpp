@@ -131,6 +131,8 @@ const StateItem stateItems[] = {
     {MainFrame::ID_BACKFACE_SHOW, "Render: Backface get", 0},
     {MainFrame::ID_BACKFACE_CULL, "Render: Backface get", 1},
     {MainFrame::ID_BACKFACE_BLACK, "Render: Backface get", 2},
+    {MainFrame::ID_PERSPECTIVE, "Camera: Projection get", 1},
+    {MainFrame::ID_ORTHOGONAL, "Camera: Projection get", 0},
 };
 
 // Items checked while their feature answers non-zero.
@@ -436,6 +438,10 @@ void MainFrame::bindMenuStates()
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(isSurfaceListShown()); },
         ID_SURFACE_LIST_WINDOW);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) { event.Check(view().getGrid() && view().getGrid()->isRenderable()); },
+        ID_GRID);
 }
 
 void MainFrame::onStereo(wxCommandEvent& event)

@@ -265,11 +265,11 @@ bool niRendererCollection::appendItems(wxMenu& menu, iIDTranslator& translator)
         const iRenderer& renderer = *all[i];
         const int first = static_cast<int>(i) * ITEMS_PER_RENDERER;
         auto* items = new wxMenu;
-        items->AppendCheckItem(translator.toGlobal(first + ITEM_RENDERABLE), "isRenderable")
+        items->AppendCheckItem(translator.toGlobal(first + ITEM_RENDERABLE), _("isRenderable"))
             ->Check(renderer.isRenderable());
-        items->AppendCheckItem(translator.toGlobal(first + ITEM_SELECTABLE), "isSelectable")
+        items->AppendCheckItem(translator.toGlobal(first + ITEM_SELECTABLE), _("isSelectable"))
             ->Check(renderer.isSelectable());
-        items->AppendCheckItem(translator.toGlobal(first + ITEM_TRANSFORMABLE), "isTransformable")
+        items->AppendCheckItem(translator.toGlobal(first + ITEM_TRANSFORMABLE), _("isTransformable"))
             ->Check(renderer.isTransformable());
         items->AppendSeparator();
         items->Append(translator.toGlobal(first + ITEM_REMOVE), _("Remove"));

@@ -313,7 +313,7 @@ TEST_F(MainFrameFlowTest, SaveAsOffersTheSelectedSurfaceAndWritesEachFormat)
     frame->openFiles(wxArrayString(1, std::vector<wxString>{surfaceFile("pyramid.ply", 0, 0)}.data()), false);
     choose(MainFrame::ID_SAVE_AS);
     EXPECT_EQ(dialog.title, "Save model");
-    EXPECT_EQ(dialog.fileName, "pyramid");
+    EXPECT_EQ(dialog.fileName, "pyramid.stl");
     EXPECT_EQ(dialog.filterIndex, 1);
 
     for (const char* name : {"out.ply", "out.stl", "out.obj", "out.wrl"}) {

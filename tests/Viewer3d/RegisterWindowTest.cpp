@@ -232,8 +232,14 @@ TEST_F(RegisterWindowTest, AFileThatFailsIsReportedAndSkipped)
         if (entry.level == wxLOG_Error)
             errors.push_back(entry.text);
     }
-    EXPECT_EQ(errors, (std::vector<std::string>{"Can't load surface " + missing.utf8_string(),
-                                                "Can't load surface " + damaged.string()}));
+    // Each message names the file and then the reason its reader gave.
+    ASSERT_EQ(errors.size(), 2u);
+    for (const auto& [error, path] :
+         {std::pair{errors[0], missing.utf8_string()}, {errors[1], damaged.string()}}) {
+        const std::string start = "Can't load surface " + path + ": ";
+        EXPECT_EQ(error.substr(0, start.size()), start);
+        EXPECT_GT(error.size(), start.size() + 3) << error;
+    }
 }
 
 TEST_F(RegisterWindowTest, RemovingRowsOneAndThreeOfFiveKeepsTheOthersInOrder)
@@ -527,6 +533,7 @@ TEST_F(RegisterWindowTest, ToolBarOffersTheListToolsInOrder)
         EXPECT_EQ(tool->GetKind(), expected[i].kind) << i;
         EXPECT_EQ(tool->GetLabel(), expected[i].label) << i;
     }
+    EXPECT_EQ(tools->GetToolByPos(0)->GetShortHelp(), "Open surface files and add them to the list");
     const auto click = [tools](int position, bool checked) {
         wxCommandEvent event(wxEVT_TOOL, tools->GetToolByPos(position)->GetId());
         event.SetInt(checked ? 1 : 0);

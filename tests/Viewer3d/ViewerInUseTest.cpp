@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -201,6 +202,46 @@ TEST_F(ViewerInUseTest, TheSurfaceListPaneStartsUsablyWideAndKeepsTheWidthItWasD
     frame->docking().GetPane(MainFrame::kPanesRegister).Show();
     frame->docking().Update();
     EXPECT_NEAR(listWidth(*frame), dragged, 4);
+}
+
+// Changes made in the view itself: its grid button and its context menu's camera items.
+TEST_F(ViewerInUseTest, GridAndProjectionItemsFollowTheView)
+{
+    const auto checked = [this](int id) {
+        frame->UpdateWindowUI();
+        return frame->GetMenuBar()->IsChecked(id);
+    };
+    EXPECT_TRUE(checked(MainFrame::ID_GRID));
+    frame->viewHost().setGridShown(false);
+    EXPECT_FALSE(checked(MainFrame::ID_GRID));
+    frame->viewHost().setGridShown(true);
+    EXPECT_TRUE(checked(MainFrame::ID_GRID));
+
+    EXPECT_TRUE(checked(MainFrame::ID_PERSPECTIVE));
+    niControls::niViewCamera& camera = view().getCamera();
+    camera.onMenuCommand(0, view()); // "Ortho"
+    EXPECT_TRUE(checked(MainFrame::ID_ORTHOGONAL));
+    EXPECT_FALSE(checked(MainFrame::ID_PERSPECTIVE));
+    camera.onMenuCommand(1, view()); // "Perspective"
+    EXPECT_TRUE(checked(MainFrame::ID_PERSPECTIVE));
+}
+
+TEST(SavePathTest, ANameWithoutASurfaceExtensionGetsTheChosenFilters)
+{
+    using Zantor::Viewer3d::Gui::Widgets::RegisterWindow;
+    const struct
+    {
+        const char* chosen;
+        int filter;
+        const char* written;
+    } cases[] = {
+        {"/tmp/part", 0, "/tmp/part.ply"},         {"/tmp/part", 1, "/tmp/part.stl"},
+        {"/tmp/part", 3, "/tmp/part.wrl"},         {"/tmp/part.OBJ", 1, "/tmp/part.OBJ"},
+        {"/tmp/part.ply", 2, "/tmp/part.ply"},     {"/tmp/v1.2/part", 2, "/tmp/v1.2/part.obj"},
+        {"/tmp/part.asc", 1, "/tmp/part.asc.stl"},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(RegisterWindow::savePathFor(item.chosen, item.filter), item.written) << item.chosen;
 }
 
 } // namespace

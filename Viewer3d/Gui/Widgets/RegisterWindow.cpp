@@ -54,9 +54,19 @@ enum CommandId
     ID_CLEAR_ALL
 };
 
-const char* const kOpenWildcard = "Surface files (*.ply;*.stl;*.obj;*.wrl)|*.ply;*.stl;*.obj;*.wrl";
-const char* const kSaveWildcard = "Surface files (*.ply)|*.ply|Surface files (*.stl)|*.stl|"
-                                  "Surface files (*.obj)|*.obj|Surface files (*.wrl)|*.wrl";
+const char* const kOpenWildcard =
+    wxTRANSLATE("Surface files (*.ply;*.stl;*.obj;*.wrl)|*.ply;*.stl;*.obj;*.wrl");
+const char* const kSaveWildcard = wxTRANSLATE("Surface files (*.ply)|*.ply|Surface files (*.stl)|*.stl|"
+                                              "Surface files (*.obj)|*.obj|Surface files (*.wrl)|*.wrl");
+// The extension of each filter of the save dialog, and the filter it starts with.
+const char* const kSaveExtensions[] = {"ply", "stl", "obj", "wrl"};
+constexpr int kDefaultSaveFilter = 1;
+
+// What a reader or writer gave as the reason of a failure, for the end of a message.
+wxString withReason(const std::string& reason)
+{
+    return reason.empty() ? wxString() : ": " + wxString::FromUTF8(reason);
+}
 
 // The path as the file readers and writers take it; empty when it has no such form.
 std::string narrowPath(const wxString& path)
@@ -189,7 +199,8 @@ void RegisterWindow::createToolBar()
 {
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
     m_toolBar->SetToolBitmapSize(wxSize(16, 16));
-    m_toolBar->AddTool(ID_LOAD, _("Load..."), toolBitmap("open_scan"), _("Load surfaces from folder..."));
+    m_toolBar->AddTool(ID_LOAD, _("Load..."), toolBitmap("open_scan"),
+                       _("Open surface files and add them to the list"));
     m_toolBar->AddSeparator();
     m_toolBar->AddTool(ID_SELECT_MODELS, _("Select models"), toolBitmap("select_all"), _("Select models"),
                        wxITEM_DROPDOWN);
@@ -257,8 +268,7 @@ void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
     } catch (const std::exception& error) {
         reason = error.what();
     }
-    wxLogError("%s", _(niTypes::kCantLoadSurface) + path);
-    wxLogVerbose("%s", wxString::FromUTF8(reason));
+    wxLogError("%s", _(niTypes::kCantLoadSurface) + path + withReason(reason));
 }
 
 void RegisterWindow::addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
@@ -287,8 +297,8 @@ void RegisterWindow::addEntry(const std::shared_ptr<niTypes::niPolySurface>& sur
 
 void RegisterWindow::openDialog()
 {
-    wxFileDialog dialog(this, _("Pick up surfaces"), m_lastDirectory, wxEmptyString, kOpenWildcard,
-                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, _("Pick up surfaces"), m_lastDirectory, wxEmptyString,
+                        wxGetTranslation(kOpenWildcard), wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
     m_lastDirectory = dialog.GetDirectory();
@@ -516,10 +526,8 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     } catch (const std::exception& error) {
         reason = error.what();
     }
-    if (!saved) {
-        wxLogError("%s", _("Can't save surface ") + path);
-        wxLogVerbose("%s", wxString::FromUTF8(reason));
-    }
+    if (!saved)
+        wxLogError("%s", _("Can't save surface ") + path + withReason(reason));
     return saved;
 }
 
@@ -529,11 +537,20 @@ void RegisterWindow::saveSelectedAs()
     if (row < 0)
         return;
     wxFileDialog dialog(this, _("Save model"), wxEmptyString,
-                        wxString(m_entries[static_cast<std::size_t>(row)].name), kSaveWildcard,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetFilterIndex(1);
+                        wxString(m_entries[static_cast<std::size_t>(row)].name) + "." +
+                            kSaveExtensions[kDefaultSaveFilter],
+                        wxGetTranslation(kSaveWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(kDefaultSaveFilter);
     if (dialog.ShowModal() == wxID_OK)
-        saveAs(row, dialog.GetPath());
+        saveAs(row, savePathFor(dialog.GetPath(), dialog.GetFilterIndex()));
+}
+
+wxString RegisterWindow::savePathFor(const wxString& path, int filterIndex)
+{
+    if (niTypes::surfaceFormatOf(narrowPath(path)) != niTypes::niSurfaceFormat::Unknown || filterIndex < 0 ||
+        filterIndex >= static_cast<int>(std::size(kSaveExtensions)))
+        return path;
+    return path + "." + kSaveExtensions[filterIndex];
 }
 
 Colour RegisterWindow::rowColour(long row) const

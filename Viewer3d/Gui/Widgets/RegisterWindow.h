@@ -66,6 +66,9 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     // Writes the row's surface by the extension of path; false when nothing was written.
     bool saveAs(long row, const wxString& path);
     void saveSelectedAs();
+    // The path chosen in the save dialog, with the chosen filter's extension added when the name
+    // has no surface file extension of its own.
+    static wxString savePathFor(const wxString& path, int filterIndex);
 
     // A virtual list does not report every row of a range picked with the mouse or keys: the
     // list asks for the selection to be applied again once such input has been handled.
