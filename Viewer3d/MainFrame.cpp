@@ -175,7 +175,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     restoreLayout();
     m_stereoOffered = m_viewHost->isStereoButtonAllowed();
 
-    SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { openDroppedFiles(files); }));
+    SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { acceptDrop(files); }));
     bindMenuActions();
     bindMenuStates();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
@@ -300,6 +300,12 @@ void MainFrame::openFiles(const wxArrayString& paths, bool moveToOrigin)
 void MainFrame::openDroppedFiles(const wxArrayString& paths)
 {
     openFiles(paths, m_settings.number(SettingKey::MoveToOrigin) != 0);
+}
+
+// The file manager waits for the drop to return: load afterwards, not while it waits.
+void MainFrame::acceptDrop(const wxArrayString& paths)
+{
+    CallAfter([this, paths] { openDroppedFiles(paths); });
 }
 
 void MainFrame::checkForUpdates()

@@ -85,6 +85,8 @@ class MainFrame : public wxFrame
     void openFiles(const wxArrayString& paths, bool moveToOrigin);
     // Files dropped on the frame: opened, moved to the origin when MoveToOrigin is on.
     void openDroppedFiles(const wxArrayString& paths);
+    // A drop on the frame: its files are opened once the drop has returned.
+    void acceptDrop(const wxArrayString& paths);
     // Starts the registered updater with "-name Orvane -menu"; tells the user when its program
     // is missing and does nothing when no updater is registered.
     void checkForUpdates();

@@ -9,15 +9,28 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <wx/glcanvas.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace niControls {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+void reportDrawFailure(const iRenderer& renderer, const char* reason)
+{
+    static std::set<std::pair<const iRenderer*, int>> reported;
+    if (!reported.insert({&renderer, renderer.getId()}).second)
+        return;
+    wxLogError("%s", wxString::Format(_("Can't draw \"%s\" #%d: %s"), wxString(renderer.getName()),
+                                      renderer.getId(), wxString::FromUTF8(reason)));
+}
 
 const niTypes::niPoint3<float> kStartEye{0.0f, 0.0f, 1500.0f};
 const niTypes::niPoint3<float> kStartTarget{0.0f, 0.0f, 0.0f};
@@ -28,14 +41,21 @@ double elapsedMs(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Draws a renderer inside its own transform.
+// Draws a renderer inside its own transform. A renderer that fails is left out of this frame
+// and reported the first time, so that one bad surface does not take the whole view with it.
 void drawTransformed(iRenderer& renderer, RenderContext& context)
 {
     const auto transform = toGLLayout(renderer.getTransform());
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMultMatrixd(transform.data());
-    renderer.render(context);
+    try {
+        renderer.render(context);
+    } catch (const std::exception& error) {
+        reportDrawFailure(renderer, error.what());
+    } catch (...) {
+        reportDrawFailure(renderer, "unknown error");
+    }
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 }

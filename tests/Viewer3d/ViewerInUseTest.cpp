@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -242,6 +243,18 @@ TEST(SavePathTest, ANameWithoutASurfaceExtensionGetsTheChosenFilters)
     };
     for (const auto& item : cases)
         EXPECT_EQ(RegisterWindow::savePathFor(item.chosen, item.filter), item.written) << item.chosen;
+}
+
+TEST_F(ViewerInUseTest, DroppedFilesOpenAfterTheDropReturns)
+{
+    wxArrayString files;
+    files.Add(boxFile("dropped.ply", 10));
+    ASSERT_TRUE(frame->GetDropTarget());
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->OnDropFiles(5, 5, files));
+    EXPECT_TRUE(frame->surfaceList().entries().empty());
+    EXPECT_TRUE(pumpUntil([this] { return frame->surfaceList().entries().size() == 1; }, 3000));
 }
 
 } // namespace
