@@ -151,6 +151,18 @@ void niRenderWindow::releaseInput(niEventListener* listener)
         captured = nullptr;
 }
 
+void niRenderWindow::cancelCapture()
+{
+    niEventListener* holder = captured;
+    captured = nullptr;
+    if (holder)
+        holder->onCaptureLost(*this);
+    if (context.interacting) {
+        context.interacting = 0;
+        refresh();
+    }
+}
+
 void niRenderWindow::dispatchMouse(MouseHandler handler, wxMouseEvent& event)
 {
     makeCurrent();

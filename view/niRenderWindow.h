@@ -95,6 +95,9 @@ class niRenderWindow : public niCommandListener
     // Gives the mouse back if listener holds it.
     void releaseInput(niEventListener* listener);
     niEventListener* getCapturedListener() const { return captured; }
+    // Ends the drag in progress when the mouse was taken away: the capturing listener is told and
+    // loses the capture, and the view draws at full detail again.
+    void cancelCapture();
 
     // Hands a mouse event to the listeners: the capturing listener alone when one holds the
     // mouse, otherwise each enabled listener from the last to the first until one consumes it.

@@ -311,6 +311,11 @@ void niViewCamera::onMotion(wxMouseEvent& event, niRenderWindow& view)
     event.Skip();
 }
 
+void niViewCamera::onCaptureLost(niRenderWindow&)
+{
+    leftHeld = rightHeld = middleHeld = false;
+}
+
 void niViewCamera::onWheel(wxMouseEvent& event, niRenderWindow& view)
 {
     const int rotation = event.GetWheelRotation();

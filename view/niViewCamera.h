@@ -66,6 +66,7 @@ class niViewCamera : public niEventListener, public iRenderer, public iMenu
     void onMiddleUp(wxMouseEvent& event, niRenderWindow& window) override;
     void onMotion(wxMouseEvent& event, niRenderWindow& window) override;
     void onWheel(wxMouseEvent& event, niRenderWindow& window) override;
+    void onCaptureLost(niRenderWindow& window) override;
 
     bool OnCommand(const std::string& command, niCommandResults* results) override;
     void getCommandList(std::vector<niCommandDescription>& list) const override;

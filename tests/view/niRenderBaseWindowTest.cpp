@@ -554,3 +554,37 @@ TEST_F(CanvasTest, ARendererThatThrowsIsReportedOnceAndTheRestOfTheSceneDraws)
 }
 
 } // namespace
+
+namespace {
+
+// A left drag as the render window receives it, with the button state in each event.
+void drag(niRenderWindow& window, niRenderWindow::MouseHandler handler, int x, bool held)
+{
+    wxMouseEvent event(held ? wxEVT_MOTION : wxEVT_LEFT_UP);
+    event.SetPosition({x, 100});
+    event.m_leftDown = held;
+    window.dispatchMouse(handler, event);
+}
+
+TEST_F(CanvasTest, LosingTheMouseEndsTheDrag)
+{
+    niRenderWindow& window = view();
+    window.getCamera().setEnabled(true);
+    drag(window, &niControls::niMouseListener::onLeftDown, 100, true);
+    drag(window, &niControls::niMouseListener::onMotion, 120, true);
+    ASSERT_EQ(window.getCapturedListener(), &window.getCamera());
+    ASSERT_TRUE(window.getRenderContext().interacting);
+
+    wxMouseCaptureLostEvent lost(canvas->GetId());
+    lost.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(window.getCapturedListener(), nullptr);
+    EXPECT_FALSE(window.getRenderContext().interacting);
+
+    // The pointer moves on with no button held: nothing turns.
+    const niTypes::niMatrix4d before = window.getCamera().getModelViewMatrix();
+    drag(window, &niControls::niMouseListener::onMotion, 180, false);
+    EXPECT_EQ(window.getCamera().getModelViewMatrix(), before);
+}
+
+} // namespace
