@@ -305,7 +305,10 @@ void MainFrame::openDroppedFiles(const wxArrayString& paths)
 // The file manager waits for the drop to return: load afterwards, not while it waits.
 void MainFrame::acceptDrop(const wxArrayString& paths)
 {
-    CallAfter([this, paths] { openDroppedFiles(paths); });
+    CallAfter([this, paths] {
+        if (!IsBeingDeleted())
+            openDroppedFiles(paths);
+    });
 }
 
 void MainFrame::checkForUpdates()

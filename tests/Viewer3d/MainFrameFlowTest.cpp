@@ -271,6 +271,8 @@ TEST_F(MainFrameFlowTest, DroppedFilesLoadInOrderMovedToTheOriginWhenAsked)
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(target->OnDropFiles(5, 5, wxArrayString(2, files)));
         const auto& entries = frame->surfaceList().entries();
+        // They load once the drop has returned.
+        EXPECT_TRUE(pumpUntil([&entries] { return entries.size() == 2; }, 3000));
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].name, L"first");
         EXPECT_EQ(entries[1].name, L"second");
