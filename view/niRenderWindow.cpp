@@ -267,6 +267,7 @@ void niRenderWindow::restartScene()
         return;
     const wxSize size = canvas->GetClientSize();
     placeView();
+    renderers.prepareWaiting();
     if (!buffers[BUFFER_SCENE])
         createBuffers(size.GetWidth(), size.GetHeight());
     if (!buffers[BUFFER_SCENE])

@@ -2,6 +2,7 @@
 #include "TestRenderers.h"
 #include "platform/gl/GLCanvasFormat.h"
 #include "tests/support/EventPump.h"
+#include "tests/tools/TestSurfaces.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/iIDTranslator.h"
 #include "view/iMenu.h"
@@ -585,6 +586,36 @@ TEST_F(CanvasTest, LosingTheMouseEndsTheDrag)
     const niTypes::niMatrix4d before = window.getCamera().getModelViewMatrix();
     drag(window, &niControls::niMouseListener::onMotion, 180, false);
     EXPECT_EQ(window.getCamera().getModelViewMatrix(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasTest, TexturesOfASurfaceAddedWhileHiddenComeAtTheFirstFrameAndGoWithIt)
+{
+    frame->Hide();
+    ASSERT_TRUE(pumpUntil([this] { return !canvas->IsShownOnScreen(); }, 2000));
+    auto square = makeGrid(1, 100.0f);
+    for (const auto& v : square->vertices())
+        square->wholeTexture().coordinates.emplace_back(v.x / 200 + 0.5f, v.y / 200 + 0.5f);
+    square->wholeTexture().image = makeChecker(8);
+    auto renderer = std::make_shared<niControls::niPolySurfRenderer>();
+    renderer->setSurface(square, std::nullopt, 255, 255, 255, L"textured");
+    const int id = view().addRenderer(renderer);
+    EXPECT_EQ(renderer->textureName(), 0u);
+
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([this] { return canvas->IsShownOnScreen(); }, 2000));
+    view().restartScene();
+    const unsigned int texture = renderer->textureName();
+    ASSERT_NE(texture, 0u);
+    ASSERT_TRUE(view().makeCurrent());
+    EXPECT_TRUE(glIsTexture(texture));
+
+    view().getRendererCollection().removeRendererById(id);
+    ASSERT_TRUE(view().makeCurrent());
+    EXPECT_FALSE(glIsTexture(texture));
 }
 
 } // namespace
