@@ -149,6 +149,12 @@ const ButtonItem buttonItems[] = {
     {MainFrame::ID_BACKFACE_BLACK, niControls::niViewToolbar::BUTTON_BLACK},
 };
 
+// Items that show a value of a view state answered by a "get" command.
+const StateItem stateItems[] = {
+    {MainFrame::ID_PERSPECTIVE, "Camera: Projection get", 1},
+    {MainFrame::ID_ORTHOGONAL, "Camera: Projection get", 0},
+};
+
 // Items checked while their feature answers non-zero.
 const StateItem featureItems[] = {
     {MainFrame::ID_WIRE_OVER_SOLID, "Render: WireOverSolid get", 0},
@@ -186,14 +192,10 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     addLogo();
     createSurfaceList();
 
-    const wxString layout = m_settings.text(SettingKey::PanesPerspective);
-    if (!layout.empty())
-        m_docking.LoadPerspective(layout);
-    m_docking.GetPane(kPanesRegister).Hide();
-    m_docking.Update();
+    restoreLayout();
     m_stereoOffered = m_viewHost->isStereoButtonAllowed();
 
-    SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { openDroppedFiles(files); }));
+    SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { acceptDrop(files); }));
     bindMenuActions();
     bindMenuStates();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
@@ -310,7 +312,27 @@ void MainFrame::addLogo()
 void MainFrame::createSurfaceList()
 {
     m_surfaceList = new Gui::Widgets::RegisterWindow(this, m_settings, *m_viewHost);
-    m_docking.AddPane(m_surfaceList, wxAuiPaneInfo().Name(kPanesRegister).Caption(_("Surface list")).Right());
+    m_docking.AddPane(m_surfaceList, wxAuiPaneInfo()
+                                         .Name(kPanesRegister)
+                                         .Caption(_("Surface list"))
+                                         .Right()
+                                         .BestSize(kSurfaceListWidth, -1)
+                                         .MinSize(kSurfaceListMinWidth, -1));
+}
+
+// A saved layout brings the pane's width, but also its caption in the language it was saved in
+// and whatever narrow width an older layout had.
+void MainFrame::restoreLayout()
+{
+    const wxString layout = m_settings.text(SettingKey::PanesPerspective);
+    if (!layout.empty())
+        m_docking.LoadPerspective(layout, false);
+    wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
+    pane.Caption(_("Surface list")).MinSize(kSurfaceListMinWidth, -1);
+    if (pane.best_size.x < kSurfaceListMinWidth)
+        pane.BestSize(kSurfaceListWidth, -1);
+    pane.Hide();
+    m_docking.Update();
 }
 
 void MainFrame::openFiles(const wxArrayString& paths, bool moveToOrigin)
@@ -322,6 +344,15 @@ void MainFrame::openFiles(const wxArrayString& paths, bool moveToOrigin)
 void MainFrame::openDroppedFiles(const wxArrayString& paths)
 {
     openFiles(paths, m_settings.number(SettingKey::MoveToOrigin) != 0);
+}
+
+// The file manager waits for the drop to return: load afterwards, not while it waits.
+void MainFrame::acceptDrop(const wxArrayString& paths)
+{
+    CallAfter([this, paths] {
+        if (!IsBeingDeleted())
+            openDroppedFiles(paths);
+    });
 }
 
 void MainFrame::checkForUpdates()
@@ -386,8 +417,18 @@ void MainFrame::setProjection(const char* command) const
     view().refresh();
 }
 
+// A pane's dock is laid out anew from the pane's best size whenever the pane comes back: keep the
+// width the user dragged it to there.
+void MainFrame::rememberListWidth()
+{
+    wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
+    if (pane.IsShown() && pane.rect.width >= kSurfaceListMinWidth)
+        pane.BestSize(pane.rect.width, -1);
+}
+
 void MainFrame::toggleSurfaceList()
 {
+    rememberListWidth();
     wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
     pane.Show(!pane.IsShown());
     m_docking.Update();
@@ -470,6 +511,10 @@ void MainFrame::bindMenuStates()
             [this, item](wxUpdateUIEvent& event) { event.Check(m_toolbar->isPressed(item.button)); },
             item.id);
     }
+    for (const StateItem& item : stateItems)
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, item](wxUpdateUIEvent& event) { event.Check(ask(item.get) == item.value); }, item.id);
     for (const StateItem& item : featureItems)
         Bind(
             wxEVT_UPDATE_UI, [this, item](wxUpdateUIEvent& event) { event.Check(ask(item.get) != 0); },
@@ -487,6 +532,10 @@ void MainFrame::bindMenuStates()
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(isSurfaceListShown()); },
         ID_SURFACE_LIST_WINDOW);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) { event.Check(view().getGrid() && view().getGrid()->isRenderable()); },
+        ID_GRID);
 }
 
 void MainFrame::onStereo(wxCommandEvent& event)
@@ -505,6 +554,7 @@ void MainFrame::onAbout(wxCommandEvent&)
 
 void MainFrame::onClose(wxCloseEvent& event)
 {
+    rememberListWidth();
     m_settings.setText(SettingKey::PanesPerspective, m_settings.number(SettingKey::LanguageChange) != 0
                                                          ? wxString()
                                                          : m_docking.SavePerspective());

@@ -64,6 +64,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
 
     static constexpr const char* kZantorSite = "https://www.zantor.example/";
     static constexpr const char* kPanesRegister = "register";
+    static constexpr int kSurfaceListWidth = 250;
+    static constexpr int kSurfaceListMinWidth = 120;
 
     // Opens a web address; the default browser unless replaced.
     using BrowserLauncher = std::function<void(const wxString& address)>;
@@ -88,6 +90,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void openFiles(const wxArrayString& paths, bool moveToOrigin);
     // Files dropped on the frame: opened, moved to the origin when MoveToOrigin is on.
     void openDroppedFiles(const wxArrayString& paths);
+    // A drop on the frame: its files are opened once the drop has returned.
+    void acceptDrop(const wxArrayString& paths);
     // Starts the registered updater with "-name Orvane -menu"; tells the user when its program
     // is missing and does nothing when no updater is registered.
     void checkForUpdates();
@@ -103,6 +107,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void addSurfaceListButton();
     void addLogo();
     void createSurfaceList();
+    void restoreLayout();
+    void rememberListWidth();
     void bindMenuActions();
     void bindMenuStates();
 

@@ -17,6 +17,8 @@
 #include <wx/stdpaths.h>
 
 #include <clocale>
+#include <stdexcept>
+#include <vector>
 
 namespace Zantor::Viewer3d {
 
@@ -24,6 +26,7 @@ namespace {
 
 const char* const appName = "Orvane";
 const wchar_t* const instanceEventName = L"Zantor Orvane Unique Event";
+const char* const instanceChannelName = "Orvane-instance";
 const char* const mainFrameTitle = "Orvane beta for Windows";
 const char* const catalogues[] = {"Orvane", "wx", "engine"};
 
@@ -43,15 +46,21 @@ MyApp::~MyApp() = default;
 bool MyApp::OnInit()
 {
     wxHandleFatalExceptions(true);
+    wxArrayString arguments = argv.GetArguments();
+    if (!arguments.empty())
+        arguments.RemoveAt(0);
+    collectCommandLineFiles(arguments);
+    if (handOverToRunningInstance()) {
+        // Nothing was shown: leave through the event loop to end with success.
+        CallAfter([this] { ExitMainLoop(); });
+        return true;
+    }
     markRunningInstance();
     if (!setUpLanguage(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath()))
         return false;
     registerArt();
     createMainFrame();
-    wxArrayString arguments = argv.GetArguments();
-    if (!arguments.empty())
-        arguments.RemoveAt(0);
-    collectCommandLineFiles(arguments);
+    acceptLaterStarts();
     openCommandLineFiles();
     startUpdater();
     return true;
@@ -149,6 +158,36 @@ void MyApp::openCommandLineFiles()
 {
     const bool moveToOrigin = m_mainFrame->settings().number(Utils::Settings::SettingKey::MoveToOrigin) != 0;
     m_mainFrame->openFiles(m_commandLineFiles, moveToOrigin);
+}
+
+bool MyApp::handOverToRunningInstance()
+{
+    Utils::Settings::SettingsRecord settings;
+    try {
+        settings.load(appName);
+    } catch (const std::runtime_error&) {
+        // The running copy, or this one, reports a damaged settings file.
+    }
+    if (settings.number(Utils::Settings::SettingKey::OpenFileInExistInstance) == 0)
+        return false;
+    return Platform::InstanceChannel::handOver(
+        instanceChannelName, std::vector<wxString>(m_commandLineFiles.begin(), m_commandLineFiles.end()));
+}
+
+void MyApp::acceptLaterStarts()
+{
+    m_laterStarts.listen(instanceChannelName, [this](const std::vector<wxString>& files) {
+        if (!m_mainFrame)
+            return;
+        m_mainFrame->Iconize(false);
+        m_mainFrame->Raise();
+        wxArrayString paths;
+        for (const wxString& file : files)
+            paths.Add(file);
+        const bool moveToOrigin =
+            m_mainFrame->settings().number(Utils::Settings::SettingKey::MoveToOrigin) != 0;
+        m_mainFrame->openFiles(paths, moveToOrigin);
+    });
 }
 
 void MyApp::startUpdater()

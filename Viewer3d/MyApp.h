@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Viewer3d/Utils/niUniqueEvent.h"
+#include "platform/wx/InstanceChannel.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
@@ -51,6 +52,13 @@ class MyApp : public wxApp
     // MoveToOrigin setting is on.
     void openCommandLineFiles();
 
+    // With the OpenFileInExistInstance setting on, gives the command-line files to the copy of
+    // the viewer this user already runs, which raises its window and opens them; true when it
+    // took them and this start has nothing left to do.
+    bool handOverToRunningInstance();
+    // Takes the files of later starts: raises the main frame and opens them as command-line files.
+    void acceptLaterStarts();
+
     // Starts the installed updater with "-name Orvane", without waiting; nothing
     // happens when no updater is installed.
     void startUpdater();
@@ -76,6 +84,7 @@ class MyApp : public wxApp
     wxString m_systemLocaleName;
     wxArrayString m_commandLineFiles;
     std::unique_ptr<Utils::niUniqueEvent> m_instanceEvent;
+    Platform::InstanceChannel m_laterStarts;
 };
 
 } // namespace Zantor::Viewer3d

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace niControls {
@@ -85,7 +86,8 @@ void niAxis::drawCentreMarker(GLUquadric* quadric, const niTypes::niPoint3<float
     glPushMatrix();
     glTranslatef(centre.x, centre.y, centre.z);
     glColor4f(0.3f, 0.3f, 0.3f, 0.5f);
-    const int slices = static_cast<int>(10.0 / scale);
+    // Close up the formula gives fewer than four slices, which draw no sphere at all.
+    const int slices = std::max(4, static_cast<int>(10.0 / scale));
     gluSphere(quadric, 2.0 / scale, slices, slices);
     drawAxisLines(armLength);
     for (int axis = 0; axis < 3; ++axis)

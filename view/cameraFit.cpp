@@ -249,6 +249,19 @@ bool fitOrthographic(const std::vector<std::shared_ptr<iRenderer>>& renderers, n
     return true;
 }
 
+bool sceneSphere(const std::vector<std::shared_ptr<iRenderer>>& renderers, const niMatrix4d& modelView,
+                 double& distance, double& radius)
+{
+    const std::optional<niBox3f> box = worldBox(renderers);
+    if (!box)
+        return false;
+    const niPoint3<float> centre = box->centre();
+    const Vector4 eye = multiply(modelView, {centre.x, centre.y, centre.z});
+    distance = -eye.z;
+    radius = niTypes::length(box->max - box->min) / 2;
+    return true;
+}
+
 bool fitPerspective(const std::vector<std::shared_ptr<iRenderer>>& renderers, niMatrix4d& modelView,
                     const niMatrix4d& projection, const std::array<int, 4>& viewport)
 {

@@ -29,4 +29,9 @@ bool fitOrthographic(const std::vector<std::shared_ptr<iRenderer>>& renderers, n
 bool fitPerspective(const std::vector<std::shared_ptr<iRenderer>>& renderers, niTypes::niMatrix4d& modelView,
                     const niTypes::niMatrix4d& projection, const std::array<int, 4>& viewport);
 
+// The sphere around the union of the renderers' boxes, as the distance of its centre in front of
+// the camera and its radius; false when no renderer has a box.
+bool sceneSphere(const std::vector<std::shared_ptr<iRenderer>>& renderers,
+                 const niTypes::niMatrix4d& modelView, double& distance, double& radius);
+
 } // namespace niControls

@@ -31,13 +31,24 @@ void iRenderer::removeChild(const iRenderer* child)
 
 void renderTransformed(iRenderer& renderer, RenderContext& context)
 {
-    const auto transform = toGLLayout(renderer.getTransform());
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixd(transform.data());
+    // The matrix is popped on every way out, a renderer that throws included, so that the
+    // caller's model-view stack stays as it was.
+    struct PushedTransform
+    {
+        explicit PushedTransform(const iRenderer& renderer)
+        {
+            const auto transform = toGLLayout(renderer.getTransform());
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glMultMatrixd(transform.data());
+        }
+        ~PushedTransform()
+        {
+            glMatrixMode(GL_MODELVIEW);
+            glPopMatrix();
+        }
+    } pushed(renderer);
     renderer.render(context);
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 } // namespace niControls

@@ -24,6 +24,9 @@ class niMouseListener
     virtual void onWheel(wxMouseEvent&, niRenderWindow&) {}
     // A single left click, reported 200 ms after the press when no double click followed.
     virtual void onClick(wxMouseEvent&, niRenderWindow&) {}
+    // The listener held the mouse and lost it (a dialog or the window manager took it): whatever
+    // drag it was in is over.
+    virtual void onCaptureLost(niRenderWindow&) {}
 };
 
 } // namespace niControls

@@ -68,6 +68,7 @@ wxBEGIN_EVENT_TABLE(niRenderBaseWindow,
                  style | wxFULL_REPAINT_ON_RESIZE, name),
       clickTimer(this, kClickTimerId), display(Zantor::Platform::currentDisplayState())
 {
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &niRenderBaseWindow::onCaptureLost, this);
     context = std::make_unique<wxGLContext>(this, previous ? previous->context.get() : nullptr);
     if (previous)
         takeOver(*previous);
@@ -235,6 +236,19 @@ void niRenderBaseWindow::onEnterOrLeave(wxMouseEvent& event)
     // tooltips over the view end here.
     if (event.Leaving() && !HasCapture())
         renderWindow->pointerLeft();
+}
+
+void niRenderBaseWindow::onCaptureLost(wxMouseCaptureLostEvent&)
+{
+    endDrag();
+}
+
+void niRenderBaseWindow::endDrag()
+{
+    leftPressed = false;
+    clickTimer.Stop();
+    releaseMouse();
+    renderWindow->cancelCapture();
 }
 
 // The whole canvas is painted by GL; erasing would only flicker.

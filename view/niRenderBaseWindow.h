@@ -55,6 +55,8 @@ class niRenderBaseWindow : public wxGLCanvas
     void onPaint(wxPaintEvent& event);
     void onEnterOrLeave(wxMouseEvent& event);
     void onEraseBackground(wxEraseEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+    void endDrag();
     void captureMouse();
     void releaseMouse();
     void showContextMenu(const wxPoint& position);

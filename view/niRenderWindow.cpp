@@ -11,15 +11,28 @@
 #include <GL/glext.h>
 #include <wx/event.h>
 #include <wx/glcanvas.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace niControls {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+void reportDrawFailure(const iRenderer& renderer, const char* reason)
+{
+    static std::set<std::pair<const iRenderer*, int>> reported;
+    if (!reported.insert({&renderer, renderer.getId()}).second)
+        return;
+    wxLogError("%s", wxString::Format(_("Can't draw \"%s\" #%d: %s"), wxString(renderer.getName()),
+                                      renderer.getId(), wxString::FromUTF8(reason)));
+}
 
 const niTypes::niPoint3<float> kStartEye{0.0f, 0.0f, 1500.0f};
 const niTypes::niPoint3<float> kStartTarget{0.0f, 0.0f, 0.0f};
@@ -28,6 +41,19 @@ const niTypes::niPoint3<float> kStartUp{0.0f, 1.0f, 0.0f};
 double elapsedMs(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Draws a renderer inside its own transform. A renderer that fails is left out of this frame
+// and reported the first time, so that one bad surface does not take the whole view with it.
+void drawTransformed(iRenderer& renderer, RenderContext& context)
+{
+    try {
+        renderTransformed(renderer, context);
+    } catch (const std::exception& error) {
+        reportDrawFailure(renderer, error.what());
+    } catch (...) {
+        reportDrawFailure(renderer, "unknown error");
+    }
 }
 
 // In stereo the camera picks the window's left or right back buffer; inside a frame buffer
@@ -138,6 +164,18 @@ void niRenderWindow::releaseInput(niEventListener* listener)
         captured = nullptr;
 }
 
+void niRenderWindow::cancelCapture()
+{
+    niEventListener* holder = captured;
+    captured = nullptr;
+    if (holder)
+        holder->onCaptureLost(*this);
+    if (context.interacting) {
+        context.interacting = 0;
+        refresh();
+    }
+}
+
 void niRenderWindow::dispatchMouse(MouseHandler handler, wxMouseEvent& event)
 {
     makeCurrent();
@@ -178,7 +216,9 @@ bool niRenderWindow::OnCommand(const std::string& command, niCommandResults* res
         return true;
     }
     if (command == kCameraFitCommand) {
-        makeCurrent();
+        // A fit before the first frame would be undone by the first frame's start position.
+        if (makeCurrent())
+            placeView();
         RendererList visible;
         renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
         camera.fit(visible);
@@ -241,11 +281,8 @@ void niRenderWindow::restartScene()
     if (!makeCurrent())
         return;
     const wxSize size = canvas->GetClientSize();
-    if (!viewPlaced) {
-        camera.setViewport(size.GetWidth(), size.GetHeight());
-        camera.lookAt(kStartEye, kStartTarget, kStartUp, true);
-        viewPlaced = true;
-    }
+    placeView();
+    renderers.prepareWaiting();
     if (!buffers[BUFFER_SCENE])
         createBuffers(size.GetWidth(), size.GetHeight());
     if (!buffers[BUFFER_SCENE])
@@ -267,6 +304,16 @@ void niRenderWindow::restartScene()
     buildDrawLists();
     context.sceneComplete = false;
     progressiveStep();
+}
+
+void niRenderWindow::placeView()
+{
+    if (viewPlaced)
+        return;
+    const wxSize size = canvas->GetClientSize();
+    camera.setViewport(size.GetWidth(), size.GetHeight());
+    camera.lookAt(kStartEye, kStartTarget, kStartUp, true);
+    viewPlaced = true;
 }
 
 void niRenderWindow::buildDrawLists()
@@ -318,7 +365,7 @@ std::size_t niRenderWindow::drawMainList(int eye, std::size_t stop, double share
     const bool timed = eye == 0 && shareMs < std::numeric_limits<double>::infinity();
     std::size_t index = nextIndex;
     while (index < stop) {
-        renderTransformed(*mainList[index], context);
+        drawTransformed(*mainList[index], context);
         ++index;
         if (!timed)
             continue;
@@ -333,7 +380,7 @@ std::size_t niRenderWindow::drawMainList(int eye, std::size_t stop, double share
 void niRenderWindow::finishScene()
 {
     for (const auto& renderer : secondList)
-        renderTransformed(*renderer, context);
+        drawTransformed(*renderer, context);
     context.sceneComplete = true;
     camera.render(context);
 }
@@ -372,7 +419,7 @@ void niRenderWindow::drawOverlay(int eye)
     renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
     for (const auto& renderer : visible) {
         if (renderer->getLayer() == iRenderer::LAYER_OVERLAY)
-            renderTransformed(*renderer, context);
+            drawTransformed(*renderer, context);
     }
     if (toolbar)
         toolbar->render(context);
@@ -396,7 +443,7 @@ void niRenderWindow::compose(int eye)
         camera.applyEye(eye);
         drawIntoAttachment();
         for (const auto& renderer : finals)
-            renderTransformed(*renderer, context);
+            drawTransformed(*renderer, context);
         scene->unbind();
     }
     glDrawBuffer(stereoActive ? (eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT) : GL_BACK);

@@ -106,6 +106,9 @@ class niRenderWindow : public niCommandListener
     // Gives the mouse back if listener holds it.
     void releaseInput(niEventListener* listener);
     niEventListener* getCapturedListener() const { return captured; }
+    // Ends the drag in progress when the mouse was taken away: the capturing listener is told and
+    // loses the capture, and the view draws at full detail again.
+    void cancelCapture();
 
     // Hands a mouse event to the listeners: the capturing listener alone when one holds the
     // mouse, otherwise each enabled listener from the last to the first until one consumes it.
@@ -144,6 +147,8 @@ class niRenderWindow : public niCommandListener
   private:
     void dispatchToList(MouseHandler handler, wxMouseEvent& event);
     bool displayChanged() const;
+    // On the first frame or fit: the viewport for the canvas and the start position.
+    void placeView();
     // The eyes drawn: two in stereo once the buffers of the second eye exist.
     int eyeCount() const;
     void buildDrawLists();

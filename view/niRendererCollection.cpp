@@ -130,8 +130,12 @@ niRendererCollection::~niRendererCollection() = default;
 int niRendererCollection::addRenderer(const std::shared_ptr<iRenderer>& renderer,
                                       const std::shared_ptr<iRenderer>& parent)
 {
-    window.makeCurrent();
-    renderer->prepareResources();
+    // Without a current context (the canvas not on screen yet) the resources wait for the
+    // first frame, which makes them in the view's own context.
+    if (window.makeCurrent())
+        renderer->prepareResources();
+    else
+        unprepared.push_back(renderer.get());
     renderer->setId(++lastId);
     renderer->setRenderSettings(defaults);
     const std::shared_ptr<iRenderer> owner = parent ? parent : std::shared_ptr<iRenderer>(root);
@@ -156,8 +160,11 @@ void niRendererCollection::removeRenderer(const iRenderer* renderer)
     if (const auto parent = keep->getParent())
         parent->removeChild(keep.get());
     keep->setParent({});
-    window.makeCurrent();
-    keep->releaseResources();
+    const auto waiting = std::find(unprepared.begin(), unprepared.end(), keep.get());
+    if (waiting != unprepared.end())
+        unprepared.erase(waiting);
+    else if (window.makeCurrent())
+        keep->releaseResources();
     all.erase(std::find(all.begin(), all.end(), keep));
 }
 
@@ -172,6 +179,14 @@ void niRendererCollection::removeAll()
 {
     while (!all.empty())
         removeRenderer(all.front().get());
+}
+
+void niRendererCollection::prepareWaiting()
+{
+    const std::vector<iRenderer*> waiting = std::move(unprepared);
+    unprepared.clear();
+    for (iRenderer* renderer : waiting)
+        renderer->prepareResources();
 }
 
 void niRendererCollection::collectRenderers(RendererList& list, int filter) const
@@ -265,11 +280,11 @@ bool niRendererCollection::appendItems(wxMenu& menu, iIDTranslator& translator)
         const iRenderer& renderer = *all[i];
         const int first = static_cast<int>(i) * ITEMS_PER_RENDERER;
         auto* items = new wxMenu;
-        items->AppendCheckItem(translator.toGlobal(first + ITEM_RENDERABLE), "isRenderable")
+        items->AppendCheckItem(translator.toGlobal(first + ITEM_RENDERABLE), _("isRenderable"))
             ->Check(renderer.isRenderable());
-        items->AppendCheckItem(translator.toGlobal(first + ITEM_SELECTABLE), "isSelectable")
+        items->AppendCheckItem(translator.toGlobal(first + ITEM_SELECTABLE), _("isSelectable"))
             ->Check(renderer.isSelectable());
-        items->AppendCheckItem(translator.toGlobal(first + ITEM_TRANSFORMABLE), "isTransformable")
+        items->AppendCheckItem(translator.toGlobal(first + ITEM_TRANSFORMABLE), _("isTransformable"))
             ->Check(renderer.isTransformable());
         items->AppendSeparator();
         items->Append(translator.toGlobal(first + ITEM_REMOVE), _("Remove"));

@@ -40,6 +40,10 @@ class niRendererCollection : public iMenu, public niEventListener
     void removeRendererById(int id);
     void removeAll();
 
+    // Makes the resources of renderers added while no GL context could be made current; needs
+    // the view's context current.
+    void prepareWaiting();
+
     // Appends, in tree order from the root, every renderer that passes the filter bits.
     void collectRenderers(RendererList& list, int filter) const;
     // As collectRenderers, keeping only the renderers of surfaces.
@@ -65,6 +69,7 @@ class niRendererCollection : public iMenu, public niEventListener
     niRenderWindow& window;
     std::shared_ptr<niRoot> root;
     RendererList all;
+    std::vector<iRenderer*> unprepared;
     RenderSettings defaults;
     std::vector<niRendererObserver*> observers;
     int lastId = 0;

@@ -32,6 +32,10 @@ constexpr double kWheelZoomPerUnit = 0.0003;
 constexpr double kFocalDistance = 1000.0;
 
 constexpr double kPi = 3.14159265358979323846;
+// After a fit the far plane lies this many times the scene's far side away, so that the user can
+// move back; the near plane keeps the depth buffer's precision by a fixed ratio to the far one.
+constexpr double kFarRoom = 10.0;
+constexpr double kFarToNear = 1000.0;
 
 double radians(double degrees)
 {
@@ -139,7 +143,71 @@ bool niViewCamera::fit(const std::vector<std::shared_ptr<iRenderer>>& renderers)
     setModelViewMatrix(modelView);
     if (fitted != projectionMatrix)
         setProjectionMatrix(fitted);
+    clipTo(renderers);
     return true;
+}
+
+void niViewCamera::clipTo(const std::vector<std::shared_ptr<iRenderer>>& renderers)
+{
+    double distance = 0, radius = 0;
+    if (!sceneSphere(renderers, modelViewMatrix, distance, radius) || !(radius > 0))
+        return;
+    const double farthest = kFarRoom * (std::max(distance, 0.0) + radius);
+    if (!std::isfinite(farthest))
+        return;
+    zFar = farthest;
+    zNear = farthest / kFarToNear;
+    orthoNear = -farthest;
+    orthoFar = farthest;
+    rebuildProjection();
+}
+
+// Rebuilds the projection for new clipping distances without changing what the view shows
+// across: the frustum keeps its angle; the orthographic volume keeps its zoom.
+void niViewCamera::rebuildProjection()
+{
+    if (projection == PERSPECTIVE) {
+        const double h = std::tan(radians(fieldOfView / 2)) * zNear;
+        const double w = aspect * h;
+        setProjectionMatrix(frustumMatrix(-w, w, -h, h, zNear, zFar));
+        return;
+    }
+    niMatrix4d matrix = projectionMatrix;
+    matrix[10] = -2 / (orthoFar - orthoNear);
+    matrix[11] = -(orthoFar + orthoNear) / (orthoFar - orthoNear);
+    setProjectionMatrix(matrix);
+}
+
+double niViewCamera::visibleHalfHeight() const
+{
+    if (projection == ORTHOGRAPHIC)
+        return 1 / projectionMatrix[5];
+    const niPoint3<float>& centre = window.getRenderContext().pickedPoint;
+    const double depth = -modelViewMatrix.transform(centre).z;
+    return std::max(depth, zNear) * std::tan(radians(fieldOfView / 2));
+}
+
+void niViewCamera::switchProjection(int kind)
+{
+    if (kind == projection) {
+        setProjection(kind, true);
+        return;
+    }
+    const double halfHeight = visibleHalfHeight();
+    setProjection(kind, true);
+    if (!(halfHeight > 0) || !std::isfinite(halfHeight) || viewport[3] <= 0)
+        return;
+    if (kind == ORTHOGRAPHIC) {
+        const double factor = viewport[3] / 2.0 / halfHeight;
+        zoom(factor);
+        return;
+    }
+    // Perspective: move along the viewing direction until the rotation centre lies at the depth
+    // where the frustum is as high as the orthographic volume was.
+    const niPoint3<float>& centre = window.getRenderContext().pickedPoint;
+    const double depth = -modelViewMatrix.transform(centre).z;
+    const double wanted = halfHeight / std::tan(radians(fieldOfView / 2));
+    setModelViewMatrix(translationMatrix(0, 0, depth - wanted) * modelViewMatrix);
 }
 
 void niViewCamera::setProjectionMatrix(const niMatrix4d& matrix)
@@ -241,6 +309,11 @@ void niViewCamera::onMotion(wxMouseEvent& event, niRenderWindow& view)
     event.Skip();
 }
 
+void niViewCamera::onCaptureLost(niRenderWindow&)
+{
+    leftHeld = rightHeld = middleHeld = false;
+}
+
 void niViewCamera::onWheel(wxMouseEvent& event, niRenderWindow& view)
 {
     const int rotation = event.GetWheelRotation();
@@ -301,10 +374,10 @@ bool niViewCamera::OnCommand(const std::string& command, niCommandResults* resul
         lookAt(homeEye, homeTarget, homeUp, false);
         return true;
     case CAMERA_PERSPECTIVE:
-        setProjection(PERSPECTIVE, true);
+        switchProjection(PERSPECTIVE);
         return true;
     case CAMERA_ORTHO:
-        setProjection(ORTHOGRAPHIC, true);
+        switchProjection(ORTHOGRAPHIC);
         return true;
     case CAMERA_PROJECTION_GET:
         if (results)

@@ -45,7 +45,8 @@ class niViewCamera : public niEventListener, public iRenderer, public iMenu
     niTypes::niMatrix4d getEyeProjection(int eye) const;
     // The camera's z axis in world coordinates.
     niTypes::niPoint3<float> getViewingAxis() const;
-    // Brings the renderers into view; false when nothing could be fitted.
+    // Brings the renderers into view and sets the clipping distances to their size; false when
+    // nothing could be fitted.
     bool fit(const std::vector<std::shared_ptr<iRenderer>>& renderers);
 
     const niTypes::niMatrix4d& getProjectionMatrix() const { return projectionMatrix; }
@@ -65,6 +66,7 @@ class niViewCamera : public niEventListener, public iRenderer, public iMenu
     void onMiddleUp(wxMouseEvent& event, niRenderWindow& window) override;
     void onMotion(wxMouseEvent& event, niRenderWindow& window) override;
     void onWheel(wxMouseEvent& event, niRenderWindow& window) override;
+    void onCaptureLost(niRenderWindow& window) override;
 
     bool OnCommand(const std::string& command, niCommandResults* results) override;
     void getCommandList(std::vector<niCommandDescription>& list) const override;
@@ -82,6 +84,13 @@ class niViewCamera : public niEventListener, public iRenderer, public iMenu
     void zoom(double factor);
     void dolly(double distance);
     void notify();
+    // Changes the projection kind so that the surfaces at the rotation centre keep their size.
+    void switchProjection(int kind);
+    // Half the height of the world the view shows at the rotation centre.
+    double visibleHalfHeight() const;
+    // Clipping distances that hold the scene, however it is turned about its centre.
+    void clipTo(const std::vector<std::shared_ptr<iRenderer>>& renderers);
+    void rebuildProjection();
 
     niRenderWindow& window;
     int projection = PERSPECTIVE;

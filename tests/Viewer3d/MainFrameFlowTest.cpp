@@ -226,8 +226,9 @@ TEST_F(MainFrameFlowTest, EveryViewChoiceChangesWhatTheViewDraws)
         {MainFrame::ID_PERSPECTIVE, "Camera: Projection get", 1},
         {MainFrame::ID_GRID, nullptr, 0},
         {MainFrame::ID_GRID, nullptr, 1},
-        {MainFrame::ID_FIT_TO_VIEW, nullptr, -1},
+        // Opening framed the surface already: going home first makes the fit show.
         {MainFrame::ID_HOME, nullptr, -1},
+        {MainFrame::ID_FIT_TO_VIEW, nullptr, -1},
     };
     std::vector<unsigned char> before = scenePixels();
     for (const ViewCase& item : cases) {
@@ -271,6 +272,8 @@ TEST_F(MainFrameFlowTest, DroppedFilesLoadInOrderMovedToTheOriginWhenAsked)
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(target->OnDropFiles(5, 5, wxArrayString(2, files)));
         const auto& entries = frame->surfaceList().entries();
+        // They load once the drop has returned.
+        EXPECT_TRUE(pumpUntil([&entries] { return entries.size() == 2; }, 3000));
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].name, L"first");
         EXPECT_EQ(entries[1].name, L"second");
@@ -313,7 +316,7 @@ TEST_F(MainFrameFlowTest, SaveAsOffersTheSelectedSurfaceAndWritesEachFormat)
     frame->openFiles(wxArrayString(1, std::vector<wxString>{surfaceFile("pyramid.ply", 0, 0)}.data()), false);
     choose(MainFrame::ID_SAVE_AS);
     EXPECT_EQ(dialog.title, "Save model");
-    EXPECT_EQ(dialog.fileName, "pyramid");
+    EXPECT_EQ(dialog.fileName, "pyramid.stl");
     EXPECT_EQ(dialog.filterIndex, 1);
 
     for (const char* name : {"out.ply", "out.stl", "out.obj", "out.wrl"}) {

@@ -192,6 +192,22 @@ TEST_F(MyAppTest, MainFrameIsShownWithItsTitleAndSize)
     EXPECT_EQ(app->GetTopWindow(), frame);
 }
 
+// A layout saved by the English interface brings English captions; the Russian one shows its own.
+TEST_F(MyAppTest, RussianInterfaceTranslatesTheRestoredCaptionAndTheViewsObjectFlags)
+{
+    ConfigSandbox::writeFile(sandbox.userFolder() / "Zantor Group/Orvane.conf",
+                             "[Settings]\nLocale=156\nPanesPerspective=layout2|name=register;caption=Surface "
+                             "list;state=2099196;dir=2;layer=0;row=0;pos=0;prop=100000;bestw=250;besth=-1;"
+                             "minw=120;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|\n");
+    ASSERT_TRUE(app->setUpLanguage(runtimeFolder()));
+    app->registerArt();
+    app->createMainFrame();
+    EXPECT_EQ(app->mainFrame()->docking().GetPane("register").caption.utf8_string(), "Список поверхностей");
+    for (const char* text : {"isRenderable", "isSelectable", "isTransformable",
+                             "Surface files (*.ply;*.stl;*.obj;*.wrl)|*.ply;*.stl;*.obj;*.wrl"})
+        EXPECT_NE(wxGetTranslation(text), text);
+}
+
 TEST_F(MyAppTest, OnlyExistingFilesAreKeptInOrder)
 {
     const auto first = sandbox.root() / "first.ply";

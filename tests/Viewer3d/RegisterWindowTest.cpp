@@ -19,6 +19,7 @@
 #include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
@@ -197,6 +198,8 @@ TEST_F(RegisterWindowTest, TheViewDrawsOnlyTheSelectedSurfaces)
 
     panel->open({paths[0]}, false);
     panel->open({paths[1]}, false);
+    // The first open framed the left square; look at both from the start position.
+    view().OnCommand("Camera: Home", nullptr);
     EXPECT_TRUE(redBesideCentre(20));
     EXPECT_FALSE(redBesideCentre(-20));
 
@@ -229,8 +232,14 @@ TEST_F(RegisterWindowTest, AFileThatFailsIsReportedAndSkipped)
         if (entry.level == wxLOG_Error)
             errors.push_back(entry.text);
     }
-    EXPECT_EQ(errors, (std::vector<std::string>{"Can't load surface " + missing.utf8_string(),
-                                                "Can't load surface " + damaged.string()}));
+    // Each message names the file and then the reason its reader gave.
+    ASSERT_EQ(errors.size(), 2u);
+    for (const auto& [error, path] :
+         {std::pair{errors[0], missing.utf8_string()}, {errors[1], damaged.string()}}) {
+        const std::string start = "Can't load surface " + path + ": ";
+        EXPECT_EQ(error.substr(0, start.size()), start);
+        EXPECT_GT(error.size(), start.size() + 3) << error;
+    }
 }
 
 TEST_F(RegisterWindowTest, WhatALoadLeavesOutIsReportedAsWarningsOnce)
@@ -319,7 +328,8 @@ TEST_F(RegisterWindowTest, RenamingToAnEmptyTextIsAccepted)
     panel->rename(1, "");
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L""}));
     EXPECT_EQ(panel->list().GetItemText(1, 1), "");
-    EXPECT_EQ(panel->entries()[1].renderer->getName(), L"surface1");
+    // The view's context menu names the surface as the list does.
+    EXPECT_EQ(panel->entries()[1].renderer->getName(), L"");
 }
 
 TEST_F(RegisterWindowTest, SwatchColourChangesFollowTheUniqueColoursSetting)
@@ -568,6 +578,7 @@ TEST_F(RegisterWindowTest, ToolBarOffersTheListToolsInOrder)
         EXPECT_EQ(tool->GetKind(), expected[i].kind) << i;
         EXPECT_EQ(tool->GetLabel(), expected[i].label) << i;
     }
+    EXPECT_EQ(tools->GetToolByPos(0)->GetShortHelp(), "Open surface files and add them to the list");
     const auto click = [tools](int position, bool checked) {
         wxCommandEvent event(wxEVT_TOOL, tools->GetToolByPos(position)->GetId());
         event.SetInt(checked ? 1 : 0);
@@ -645,6 +656,124 @@ TEST(ProgressBusyInfoTest, ALongMessageWidensTheWindow)
 {
     ProgressBusyInfo progress(wxString('W', 120), 1, nullptr);
     EXPECT_GT(progress.frame()->GetClientSize().x, 400);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegisterWindowTest, ARightClickOnARowOpensTheContextMenuOnce)
+{
+    openSurfaces(0, 3);
+    panel->selectNone();
+    std::vector<std::vector<wxString>> shown;
+    panel->setMenuPopup([&shown](wxMenu& menu, const wxPoint&) {
+        std::vector<wxString> labels;
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            labels.push_back(item->GetItemLabelText());
+        shown.push_back(labels);
+    });
+    wxRect rect;
+    ASSERT_TRUE(panel->list().GetItemRect(1, rect));
+    wxUIActionSimulator input;
+    input.MouseMove(panel->list().ClientToScreen(rect.GetPosition() + wxPoint(60, rect.GetHeight() / 2)));
+    pumpUntil({}, 50);
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    pumpUntil({}, 300);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{1}));
+    EXPECT_EQ(shown[0], (std::vector<wxString>{"Select all", "Select none", "", "Rename", "Save as...", "",
+                                               "Remove selected", "Clear all"}));
+}
+
+} // namespace
+
+namespace {
+
+// The labels of the view's context menu, submenus included, with their ids.
+std::vector<std::pair<int, wxString>> viewMenuItems(niControls::niRenderWindow& view)
+{
+    wxMenu menu;
+    view.getMenuCollection().appendMenus(menu);
+    std::vector<std::pair<int, wxString>> items;
+    std::function<void(const wxMenu&)> walk = [&](const wxMenu& level) {
+        for (const wxMenuItem* item : level.GetMenuItems()) {
+            items.emplace_back(item->GetId(), item->GetItemLabelText());
+            if (item->GetSubMenu())
+                walk(*item->GetSubMenu());
+        }
+    };
+    walk(menu);
+    return items;
+}
+
+TEST_F(RegisterWindowTest, TheViewsObjectsMenuAndTheListStayInStep)
+{
+    openSurfaces(0, 3);
+    panel->selectRows({0, 2});
+    panel->rename(2, "renamed");
+    const auto items = viewMenuItems(view());
+    const auto label = std::find_if(items.begin(), items.end(),
+                                    [](const auto& item) { return item.second.StartsWith("renamed #"); });
+    ASSERT_NE(label, items.end());
+
+    // "Remove" of the second surface, chosen from the view's context menu.
+    const auto remove =
+        std::find_if(items.begin(), items.end(), [](const auto& item) { return item.second == "Remove"; });
+    ASSERT_NE(remove, items.end());
+    const int secondRemove = remove->first + 4;
+    EXPECT_TRUE(view().getMenuCollection().onMenuCommand(secondRemove, view()));
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"surface0", L"renamed"}));
+    EXPECT_EQ(panel->list().GetItemCount(), 2);
+    EXPECT_EQ(panel->selectedRows(), (std::vector<long>{0, 1}));
+    EXPECT_EQ(renderable(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(view().getRendererCollection().getRenderers().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// While the busy window is up: where it is, and how often the 3D view paints.
+class PaintsDuringLoad : public wxEventFilter
+{
+  public:
+    explicit PaintsDuringLoad(wxWindow* view) : m_view(view) { wxEvtHandler::AddFilter(this); }
+    ~PaintsDuringLoad() override { wxEvtHandler::RemoveFilter(this); }
+
+    int viewPaints = 0;
+    wxRect busyRect;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_PAINT)
+            return Event_Skip;
+        ProgerssInfoFrame* busy = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            busy = busy ? busy : dynamic_cast<ProgerssInfoFrame*>(window);
+        if (busy && busy->IsShown()) {
+            busyRect = busy->GetScreenRect();
+            viewPaints += event.GetEventObject() == m_view ? 1 : 0;
+        }
+        return Event_Skip;
+    }
+
+  private:
+    wxWindow* m_view;
+};
+
+TEST_F(RegisterWindowTest, TheBusyWindowSitsOverTheMainWindowWhichRepaintsMeanwhile)
+{
+    frame->SetSize(100, 100, 900, 500);
+    pumpUntil({}, 100);
+    PaintsDuringLoad paints(host->getCanvas());
+    openSurfaces(0, 3);
+    EXPECT_GT(paints.viewPaints, 0);
+    const wxPoint busyCentre = paints.busyRect.GetPosition() + paints.busyRect.GetSize() / 2;
+    const wxRect main = frame->GetScreenRect();
+    const wxPoint mainCentre = main.GetPosition() + main.GetSize() / 2;
+    EXPECT_NEAR(busyCentre.x, mainCentre.x, 3);
+    EXPECT_NEAR(busyCentre.y, mainCentre.y, 3);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "toolbar/niSceneDecorations.h"
+#include "toolbar/niAxis.h"
 
 #include "GLPixels.h"
 #include "tests/view/GLTestWindow.h"
@@ -169,4 +170,25 @@ TEST_F(DecorationsTest, AxisDrawsCentreMarkerOnlyAtValidPickedPoint)
     decorations.render(context);
     EXPECT_GT(redPixels(), axesOnly);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(DecorationsTest, CentreMarkerKeepsItsSphereWhenZoomedIn)
+{
+    // Five units away a unit spans some 60 pixels: the sphere is a few pixels wide.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(kWidth) / kHeight, 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    niControls::niAxis axis;
+    context.pickedPoint = {-1.0f, -1.0f, 0.0f};
+    context.pointValid = true;
+    axis.render(context);
+    const int grey = countPixels([](int r, int g, int b) {
+        return std::abs(r - 77) < 15 && std::abs(g - 77) < 15 && std::abs(b - 77) < 15;
+    });
+    EXPECT_GT(grey, 4);
 }

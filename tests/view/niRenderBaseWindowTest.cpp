@@ -2,6 +2,7 @@
 #include "TestRenderers.h"
 #include "platform/gl/GLCanvasFormat.h"
 #include "tests/support/EventPump.h"
+#include "tests/tools/TestSurfaces.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/iIDTranslator.h"
 #include "view/iMenu.h"
@@ -16,12 +17,16 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <GL/gl.h>
+
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 using niControls::iRenderer;
@@ -488,6 +493,129 @@ TEST_F(ViewHostColourTest, DisplayLosingColourWhileRunningHidesTheViewWithOneMes
     EXPECT_TRUE(pumpUntil([this] { return host->getCanvas()->IsShownOnScreen(); }, 2000));
     EXPECT_EQ(&host->getRenderWindow(), view);
     EXPECT_EQ(messages.texts.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A renderer whose drawing always fails.
+class FailingRenderer : public niControls::iRenderer
+{
+  public:
+    FailingRenderer() { setName(L"broken"); }
+    void render(niControls::RenderContext&) override { throw std::runtime_error("no vertices"); }
+};
+
+// Keeps the error messages logged while it lives.
+class ErrorLog : public wxLog
+{
+  public:
+    ErrorLog() : previous(wxLog::SetActiveTarget(this)) {}
+    ~ErrorLog() override { wxLog::SetActiveTarget(previous); }
+    std::vector<std::string> errors;
+
+  protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level == wxLOG_Error)
+            errors.push_back(text.utf8_string());
+    }
+
+  private:
+    wxLog* previous;
+};
+
+TEST_F(CanvasTest, ARendererThatThrowsIsReportedOnceAndTheRestOfTheSceneDraws)
+{
+    auto surface = std::make_shared<niTypes::niPolySurface>();
+    surface->vertices() = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+    surface->triangles() = {{0, 1, 2}, {0, 2, 3}};
+    auto square = std::make_shared<niControls::niPolySurfRenderer>();
+    square->setSurface(surface, std::nullopt, 255, 0, 0, L"square");
+    ErrorLog log;
+    auto broken = std::make_shared<FailingRenderer>();
+    view().addRenderer(broken);
+    view().addRenderer(square);
+    ASSERT_TRUE(view().OnCommand("Render: Light off", nullptr));
+    for (int frame = 0; frame < 2; ++frame) {
+        view().restartScene();
+        ASSERT_TRUE(view().getRenderContext().sceneComplete);
+    }
+    const auto scene = view().getBuffer(niRenderWindow::BUFFER_SCENE, 0)->readPixels(true);
+    const unsigned char* middle = scene->row(kHeight / 2) + 4 * (kWidth / 2);
+    EXPECT_GT(middle[2], 200);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("broken"), std::string::npos);
+    EXPECT_NE(log.errors[0].find("no vertices"), std::string::npos);
+    // The model-view stack is as it was.
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A left drag as the render window receives it, with the button state in each event.
+void drag(niRenderWindow& window, niRenderWindow::MouseHandler handler, int x, bool held)
+{
+    wxMouseEvent event(held ? wxEVT_MOTION : wxEVT_LEFT_UP);
+    event.SetPosition({x, 100});
+    event.m_leftDown = held;
+    window.dispatchMouse(handler, event);
+}
+
+TEST_F(CanvasTest, LosingTheMouseEndsTheDrag)
+{
+    niRenderWindow& window = view();
+    window.getCamera().setEnabled(true);
+    drag(window, &niControls::niMouseListener::onLeftDown, 100, true);
+    drag(window, &niControls::niMouseListener::onMotion, 120, true);
+    ASSERT_EQ(window.getCapturedListener(), &window.getCamera());
+    ASSERT_TRUE(window.getRenderContext().interacting);
+
+    wxMouseCaptureLostEvent lost(canvas->GetId());
+    lost.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(window.getCapturedListener(), nullptr);
+    EXPECT_FALSE(window.getRenderContext().interacting);
+
+    // The pointer moves on with no button held: nothing turns.
+    const niTypes::niMatrix4d before = window.getCamera().getModelViewMatrix();
+    drag(window, &niControls::niMouseListener::onMotion, 180, false);
+    EXPECT_EQ(window.getCamera().getModelViewMatrix(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasTest, TexturesOfASurfaceAddedWhileHiddenComeAtTheFirstFrameAndGoWithIt)
+{
+    frame->Hide();
+    ASSERT_TRUE(pumpUntil([this] { return !canvas->IsShownOnScreen(); }, 2000));
+    auto square = makeGrid(1, 100.0f);
+    for (const auto& v : square->vertices())
+        square->wholeTexture().coordinates.emplace_back(v.x / 200 + 0.5f, v.y / 200 + 0.5f);
+    square->wholeTexture().image = makeChecker(8);
+    auto renderer = std::make_shared<niControls::niPolySurfRenderer>();
+    renderer->setSurface(square, std::nullopt, 255, 255, 255, L"textured");
+    const int id = view().addRenderer(renderer);
+    EXPECT_EQ(renderer->textureName(), 0u);
+
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([this] { return canvas->IsShownOnScreen(); }, 2000));
+    view().restartScene();
+    const unsigned int texture = renderer->textureName();
+    ASSERT_NE(texture, 0u);
+    ASSERT_TRUE(view().makeCurrent());
+    EXPECT_TRUE(glIsTexture(texture));
+
+    view().getRendererCollection().removeRendererById(id);
+    ASSERT_TRUE(view().makeCurrent());
+    EXPECT_FALSE(glIsTexture(texture));
 }
 
 } // namespace

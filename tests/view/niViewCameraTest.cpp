@@ -247,9 +247,12 @@ TEST_F(ViewCameraTest, CommandsSwitchProjectionAnswerItAndGoHome)
     results.value = 5;
     EXPECT_TRUE(camera().OnCommand("Camera: Projection get", &results));
     EXPECT_EQ(results.value, 0);
+    // The orthographic volume is as high as the frustum was at the rotation centre, 1500 away.
     const wxSize client = view().getClientSize();
-    EXPECT_NEAR(camera().getProjectionMatrix()[0], 2.0 / client.GetWidth(), 1e-12);
-    EXPECT_NEAR(camera().getProjectionMatrix()[5], 2.0 / client.GetHeight(), 1e-12);
+    const double halfHeight = 1500 * std::tan(22.5 * M_PI / 180);
+    EXPECT_NEAR(camera().getProjectionMatrix()[5], 1 / halfHeight, 1e-9);
+    EXPECT_NEAR(camera().getProjectionMatrix()[0] * client.GetWidth(),
+                camera().getProjectionMatrix()[5] * client.GetHeight(), 1e-9);
 
     EXPECT_TRUE(camera().OnCommand("Camera: Perspective", nullptr));
     EXPECT_EQ(camera().getProjection(), niViewCamera::PERSPECTIVE);

@@ -45,7 +45,20 @@ ProgerssInfoFrame::ProgerssInfoFrame(wxWindow* parent, const wxString& message, 
                           wxSize(size.x, kGaugeHeight), wxGA_HORIZONTAL);
     panel->SetCursor(*wxHOURGLASS_CURSOR);
     text->SetCursor(*wxHOURGLASS_CURSOR);
-    CentreOnScreen();
+    centreOnOwner(parent);
+}
+
+// Over the middle of the window it belongs to, where the user looks; on the screen without one.
+void ProgerssInfoFrame::centreOnOwner(wxWindow* parent)
+{
+    const wxWindow* owner = parent ? wxGetTopLevelParent(parent) : nullptr;
+    if (!owner || !owner->IsShown()) {
+        CentreOnScreen();
+        return;
+    }
+    const wxRect area = owner->GetScreenRect();
+    const wxSize size = GetSize();
+    Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
 }
 
 void ProgerssInfoFrame::setValue(int value)

@@ -7,7 +7,7 @@ class wxGauge;
 namespace Zantor::Viewer3d::Gui::Controls {
 
 // The small borderless "Busy" window shown while surfaces load: a message and a progress gauge
-// along the bottom edge, centred on the screen.
+// along the bottom edge, centred on the window it belongs to.
 class ProgerssInfoFrame : public wxFrame
 {
   public:
@@ -17,6 +17,8 @@ class ProgerssInfoFrame : public wxFrame
     int value() const;
 
   private:
+    void centreOnOwner(wxWindow* parent);
+
     wxGauge* m_gauge = nullptr;
 };
 

@@ -3,11 +3,13 @@
 #include "Viewer3d/Gui/Controls/ProgerssInfoFrame.h"
 
 #include <wx/app.h>
+#include <wx/window.h>
 
 namespace Zantor::Viewer3d::Gui::Controls {
 
 ProgressBusyInfo::ProgressBusyInfo(const wxString& message, int range, wxWindow* parent)
-    : m_frame(new ProgerssInfoFrame(parent, message, range))
+    : m_frame(new ProgerssInfoFrame(parent, message, range)),
+      m_owner(parent ? wxGetTopLevelParent(parent) : nullptr)
 {
     m_frame->Show();
     repaint();
@@ -30,6 +32,11 @@ void ProgressBusyInfo::update(int value)
 // so nothing the user does can reach the work in progress.
 void ProgressBusyInfo::repaint()
 {
+    // The window behind shows what has been loaded so far instead of an unpainted area.
+    if (m_owner && m_owner->IsShown()) {
+        m_owner->Refresh(false);
+        m_owner->Update();
+    }
     m_frame->Refresh();
     m_frame->Update();
     wxSafeYield(m_frame, true);

@@ -9,8 +9,8 @@ namespace Zantor::Viewer3d::Gui::Controls {
 class ProgerssInfoFrame;
 
 // Shows a busy window with a progress gauge for as long as it lives. The window is painted at
-// once and again at every update, so it stays current while the caller works without returning
-// to the event loop.
+// once and again at every update, together with the window it belongs to, so it stays current while the
+// caller works without returning to the event loop.
 class ProgressBusyInfo
 {
   public:
@@ -27,6 +27,7 @@ class ProgressBusyInfo
     void repaint();
 
     ProgerssInfoFrame* m_frame;
+    wxWindow* m_owner;
 };
 
 } // namespace Zantor::Viewer3d::Gui::Controls

@@ -11,6 +11,7 @@
 #include "formats/niWorkingFolder.h"
 #include "geometry/niPolySurface.h"
 #include "tools/niPolySurfRenderer.h"
+#include "view/niCommandTables.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
 #include "view/niRendererCollection.h"
@@ -27,6 +28,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -55,9 +57,19 @@ enum CommandId
     ID_CLEAR_ALL
 };
 
-const char* const kOpenWildcard = "Surface files (*.ply;*.stl;*.obj;*.wrl)|*.ply;*.stl;*.obj;*.wrl";
-const char* const kSaveWildcard = "Surface files (*.ply)|*.ply|Surface files (*.stl)|*.stl|"
-                                  "Surface files (*.obj)|*.obj|Surface files (*.wrl)|*.wrl";
+const char* const kOpenWildcard =
+    wxTRANSLATE("Surface files (*.ply;*.stl;*.obj;*.wrl)|*.ply;*.stl;*.obj;*.wrl");
+const char* const kSaveWildcard = wxTRANSLATE("Surface files (*.ply)|*.ply|Surface files (*.stl)|*.stl|"
+                                              "Surface files (*.obj)|*.obj|Surface files (*.wrl)|*.wrl");
+// The extension of each filter of the save dialog, and the filter it starts with.
+const char* const kSaveExtensions[] = {"ply", "stl", "obj", "wrl"};
+constexpr int kDefaultSaveFilter = 1;
+
+// What a reader or writer gave as the reason of a failure, for the end of a message.
+wxString withReason(const std::string& reason)
+{
+    return reason.empty() ? wxString() : ": " + Utils::surfaceFileReason(reason);
+}
 
 // The path as the file readers and writers take it; empty when it has no such form.
 std::string narrowPath(const wxString& path)
@@ -98,7 +110,8 @@ RegisterWindow::RegisterWindow(wxWindow* parent, Utils::Settings::SettingsRecord
                                niControls::niRenderWindowFrame& view)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "register"),
       m_settings(settings), m_view(view), m_palette(std::make_unique<Utils::ColourPaletteBank>()),
-      m_swatches(kSwatchSize, kSwatchSize, false)
+      m_swatches(kSwatchSize, kSwatchSize, false),
+      m_popup([this](wxMenu& menu, const wxPoint& position) { PopupMenu(&menu, position); })
 {
     createToolBar();
     m_list = new SurfaceListViewVirtual(*this, this);
@@ -137,18 +150,60 @@ RegisterWindow::RegisterWindow(wxWindow* parent, Utils::Settings::SettingsRecord
         wxEVT_MENU, [this](wxCommandEvent&) { removeSelected(); }, ID_REMOVE_SELECTED);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { clearAll(); }, ID_CLEAR_ALL);
+
+    // The view may go first when the main frame closes: stop listening before its renderers go.
+    this->view().getRendererCollection().addObserver(this);
+    m_observing = true;
+    m_view.Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == &m_view && m_observing) {
+            this->view().getRendererCollection().removeObserver(this);
+            m_observing = false;
+        }
+        event.Skip();
+    });
 }
 
 RegisterWindow::~RegisterWindow()
 {
+    if (m_observing)
+        view().getRendererCollection().removeObserver(this);
     m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+}
+
+void RegisterWindow::rendererChanged(const std::shared_ptr<niControls::iRenderer>& renderer, bool added)
+{
+    if (added || m_removing)
+        return;
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(),
+                     [&renderer](const SurfaceEntry& entry) { return entry.renderer == renderer; });
+    if (found != m_entries.end())
+        dropEntry(static_cast<std::size_t>(found - m_entries.begin()));
+}
+
+// Takes one entry out, keeping the other rows selected as they were.
+void RegisterWindow::dropEntry(std::size_t index)
+{
+    std::vector<long> rows;
+    {
+        FlagGuard suppressed(m_applySuppressed);
+        for (long row : selectedRows()) {
+            setRowSelected(row, false);
+            if (static_cast<std::size_t>(row) != index)
+                rows.push_back(static_cast<std::size_t>(row) > index ? row - 1 : row);
+        }
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    refreshList();
+    selectRows(rows);
 }
 
 void RegisterWindow::createToolBar()
 {
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
     m_toolBar->SetToolBitmapSize(wxSize(16, 16));
-    m_toolBar->AddTool(ID_LOAD, _("Load..."), toolBitmap("open_scan"), _("Load surfaces from folder..."));
+    m_toolBar->AddTool(ID_LOAD, _("Load..."), toolBitmap("open_scan"),
+                       _("Open surface files and add them to the list"));
     m_toolBar->AddSeparator();
     m_toolBar->AddTool(ID_SELECT_MODELS, _("Select models"), toolBitmap("select_all"), _("Select models"),
                        wxITEM_DROPDOWN);
@@ -176,6 +231,7 @@ void RegisterWindow::open(const std::vector<wxString>& paths, bool moveToOrigin)
     wxBusyCursor busy;
     Controls::ProgressBusyInfo progress(_("Loading surfaces. Please wait..."), static_cast<int>(paths.size()),
                                         this);
+    const bool emptyView = !showsSurfaces();
     const std::size_t firstNew = m_entries.size();
     for (std::size_t i = 0; i < paths.size(); ++i) {
         loadOne(paths[i], moveToOrigin);
@@ -188,6 +244,18 @@ void RegisterWindow::open(const std::vector<wxString>& paths, bool moveToOrigin)
     for (std::size_t row = firstNew; row < m_entries.size(); ++row)
         rows.push_back(static_cast<long>(row));
     selectRows(rows);
+    // Surfaces come in any unit and size: a view that showed nothing frames the new ones, while
+    // a view already in use keeps the place the user chose.
+    if (emptyView)
+        view().OnCommand(niControls::kCameraFitCommand, nullptr);
+}
+
+bool RegisterWindow::showsSurfaces() const
+{
+    niControls::niRendererCollection::RendererList shown;
+    view().getRendererCollection().getSurfaceRenderers(shown,
+                                                       niControls::niRendererCollection::FILTER_RENDERABLE);
+    return !shown.empty();
 }
 
 // A file that cannot be read, for whatever reason, is reported and left out. What a load
@@ -207,8 +275,7 @@ void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
     } catch (const std::exception& error) {
         reason = error.what();
     }
-    wxLogError("%s", _(niTypes::kCantLoadSurface) + path);
-    wxLogVerbose("%s", wxString::FromUTF8(reason));
+    wxLogError("%s", _(niTypes::kCantLoadSurface) + path + withReason(reason));
 }
 
 void RegisterWindow::addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
@@ -238,8 +305,8 @@ void RegisterWindow::addEntry(const std::shared_ptr<niTypes::niPolySurface>& sur
 
 void RegisterWindow::openDialog()
 {
-    wxFileDialog dialog(this, _("Pick up surfaces"), m_lastDirectory, wxEmptyString, kOpenWildcard,
-                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, _("Pick up surfaces"), m_lastDirectory, wxEmptyString,
+                        wxGetTranslation(kOpenWildcard), wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
     m_lastDirectory = dialog.GetDirectory();
@@ -396,6 +463,7 @@ void RegisterWindow::removeSelected()
             setRowSelected(row, false);
     }
     niControls::niRendererCollection& renderers = view().getRendererCollection();
+    FlagGuard removing(m_removing);
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         const auto index = static_cast<std::size_t>(*row);
         renderers.removeRendererById(m_entries[index].viewId);
@@ -412,7 +480,10 @@ void RegisterWindow::clearAll()
             setRowSelected(row, false);
     }
     m_entries.clear();
-    view().getRendererCollection().removeAll();
+    {
+        FlagGuard removing(m_removing);
+        view().getRendererCollection().removeAll();
+    }
     refreshList();
     view().refresh();
 }
@@ -421,7 +492,9 @@ void RegisterWindow::rename(long row, const wxString& name)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
         return;
-    m_entries[static_cast<std::size_t>(row)].name = name.ToStdWstring();
+    SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+    entry.name = name.ToStdWstring();
+    entry.renderer->setName(entry.name);
     m_list->RefreshItem(row);
 }
 
@@ -466,11 +539,8 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     } catch (const std::exception& error) {
         reason = error.what();
     }
-    if (!saved) {
-        wxLogError("%s", _("Can't save surface ") + path);
-        if (!reason.empty())
-            wxLogError("%s", Utils::surfaceFileReason(reason));
-    }
+    if (!saved)
+        wxLogError("%s", _("Can't save surface ") + path + withReason(reason));
     return saved;
 }
 
@@ -487,11 +557,20 @@ void RegisterWindow::saveSelectedAs()
     if (row < 0)
         return;
     wxFileDialog dialog(this, _("Save model"), wxEmptyString,
-                        wxString(m_entries[static_cast<std::size_t>(row)].name), kSaveWildcard,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetFilterIndex(1);
+                        wxString(m_entries[static_cast<std::size_t>(row)].name) + "." +
+                            kSaveExtensions[kDefaultSaveFilter],
+                        wxGetTranslation(kSaveWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(kDefaultSaveFilter);
     if (dialog.ShowModal() == wxID_OK)
-        saveAs(row, dialog.GetPath());
+        saveAs(row, savePathFor(dialog.GetPath(), dialog.GetFilterIndex()));
+}
+
+wxString RegisterWindow::savePathFor(const wxString& path, int filterIndex)
+{
+    if (niTypes::surfaceFormatOf(narrowPath(path)) != niTypes::niSurfaceFormat::Unknown || filterIndex < 0 ||
+        filterIndex >= static_cast<int>(std::size(kSaveExtensions)))
+        return path;
+    return path + "." + kSaveExtensions[filterIndex];
 }
 
 Colour RegisterWindow::rowColour(long row) const
@@ -603,11 +682,19 @@ void RegisterWindow::onUniqueColoursTool(wxCommandEvent& event)
     setUniqueColours(event.IsChecked());
 }
 
+// The list reports one right click more than once: the menu is shown once, after the click has
+// been handled, for all the reports it brought.
 void RegisterWindow::onContextMenu(wxContextMenuEvent& event)
 {
     const wxPoint position = event.GetPosition();
-    if (!m_list->GetScreenRect().Contains(position))
+    if (m_menuPending || !m_list->GetScreenRect().Contains(position))
         return;
+    m_menuPending = true;
+    CallAfter([this, position] { showContextMenu(position); });
+}
+
+void RegisterWindow::showContextMenu(const wxPoint& position)
+{
     wxMenu menu;
     menu.Append(ID_SELECT_ALL, _("Select all"));
     menu.Append(ID_DESELECT_ALL, _("Select none"));
@@ -619,7 +706,8 @@ void RegisterWindow::onContextMenu(wxContextMenuEvent& event)
     menu.AppendSeparator();
     menu.Append(ID_REMOVE_SELECTED, _("Remove selected"));
     menu.Append(ID_CLEAR_ALL, _("Clear all"));
-    PopupMenu(&menu, ScreenToClient(position));
+    m_popup(menu, ScreenToClient(position));
+    m_menuPending = false;
 }
 
 void RegisterWindow::onKeyDown(wxKeyEvent& event)

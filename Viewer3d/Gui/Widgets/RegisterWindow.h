@@ -2,6 +2,7 @@
 
 #include "Viewer3d/Gui/Widgets/SurfaceEntry.h"
 #include "Viewer3d/Utils/iColourBank.h"
+#include "view/niRendererObserver.h"
 
 #include <wx/imaglist.h>
 #include <wx/panel.h>
@@ -30,7 +31,7 @@ class SurfaceListViewVirtual;
 // surfaces' renderers in the 3D view and shows exactly the surfaces whose rows are selected. It
 // colours, reorders, renames, saves and removes surfaces and keeps the view's rotation centre
 // at the middle of the shown surfaces.
-class RegisterWindow : public wxPanel
+class RegisterWindow : public wxPanel, public niControls::niRendererObserver
 {
   public:
     // settings and view belong to the main frame and outlive the panel.
@@ -66,6 +67,9 @@ class RegisterWindow : public wxPanel
     // extension "aop" shows the AOP export settings instead and writes nothing.
     bool saveAs(long row, const wxString& path);
     void saveSelectedAs();
+    // The path chosen in the save dialog, with the chosen filter's extension added when the name
+    // has no surface file extension of its own.
+    static wxString savePathFor(const wxString& path, int filterIndex);
 
     // A virtual list does not report every row of a range picked with the mouse or keys: the
     // list asks for the selection to be applied again once such input has been handled.
@@ -80,11 +84,18 @@ class RegisterWindow : public wxPanel
     const std::vector<SurfaceEntry>& entries() const { return m_entries; }
     SurfaceListViewVirtual& list() const { return *m_list; }
     const wxImageList& swatches() const { return m_swatches; }
+    // Shows a context menu at a position of the panel; PopupMenu unless replaced.
+    using MenuPopup = std::function<void(wxMenu& menu, const wxPoint& position)>;
+    void setMenuPopup(MenuPopup popup) { m_popup = std::move(popup); }
     // Told whenever the panel is shown or hidden.
     void setShowHandler(std::function<void(bool)> handler) { m_showHandler = std::move(handler); }
 
+    // A surface whose renderer left the view some other way leaves the list too.
+    void rendererChanged(const std::shared_ptr<niControls::iRenderer>& renderer, bool added) override;
+
   private:
     void createToolBar();
+    void dropEntry(std::size_t index);
     void loadOne(const wxString& path, bool moveToOrigin);
     void askAopSettings();
     void addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
@@ -96,6 +107,7 @@ class RegisterWindow : public wxPanel
     void setRowSelected(long row, bool selected);
     void moveRow(long from, long to);
     bool uniqueColoursOn() const;
+    bool showsSurfaces() const;
     bool useRotationCentre() const;
     Utils::Colour defaultColour() const;
     niControls::niRenderWindow& view() const;
@@ -106,6 +118,7 @@ class RegisterWindow : public wxPanel
     void onSelectDropDown(wxCommandEvent& event);
     void onUniqueColoursTool(wxCommandEvent& event);
     void onContextMenu(wxContextMenuEvent& event);
+    void showContextMenu(const wxPoint& position);
     void onKeyDown(wxKeyEvent& event);
     void onShow(wxShowEvent& event);
 
@@ -119,7 +132,12 @@ class RegisterWindow : public wxPanel
     std::unique_ptr<Utils::iColourBank> m_palette;
     wxImageList m_swatches;
     bool m_applySuppressed = false;
+    bool m_menuPending = false;
+    // Set while the list itself takes renderers out of the view.
+    bool m_removing = false;
+    bool m_observing = false;
     std::function<void(bool)> m_showHandler;
+    MenuPopup m_popup;
 };
 
 } // namespace Zantor::Viewer3d::Gui::Widgets
