@@ -249,8 +249,10 @@ void niRenderWindow::restartScene()
     buildDrawLists();
     context.sceneComplete = false;
     previewActive = false;
-    if (!context.interacting && needsPreview())
+    if (!context.interacting && needsPreview()) {
         drawPreview();
+        overlayAndCompose();
+    }
     progressiveStep();
 }
 
@@ -334,7 +336,9 @@ void niRenderWindow::progressiveStep()
     }
     nextIndex = stop.index;
     nextPiece = stop.piece;
-    overlayAndCompose();
+    // The preview stays on screen until the scene is complete: composing again would show nothing new.
+    if (!isPreviewShown())
+        overlayAndCompose();
     if (nextIndex < mainList.size())
         progressiveTimer.StartOnce(kProgressiveDelayMs);
 }

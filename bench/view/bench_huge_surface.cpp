@@ -23,6 +23,7 @@
 #include <GL/gl.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -82,35 +83,57 @@ std::string plyFile(std::size_t triangles)
     return path.string();
 }
 
-// Runs one turn of the event loop; returns how long it took.
-double pumpTurn()
+// A short repeating timer that notes the longest time the event loop left it waiting: what
+// input arriving at any moment would wait at most.
+class StallProbe : public wxTimer
 {
-    const auto turn = Clock::now();
-    wxTheApp->Yield(true);
-    const double ms = msSince(turn);
-    wxMilliSleep(1);
-    return ms;
-}
+  public:
+    static constexpr int kPeriodMs = 5;
 
-// Runs the event loop until the scene is complete; returns the longest turn of the loop.
-double pumpUntilComplete(niRenderWindow& view)
-{
+    void start()
+    {
+        longest = 0.0;
+        last = Clock::now();
+        Start(kPeriodMs);
+    }
+    // The longest stall since start.
+    double finish()
+    {
+        Notify();
+        Stop();
+        return longest;
+    }
+    void Notify() override
+    {
+        longest = std::max(longest, msSince(last) - kPeriodMs);
+        last = Clock::now();
+    }
+
+  private:
+    Clock::time_point last;
     double longest = 0.0;
-    while (!view.getRenderContext().sceneComplete)
-        longest = std::max(longest, pumpTurn());
-    return longest;
+};
+
+void pumpTurn()
+{
+    wxTheApp->Yield(true);
+    wxMilliSleep(1);
 }
 
-// Handles a mouse event at (x, y) as the canvas does; returns how long that took.
-double mouse(wxWindow& canvas, wxEventType type, int x, int y, bool leftDown)
+void pumpUntilComplete(niRenderWindow& view)
+{
+    while (!view.getRenderContext().sceneComplete)
+        pumpTurn();
+}
+
+// Handles a mouse event at (x, y) as the canvas does.
+void mouse(wxWindow& canvas, wxEventType type, int x, int y, bool leftDown)
 {
     wxMouseEvent event(type);
     event.SetPosition(wxPoint(x, y));
     event.m_leftDown = leftDown;
     event.SetEventObject(&canvas);
-    const auto start = Clock::now();
     canvas.GetEventHandler()->ProcessEvent(event);
-    return msSince(start);
 }
 
 void report(const char* what, double ours, double reference, const char* referenceName, const char* goal)
@@ -150,12 +173,14 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     view.OnCommand("Camera: Fit", nullptr);
     const double arrived = msSince(openStart);
     const auto restart = Clock::now();
-    double openStall = 0.0;
+    StallProbe probe;
+    probe.start();
     while (!view.isPreviewShown() && !view.getRenderContext().sceneComplete)
-        openStall = std::max(openStall, pumpTurn());
+        pumpTurn();
     const double firstPicture = msSince(openStart);
-    openStall = std::max(openStall, pumpUntilComplete(view));
+    pumpUntilComplete(view);
     const double finished = msSince(restart);
+    const double openStall = probe.finish();
     const double settled = statusBytes("VmRSS");
     const double peak = statusBytes("VmHWM");
 
@@ -173,15 +198,20 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
 
     // A turn with the left button and its release.
     const int middle = kSize / 2;
-    double turnStall = mouse(canvas, wxEVT_LEFT_DOWN, middle, middle, true);
+    probe.start();
+    mouse(canvas, wxEVT_LEFT_DOWN, middle, middle, true);
     for (int step = 1; step <= 5; ++step) {
-        turnStall = std::max(turnStall, mouse(canvas, wxEVT_MOTION, middle + 10 * step, middle, true));
-        turnStall = std::max(turnStall, pumpTurn());
+        mouse(canvas, wxEVT_MOTION, middle + 10 * step, middle, true);
+        pumpTurn();
     }
-    double releaseStall = mouse(canvas, wxEVT_LEFT_UP, middle + 50, middle, false);
+    const double turnStall = probe.finish();
+    view.getRenderContext().sceneComplete = false;
+    probe.start();
     const auto release = Clock::now();
-    releaseStall = std::max(releaseStall, pumpUntilComplete(view));
+    mouse(canvas, wxEVT_LEFT_UP, middle + 50, middle, false);
+    pumpUntilComplete(view);
     const double afterRelease = msSince(release);
+    const double releaseStall = probe.finish();
 
     std::printf("%zu triangles: load alone %.0f ms, renderer in view after %.0f ms, piece %zu triangles\n",
                 triangleCount, loadAlone, arrived, view.getPieceLength());
