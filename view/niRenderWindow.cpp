@@ -250,8 +250,12 @@ void niRenderWindow::restartScene()
     context.sceneComplete = false;
     previewActive = false;
     if (!context.interacting && needsPreview()) {
+        // The preview goes on screen at once and the event loop gets a turn before the
+        // first piece of the full drawing.
         drawPreview();
         overlayAndCompose();
+        progressiveTimer.StartOnce(kProgressiveDelayMs);
+        return;
     }
     progressiveStep();
 }
@@ -391,8 +395,9 @@ void niRenderWindow::adaptPieceLength(std::size_t drawn, double ms)
     constexpr double kLongest = double(std::size_t(1) << 24);
     if (ms <= 0.0)
         return;
-    // A piece slowed by a passing hiccup of the machine must not make the next ones tiny.
-    const double length = std::clamp(double(drawn) * kPieceMs / ms, double(drawn) / 4.0, double(drawn) * 4.0);
+    // Parts of a surface hidden behind others draw faster than the visible ones: the length grows
+    // slowly, so that a run of cheap pieces cannot make the next visible piece overrun the budget.
+    const double length = std::min(double(drawn) * kPieceMs / ms, double(drawn) * 1.5);
     pieceLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::min(length, kLongest)));
 }
 

@@ -118,7 +118,8 @@ class niRenderWindow : public niCommandListener
     void resize();
     // Draws the frame-start renderer for each eye, shuffles the draw lists and runs the first
     // progressive step. When a renderer needs more than one piece, the simplified scene is drawn
-    // first into a preview buffer and shown at once, until the full scene is complete.
+    // instead into a preview buffer and shown at once, until the full scene is complete, and the
+    // steps follow from the timer.
     void restartScene();
     // Draws the next renderers of the main list within the time budget, then composes; starts
     // the progressive timer while the list is unfinished.

@@ -286,13 +286,13 @@ TEST_F(CanvasTest, ALargeRendererIsDrawnInPiecesAfterAPreviewAndCameraInputResta
     view().setPieceLength(10);
     large->draws.clear();
     view().restartScene();
-    ASSERT_FALSE(large->draws.empty());
-    EXPECT_EQ(large->draws.front(), "preview");
+    EXPECT_EQ(large->draws, std::vector<std::string>{"preview"});
     EXPECT_TRUE(view().isPreviewShown());
     EXPECT_FALSE(view().getRenderContext().sceneComplete);
-    EXPECT_GT(view().getNextPiece(), 0u);
+    ASSERT_TRUE(pumpUntil([this] { return view().getNextPiece() > 0; }, 5000));
     // The step stops within one piece of the budget: the pieces are far shorter than it.
     EXPECT_LT(large->draws.size(), 1 + PieceRenderer::kSize / 2);
+    EXPECT_FALSE(view().getRenderContext().sceneComplete);
 
     const std::size_t reached = view().getNextPiece();
     const auto before = view().getCamera().getModelViewMatrix();
