@@ -406,6 +406,7 @@ void niRenderWindow::finishScene()
     for (const auto& renderer : secondList)
         renderTransformed(*renderer, context);
     context.sceneComplete = true;
+    previewActive = false;
     camera.render(context);
 }
 

@@ -138,7 +138,7 @@ class niRenderWindow : public niCommandListener
     // Where the next step goes on inside the renderer at getNextIndex.
     std::size_t getNextPiece() const { return nextPiece; }
     // True while the preview is shown in place of the unfinished scene.
-    bool isPreviewShown() const { return previewActive && !context.sceneComplete; }
+    bool isPreviewShown() const { return previewActive; }
     // The length of the pieces large renderers are drawn in; it follows the measured speed.
     std::size_t getPieceLength() const { return pieceLength; }
     void setPieceLength(std::size_t length) { pieceLength = std::max<std::size_t>(length, 1); }
