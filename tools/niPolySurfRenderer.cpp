@@ -393,8 +393,22 @@ void niPolySurfRenderer::drawVertexArrays(const Piece& piece)
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, m_surface->wholeTexture().coordinates.data());
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * (piece.end - piece.begin)), GL_UNSIGNED_INT,
-                   m_surface->triangles().data() + piece.begin);
+    // The index range tells the driver which vertices a piece uses; without it a driver may copy
+    // every vertex up to the highest index for each piece.
+    const niPoint3<int>* first = m_surface->triangles().data() + piece.begin;
+    if (piece.end == piece.begin) {
+        disableArrays();
+        return;
+    }
+    const auto corners = std::minmax_element(&first->x, &first->x + 3 * (piece.end - piece.begin));
+    glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(*corners.first),
+                        static_cast<GLuint>(*corners.second),
+                        static_cast<GLsizei>(3 * (piece.end - piece.begin)), GL_UNSIGNED_INT, first);
+    disableArrays();
+}
+
+void niPolySurfRenderer::disableArrays()
+{
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);

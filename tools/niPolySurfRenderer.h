@@ -127,6 +127,7 @@ class niPolySurfRenderer : public iRenderer
     bool needsImmediatePath() const;
     bool hasCoordinatesOutside() const;
     void drawVertexArrays(const Piece& piece);
+    static void disableArrays();
     void drawImmediate(const Piece& piece);
     void drawMaterials();
     void drawWireOverlay(const Piece& piece);
