@@ -210,12 +210,31 @@ void niPolySurfRenderer::drawSurface(RenderContext& context, bool setDepthState)
     const bool simplified = context.interacting && m_pointStep > 0;
     if (setDepthState || !simplified)
         applyDepthState(context);
+    const Piece piece = simplified ? Piece{0, 0, true} : pieceOf(context);
     if (simplified)
         drawSimplified();
     else
-        drawFull(hasSelection());
-    if (m_selection.type() == SELECT_VERTEX)
+        drawFull(hasSelection(), piece);
+    if (piece.last && m_selection.type() == SELECT_VERTEX)
         drawSelectedVertices();
+}
+
+niPolySurfRenderer::Piece niPolySurfRenderer::pieceOf(const RenderContext& context) const
+{
+    const std::size_t size = m_surface ? m_surface->triangles().size() : 0;
+    if (pieceableSize() == 0)
+        return {0, size, true};
+    const std::size_t end = std::min(context.pieceEnd, size);
+    return {std::min(context.pieceBegin, end), end, end == size};
+}
+
+std::size_t niPolySurfRenderer::pieceableSize() const
+{
+    // A depth-sorted order is computed anew for each draw, and materials are drawn one after
+    // the other: both are drawn in one go.
+    if (!m_surface || m_depthSorted || (getRenderSettings().textureOn && m_surface->hasMaterials()))
+        return 0;
+    return m_surface->triangles().size();
 }
 
 void niPolySurfRenderer::applyDepthState(RenderContext& /*context*/)
@@ -251,6 +270,11 @@ void niPolySurfRenderer::drawPoints(std::size_t step, float size, const std::arr
 }
 
 void niPolySurfRenderer::drawFull(bool highlight)
+{
+    drawFull(highlight, Piece{0, m_surface ? m_surface->triangles().size() : 0, true});
+}
+
+void niPolySurfRenderer::drawFull(bool highlight, const Piece& piece)
 {
     if (!m_surface)
         return;
@@ -307,24 +331,41 @@ void niPolySurfRenderer::drawFull(bool highlight)
     glColor4fv(diffuse);
     glLineWidth(1.0f);
 
-    drawTriangles();
+    drawTriangles(piece);
 
     if (textured)
         glDisable(GL_TEXTURE_2D);
 }
 
-void niPolySurfRenderer::drawTriangles()
+void niPolySurfRenderer::drawTriangles(const Piece& piece)
 {
     const GLboolean lighting = glIsEnabled(GL_LIGHTING);
     if (needsImmediatePath())
-        drawImmediate();
+        drawImmediate(piece);
     else
-        drawVertexArrays();
+        drawVertexArrays(piece);
 
     const RenderSettings& settings = getRenderSettings();
     if ((settings.featureFlags & RenderSettings::WIRE_OVER_SOLID) &&
         settings.renderMode == RenderSettings::SOLID)
-        drawWireOverlay();
+        drawWireOverlay(piece);
+    if (piece.last)
+        drawOncePerSurface(lighting);
+    else
+        restoreLighting(lighting);
+}
+
+void niPolySurfRenderer::restoreLighting(bool lighting)
+{
+    if (lighting)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+}
+
+void niPolySurfRenderer::drawOncePerSurface(bool lighting)
+{
+    const RenderSettings& settings = getRenderSettings();
     if ((settings.featureFlags & RenderSettings::NORMALS_FOR_VERTEX) && hasVertexNormals()) {
         updateNormalLengths();
         if (m_normalLengths.size() == m_surface->vertices().size())
@@ -335,10 +376,7 @@ void niPolySurfRenderer::drawTriangles()
     }
     if (settings.featureFlags & RenderSettings::BOUNDARY_LINE)
         drawBoundary();
-    if (lighting)
-        glEnable(GL_LIGHTING);
-    else
-        glDisable(GL_LIGHTING);
+    restoreLighting(lighting);
 }
 
 bool niPolySurfRenderer::needsImmediatePath() const
@@ -369,7 +407,7 @@ bool niPolySurfRenderer::hasCoordinatesOutside() const
     return m_coordinatesOutside;
 }
 
-void niPolySurfRenderer::drawVertexArrays()
+void niPolySurfRenderer::drawVertexArrays(const Piece& piece)
 {
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 12, m_surface->vertices().data());
@@ -381,15 +419,29 @@ void niPolySurfRenderer::drawVertexArrays()
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, m_surface->wholeTexture().coordinates.data());
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * m_surface->triangles().size()), GL_UNSIGNED_INT,
-                   m_surface->triangles().data());
+    // The index range tells the driver which vertices a piece uses; without it a driver may copy
+    // every vertex up to the highest index for each piece.
+    const niPoint3<int>* first = m_surface->triangles().data() + piece.begin;
+    if (piece.end == piece.begin) {
+        disableArrays();
+        return;
+    }
+    const auto corners = std::minmax_element(&first->x, &first->x + 3 * (piece.end - piece.begin));
+    glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(*corners.first),
+                        static_cast<GLuint>(*corners.second),
+                        static_cast<GLsizei>(3 * (piece.end - piece.begin)), GL_UNSIGNED_INT, first);
+    disableArrays();
+}
+
+void niPolySurfRenderer::disableArrays()
+{
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void niPolySurfRenderer::drawImmediate()
+void niPolySurfRenderer::drawImmediate(const Piece& piece)
 {
     const RenderSettings& settings = getRenderSettings();
     if (settings.textureOn && m_surface->hasMaterials() &&
@@ -412,7 +464,7 @@ void niPolySurfRenderer::drawImmediate()
     if (m_depthSorted)
         order = backToFrontOrder(m_surface->vertices(), triangles);
     TriangleBatch batch;
-    for (std::size_t j = 0; j < triangles.size(); ++j) {
+    for (std::size_t j = piece.begin; j < piece.end; ++j) {
         const std::size_t i = m_depthSorted ? static_cast<std::size_t>(order[j]) : j;
         if (isTriangleHidden(i))
             continue;
@@ -474,7 +526,7 @@ void niPolySurfRenderer::drawMaterials()
     }
 }
 
-void niPolySurfRenderer::drawWireOverlay()
+void niPolySurfRenderer::drawWireOverlay(const Piece& piece)
 {
     glEnable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -492,7 +544,7 @@ void niPolySurfRenderer::drawWireOverlay()
     const auto& vertices = m_surface->vertices();
     const auto& triangles = m_surface->triangles();
     glBegin(GL_TRIANGLES);
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
+    for (std::size_t i = piece.begin; i < piece.end; ++i) {
         if (isTriangleHidden(i))
             continue;
         for (int k = 0; k < 3; ++k) {

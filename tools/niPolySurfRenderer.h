@@ -58,6 +58,9 @@ class niPolySurfRenderer : public iRenderer
     void releaseResources() override;
     // As render, without setting the depth state for the simplified point cloud.
     bool renderOk(RenderContext& context) override;
+    // The triangle count; 0 (drawn in one go) for a depth-sorted surface or one drawn by
+    // texture materials.
+    std::size_t pieceableSize() const override;
     int renderPickColours(int selectionType, int firstId) override;
     // Picks the elements of selectionType under the current projection (normally a pick matrix)
     // in GL selection mode, keeps those the filter passes (all without one) and combines them
@@ -109,17 +112,30 @@ class niPolySurfRenderer : public iRenderer
     const std::vector<float>& normalLengths() const { return m_normalLengths; }
 
   private:
+    // The range of triangles one draw covers; last when it reaches the end of the surface.
+    struct Piece
+    {
+        std::size_t begin;
+        std::size_t end;
+        bool last;
+    };
+
     void drawSurface(RenderContext& context, bool setDepthState);
+    Piece pieceOf(const RenderContext& context) const;
     void drawSimplified();
     // Every step-th vertex that is not hidden as a point of the colour, without lighting.
     void drawPoints(std::size_t step, float size, const std::array<int, 3>& colour);
-    void drawTriangles();
+    void drawFull(bool highlight, const Piece& piece);
+    void drawTriangles(const Piece& piece);
+    void drawOncePerSurface(bool lighting);
+    static void restoreLighting(bool lighting);
     bool needsImmediatePath() const;
     bool hasCoordinatesOutside() const;
-    void drawVertexArrays();
-    void drawImmediate();
+    void drawVertexArrays(const Piece& piece);
+    static void disableArrays();
+    void drawImmediate(const Piece& piece);
     void drawMaterials();
-    void drawWireOverlay();
+    void drawWireOverlay(const Piece& piece);
     void updateNormalLengths();
     void drawNormals();
     void drawBoundary();

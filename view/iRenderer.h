@@ -5,6 +5,7 @@
 #include "view/RenderContext.h"
 #include "view/RenderSettings.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class iRenderer
     // Called when the renderer is removed from the collection.
     virtual void releaseResources() {}
     virtual bool renderOk(RenderContext& context);
+    // The length of the drawing order that render can draw in pieces (see RenderContext), with
+    // the same pixels as one draw; 0 when it draws in one go only.
+    virtual std::size_t pieceableSize() const { return 0; }
     // Draws the pickable elements in id colours from firstId; returns the number of ids used.
     virtual int renderPickColours(int /*selectionType*/, int /*firstId*/) { return 0; }
     // Returns the number of selected elements.

@@ -239,6 +239,9 @@ void niRenderWindow::releaseBuffers()
 {
     for (auto& buffer : buffers)
         buffer.reset();
+    for (auto& preview : previews)
+        preview.reset();
+    previewActive = false;
 }
 
 void niRenderWindow::createBuffers(int width, int height)
@@ -303,6 +306,15 @@ void niRenderWindow::restartScene()
     }
     buildDrawLists();
     context.sceneComplete = false;
+    previewActive = false;
+    if (!context.interacting && needsPreview()) {
+        // The preview goes on screen at once and the event loop gets a turn before the
+        // first piece of the full drawing.
+        drawPreview();
+        overlayAndCompose();
+        progressiveTimer.StartOnce(kProgressiveDelayMs);
+        return;
+    }
     progressiveStep();
 }
 
@@ -314,6 +326,43 @@ void niRenderWindow::placeView()
     camera.setViewport(size.GetWidth(), size.GetHeight());
     camera.lookAt(kStartEye, kStartTarget, kStartUp, true);
     viewPlaced = true;
+}
+
+bool niRenderWindow::needsPreview() const
+{
+    return std::any_of(mainList.begin(), mainList.end(),
+                       [this](const auto& renderer) { return renderer->pieceableSize() > pieceLength; });
+}
+
+void niRenderWindow::drawPreview()
+{
+    const int eyes = eyeCount();
+    for (int eye = 0; eye < eyes; ++eye) {
+        niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
+        auto& preview = previews[static_cast<std::size_t>(eye)];
+        if (!preview || preview->getWidth() != scene->getWidth() ||
+            preview->getHeight() != scene->getHeight())
+            preview = std::make_unique<niFrameBufferObject>(scene->getWidth(), scene->getHeight(),
+                                                            niFrameBufferObject::KIND_TEXTURE, true);
+        scene->copyTo(*preview);
+        preview->bind();
+        camera.applyEye(eye);
+        drawIntoAttachment();
+        context.interacting = 1;
+        for (const RendererList* list : {&mainList, &secondList}) {
+            for (const auto& renderer : *list)
+                drawTransformed(*renderer, context);
+        }
+        context.interacting = 0;
+        preview->unbind();
+    }
+    previewActive = true;
+}
+
+niFrameBufferObject* niRenderWindow::shownScene(int eye) const
+{
+    niFrameBufferObject* preview = previews[static_cast<std::size_t>(eye)].get();
+    return isPreviewShown() && preview ? preview : getBuffer(BUFFER_SCENE, eye);
 }
 
 void niRenderWindow::buildDrawLists()
@@ -334,6 +383,7 @@ void niRenderWindow::buildDrawLists()
     for (std::size_t index : order)
         mainList.push_back(main[index]);
     nextIndex = 0;
+    nextPiece = 0;
 }
 
 void niRenderWindow::progressiveStep()
@@ -341,40 +391,82 @@ void niRenderWindow::progressiveStep()
     if (!buffers[BUFFER_SCENE] || displayChanged() || !makeCurrent())
         return;
     stepStart = Clock::now();
-    const double budget = context.interacting ? std::numeric_limits<double>::infinity() : kBudgetMs;
     const int eyes = eyeCount();
-    std::size_t stop = mainList.size();
+    DrawPosition stop{mainList.size(), 0};
     for (int eye = 0; eye < eyes; ++eye) {
         niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
         scene->bind();
         camera.applyEye(eye);
         drawIntoAttachment();
-        stop = drawMainList(eye, stop, budget / eyes);
-        if (stop == mainList.size())
+        if (eye == 0 && !context.interacting)
+            stop = drawTimed(double(kBudgetMs) / eyes);
+        else
+            drawUntil(stop);
+        if (stop.index == mainList.size())
             finishScene();
         scene->unbind();
     }
-    nextIndex = stop;
-    overlayAndCompose();
+    nextIndex = stop.index;
+    nextPiece = stop.piece;
+    // The preview stays on screen until the scene is complete: composing again would show nothing new.
+    if (!isPreviewShown())
+        overlayAndCompose();
     if (nextIndex < mainList.size())
         progressiveTimer.StartOnce(kProgressiveDelayMs);
 }
 
-std::size_t niRenderWindow::drawMainList(int eye, std::size_t stop, double shareMs)
+niRenderWindow::DrawPosition niRenderWindow::drawTimed(double shareMs)
 {
-    const bool timed = eye == 0 && shareMs < std::numeric_limits<double>::infinity();
-    std::size_t index = nextIndex;
-    while (index < stop) {
-        drawTransformed(*mainList[index], context);
-        ++index;
-        if (!timed)
-            continue;
+    DrawPosition at{nextIndex, nextPiece};
+    while (at.index < mainList.size()) {
+        iRenderer& renderer = *mainList[at.index];
+        const std::size_t size = renderer.pieceableSize();
+        const bool split = size > 0 && (at.piece > 0 || size > pieceLength);
+        const std::size_t end = split ? std::min(size, at.piece + pieceLength) : size;
+        const auto pieceStart = Clock::now();
+        drawPiece(renderer, at.piece, split ? end : std::numeric_limits<std::size_t>::max());
         // Drivers queue the drawing: wait for it, so that the stopwatch sees what it costs.
         glFinish();
+        if (split)
+            adaptPieceLength(end - at.piece, elapsedMs(pieceStart));
+        if (split && end < size)
+            at.piece = end;
+        else
+            at = {at.index + 1, 0};
         if (elapsedMs(stepStart) > shareMs)
-            return index;
+            return at;
     }
-    return index;
+    return at;
+}
+
+void niRenderWindow::drawUntil(DrawPosition stop)
+{
+    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+    DrawPosition at{nextIndex, nextPiece};
+    for (; at.index < stop.index; at = {at.index + 1, 0})
+        drawPiece(*mainList[at.index], at.piece, kAll);
+    if (at.index < mainList.size() && at.piece < stop.piece)
+        drawPiece(*mainList[at.index], at.piece, stop.piece);
+}
+
+void niRenderWindow::drawPiece(iRenderer& renderer, std::size_t begin, std::size_t end)
+{
+    context.pieceBegin = begin;
+    context.pieceEnd = end;
+    drawTransformed(renderer, context);
+    context.pieceBegin = 0;
+    context.pieceEnd = std::numeric_limits<std::size_t>::max();
+}
+
+void niRenderWindow::adaptPieceLength(std::size_t drawn, double ms)
+{
+    constexpr double kLongest = double(std::size_t(1) << 24);
+    if (ms <= 0.0)
+        return;
+    // Parts of a surface hidden behind others draw faster than the visible ones: the length grows
+    // slowly, so that a run of cheap pieces cannot make the next visible piece overrun the budget.
+    const double length = std::min(double(drawn) * kPieceMs / ms, double(drawn) * 1.5);
+    pieceLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::min(length, kLongest)));
 }
 
 void niRenderWindow::finishScene()
@@ -382,6 +474,7 @@ void niRenderWindow::finishScene()
     for (const auto& renderer : secondList)
         drawTransformed(*renderer, context);
     context.sceneComplete = true;
+    previewActive = false;
     camera.render(context);
 }
 
@@ -429,7 +522,7 @@ void niRenderWindow::drawOverlay(int eye)
 
 void niRenderWindow::compose(int eye)
 {
-    niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
+    niFrameBufferObject* scene = shownScene(eye);
     niFrameBufferObject* spare = getBuffer(BUFFER_SPARE, eye);
     RendererList finals;
     renderers.collectRenderers(finals, niRendererCollection::FILTER_RENDERABLE);

@@ -53,6 +53,10 @@ class niRenderWindow : public niCommandListener
     static constexpr int kProgressiveTimerId = 65537;
     static constexpr int kProgressiveDelayMs = 10;
     static constexpr int kBudgetMs = 100;
+    // A large renderer is drawn in pieces of its drawing order, each sized to take about this
+    // long, so that a step overruns its budget by one short piece at most.
+    static constexpr double kPieceMs = 20.0;
+    static constexpr std::size_t kFirstPieceLength = 1u << 16;
 
     niRenderWindow();
     ~niRenderWindow() override;
@@ -127,7 +131,9 @@ class niRenderWindow : public niCommandListener
     // Sets the viewport for the canvas's client size, makes the buffers anew and redraws.
     void resize();
     // Draws the frame-start renderer for each eye, shuffles the draw lists and runs the first
-    // progressive step.
+    // progressive step. When a renderer needs more than one piece, the simplified scene is drawn
+    // instead into a preview buffer and shown at once, until the full scene is complete, and the
+    // steps follow from the timer.
     void restartScene();
     // Draws the next renderers of the main list within the time budget, then composes; starts
     // the progressive timer while the list is unfinished.
@@ -143,6 +149,13 @@ class niRenderWindow : public niCommandListener
 
     const RendererList& getMainDrawList() const { return mainList; }
     std::size_t getNextIndex() const { return nextIndex; }
+    // Where the next step goes on inside the renderer at getNextIndex.
+    std::size_t getNextPiece() const { return nextPiece; }
+    // True while the preview is shown in place of the unfinished scene.
+    bool isPreviewShown() const { return previewActive; }
+    // The length of the pieces large renderers are drawn in; it follows the measured speed.
+    std::size_t getPieceLength() const { return pieceLength; }
+    void setPieceLength(std::size_t length) { pieceLength = std::max<std::size_t>(length, 1); }
 
   private:
     void dispatchToList(MouseHandler handler, wxMouseEvent& event);
@@ -151,8 +164,21 @@ class niRenderWindow : public niCommandListener
     void placeView();
     // The eyes drawn: two in stereo once the buffers of the second eye exist.
     int eyeCount() const;
+    // A place in the main list: the renderer and the start of its next piece.
+    struct DrawPosition
+    {
+        std::size_t index;
+        std::size_t piece;
+    };
+
     void buildDrawLists();
-    std::size_t drawMainList(int eye, std::size_t stop, double shareMs);
+    bool needsPreview() const;
+    void drawPreview();
+    niFrameBufferObject* shownScene(int eye) const;
+    DrawPosition drawTimed(double shareMs);
+    void drawUntil(DrawPosition stop);
+    void drawPiece(iRenderer& renderer, std::size_t begin, std::size_t end);
+    void adaptPieceLength(std::size_t drawn, double ms);
     void finishScene();
     void drawOverlay(int eye);
     void compose(int eye);
@@ -172,6 +198,10 @@ class niRenderWindow : public niCommandListener
     RendererList mainList;
     RendererList secondList;
     std::size_t nextIndex = 0;
+    std::size_t nextPiece = 0;
+    std::size_t pieceLength = kFirstPieceLength;
+    std::array<std::unique_ptr<niFrameBufferObject>, 2> previews;
+    bool previewActive = false;
     niEventListener* captured = nullptr;
     std::unique_ptr<iViewToolbar> toolbar;
     std::array<std::unique_ptr<niFrameBufferObject>, kBufferSlots> buffers;

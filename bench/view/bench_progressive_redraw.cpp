@@ -12,6 +12,7 @@
 // $ORVANE_BENCH_CACHE.
 
 #include "ScanMesh.h"
+#include "ViewBench.h"
 
 #include "tools/niPolySurfRenderer.h"
 #include "view/niRenderBaseWindow.h"
@@ -20,8 +21,6 @@
 #include <GL/gl.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -41,7 +40,8 @@ using niTypes::niPolySurface;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using orvane::bench::Clock;
+using orvane::bench::msSince;
 
 constexpr int kSize = 512;
 
@@ -51,11 +51,6 @@ double cpuMs()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // The mesh cut into bands of consecutive triangles, each with only the vertices it uses.
@@ -118,9 +113,11 @@ Redraw progressiveRedraw(niRenderWindow& view)
     while (!view.getRenderContext().sceneComplete) {
         const auto turn = Clock::now();
         const std::size_t before = view.getNextIndex();
+        const std::size_t beforePiece = view.getNextPiece();
         wxTheApp->Yield(true);
         const double stall = msSince(turn);
-        if (view.getNextIndex() != before || view.getRenderContext().sceneComplete) {
+        if (view.getNextIndex() != before || view.getNextPiece() != beforePiece ||
+            view.getRenderContext().sceneComplete) {
             redraw.longestStall = std::max(redraw.longestStall, stall);
             ++redraw.steps;
         }
@@ -138,15 +135,8 @@ void report(const char* what, double ours, double reference, const char* referen
 
 int run(std::size_t triangles, std::size_t bands)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "progressive redraw");
-    auto* canvas =
-        new niRenderBaseWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(kSize, kSize), 0, "view");
-    frame->SetClientSize(kSize, kSize);
-    frame->Show();
-    for (int i = 0; i < 400 && !canvas->IsShownOnScreen(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    wxFrame* frame = nullptr;
+    niRenderBaseWindow* canvas = orvane::bench::showViewCanvas(frame, "progressive redraw", kSize);
     runEventLoopFor(200);
     niRenderWindow& view = canvas->getRenderWindow();
 
@@ -231,16 +221,5 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--bands") == 0)
             bands = std::strtoull(argv[i + 1], nullptr, 10);
     }
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
-        return 2;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxTheApp->CallOnInit();
-    const int result = run(triangles, std::max<std::size_t>(bands, 1));
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return orvane::bench::runWithGui(argv, [&] { return run(triangles, std::max<std::size_t>(bands, 1)); });
 }

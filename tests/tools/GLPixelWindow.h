@@ -39,6 +39,8 @@ class GLPixelWindow
     void readPixels();
     // The pixel under the point (x, y) of the x-y plane, as of the last readPixels.
     Pixel at(float x, float y) const;
+    // The RGB rows of the last readPixels, bottom row first.
+    const std::vector<unsigned char>& picture() const { return pixels; }
     // The number of pixels that pass test, as of the last readPixels.
     int count(const std::function<bool(const Pixel&)>& test) const;
 

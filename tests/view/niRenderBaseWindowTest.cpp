@@ -103,6 +103,28 @@ class SlowRenderer : public iRenderer
     int draws = 0;
 };
 
+// A large renderer whose drawing can be split: it records every draw (its piece, or "preview"
+// for the simplified drawing) and takes its time over each.
+class PieceRenderer : public iRenderer
+{
+  public:
+    static constexpr std::size_t kSize = 100;
+
+    std::size_t pieceableSize() const override { return kSize; }
+    void render(niControls::RenderContext& context) override
+    {
+        if (context.interacting) {
+            draws.push_back("preview");
+            return;
+        }
+        const std::size_t end = std::min(context.pieceEnd, kSize);
+        draws.push_back(std::to_string(context.pieceBegin) + "-" + std::to_string(end));
+        std::this_thread::sleep_for(std::chrono::microseconds(1500 * (end - context.pieceBegin)));
+    }
+
+    std::vector<std::string> draws;
+};
+
 // Messages of the view, recorded instead of shown.
 class MessageLog
 {
@@ -256,6 +278,53 @@ TEST_F(CanvasTest, ProgressiveDrawingStopsAtTheBudgetAndCompletesFromTheTimer)
     ASSERT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 5000));
     for (auto& renderer : slow)
         EXPECT_EQ(renderer->draws, 1);
+}
+
+TEST_F(CanvasTest, ALargeRendererIsDrawnInPiecesAfterAPreviewAndCameraInputRestartsTheRedraw)
+{
+    auto large = std::make_shared<PieceRenderer>();
+    view().addRenderer(large);
+    view().getCamera().setEnabled(true);
+    pump(50);
+    ASSERT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 5000));
+
+    view().setPieceLength(10);
+    large->draws.clear();
+    view().restartScene();
+    EXPECT_EQ(large->draws, std::vector<std::string>{"preview"});
+    EXPECT_TRUE(view().isPreviewShown());
+    EXPECT_FALSE(view().getRenderContext().sceneComplete);
+    ASSERT_TRUE(pumpUntil([this] { return view().getNextPiece() > 0; }, 5000));
+    // The step stops within one piece of the budget: the pieces are far shorter than it.
+    EXPECT_LT(large->draws.size(), 1 + PieceRenderer::kSize / 2);
+    EXPECT_FALSE(view().getRenderContext().sceneComplete);
+
+    const std::size_t reached = view().getNextPiece();
+    const auto before = view().getCamera().getModelViewMatrix();
+    large->draws.clear();
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetPosition(wxPoint(kWidth / 2, kHeight / 2));
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(wheel);
+    ASSERT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 10000));
+    EXPECT_NE(view().getCamera().getModelViewMatrix(), before);
+    EXPECT_FALSE(view().isPreviewShown());
+
+    // After the input the drawing began again with the preview and then covered the whole
+    // drawing order in consecutive pieces from its start.
+    const auto restart = std::find(large->draws.begin(), large->draws.end(), "preview");
+    ASSERT_NE(restart, large->draws.end());
+    std::size_t next = 0;
+    for (auto it = restart + 1; it != large->draws.end(); ++it) {
+        ASSERT_NE(*it, "preview");
+        const std::size_t dash = it->find('-');
+        EXPECT_EQ(std::stoul(it->substr(0, dash)), next) << *it;
+        next = std::stoul(it->substr(dash + 1));
+    }
+    EXPECT_EQ(next, PieceRenderer::kSize);
+    EXPECT_GT(reached, 0u);
 }
 
 TEST_F(CanvasTest, ComposedPictureShowsTheSurfaceAndDoubleClickPicksIt)

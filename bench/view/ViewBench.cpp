@@ -1,0 +1,48 @@
+#include "ViewBench.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+
+namespace orvane::bench {
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+niControls::niRenderBaseWindow* showViewCanvas(wxFrame*& frame, const char* title, int size)
+{
+    frame = new wxFrame(nullptr, wxID_ANY, title);
+    auto* canvas =
+        new niControls::niRenderBaseWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(size, size), 0, "view");
+    frame->SetClientSize(size, size);
+    frame->Show();
+    for (int i = 0; i < 400 && !canvas->IsShownOnScreen(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return canvas;
+}
+
+int runWithGui(char** argv, const std::function<int()>& body)
+{
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    if (!wxEntryStart(wxArgc, argv)) {
+        std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
+        return 2;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxTheApp->CallOnInit();
+    const int result = body();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
+
+} // namespace orvane::bench

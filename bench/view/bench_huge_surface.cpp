@@ -1,0 +1,254 @@
+// Opening one huge scan surface in the real 3D view (run it under xvfb-run when there is no
+// display): the generated closed scan mesh, written once as binary PLY into
+// $ORVANE_BENCH_CACHE/huge, is loaded and shown as one surface renderer, then turned with the
+// mouse and released. Figures, each beside a reference measured in the same run, as a ratio:
+//   - time from the start of the load to the first picture on screen against the load alone
+//     (goal <= 2);
+//   - the longest event-loop stall from the renderer's arrival to the finished frame, and after
+//     the release of a turn, against 150 ms (goal <= 1);
+//   - time to the finished full-quality frame against one single-piece draw of the surface in
+//     the same context (goal <= 1.2);
+//   - resident bytes of the whole program per triangle after opening, peak and settled.
+// Options: --triangles N (default 10000000; several sizes may be given), --simple N (points
+// drawn as the simplified picture, default 50000).
+
+#include "ScanMesh.h"
+#include "ViewBench.h"
+
+#include "formats/niPlyFile.h"
+#include "tools/niPolySurfRenderer.h"
+#include "view/niRenderBaseWindow.h"
+#include "view/niRenderWindow.h"
+
+#include <GL/gl.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using niControls::niPolySurfRenderer;
+using niControls::niRenderBaseWindow;
+using niControls::niRenderWindow;
+using niTypes::niPolySurface;
+
+namespace {
+
+using orvane::bench::Clock;
+using orvane::bench::msSince;
+
+constexpr int kSize = 800;
+constexpr double kStallGoalMs = 150.0;
+
+// A field of /proc/self/status in bytes (VmRSS, VmHWM).
+double statusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line[length] == ':')
+            return std::atof(line.c_str() + length + 1) * 1024.0;
+    }
+    return 0.0;
+}
+
+// Starts the peak resident size afresh from the current one.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::string plyFile(std::size_t triangles)
+{
+    const auto folder = orvane::bench::cacheFolder() / "huge";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / ("scan_" + std::to_string(triangles) + ".ply");
+    if (!std::filesystem::exists(path)) {
+        const niPolySurface surface = orvane::bench::toSurface(orvane::bench::makeScanMesh(triangles, false));
+        std::string reason;
+        if (!niTypes::savePLY(surface, path.string(), false, false, true, &reason))
+            std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), reason.c_str());
+    }
+    return path.string();
+}
+
+// A short repeating timer that notes the longest time the event loop left it waiting: what
+// input arriving at any moment would wait at most.
+class StallProbe : public wxTimer
+{
+  public:
+    static constexpr int kPeriodMs = 5;
+
+    void start()
+    {
+        longest = 0.0;
+        last = Clock::now();
+        Start(kPeriodMs);
+    }
+    // The longest stall since start.
+    double finish()
+    {
+        Notify();
+        Stop();
+        return longest;
+    }
+    void Notify() override
+    {
+        longest = std::max(longest, msSince(last) - kPeriodMs);
+        last = Clock::now();
+    }
+
+  private:
+    Clock::time_point last;
+    double longest = 0.0;
+};
+
+void pumpTurn()
+{
+    wxTheApp->Yield(true);
+    wxMilliSleep(1);
+}
+
+void pumpUntilComplete(niRenderWindow& view)
+{
+    while (!view.getRenderContext().sceneComplete)
+        pumpTurn();
+}
+
+// Handles a mouse event at (x, y) as the canvas does.
+void mouse(wxWindow& canvas, wxEventType type, int x, int y, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, y));
+    event.m_leftDown = leftDown;
+    event.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(event);
+}
+
+void report(const char* what, double ours, double reference, const char* referenceName, const char* goal)
+{
+    std::printf("  %-44s %10.1f %10.1f %-28s ratio %6.3f (%s)\n", what, ours, reference, referenceName,
+                ours / reference, goal);
+}
+
+void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
+{
+    niRenderWindow& view = canvas.getRenderWindow();
+    const std::string path = plyFile(triangles);
+
+    double loadAlone = 0.0;
+    std::size_t triangleCount = 0;
+    {
+        niPolySurface surface;
+        const auto start = Clock::now();
+        if (!niTypes::loadPLY(surface, path))
+            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        loadAlone = msSince(start);
+        triangleCount = surface.triangles().size();
+    }
+
+    resetPeak();
+    const double baseline = statusBytes("VmRSS");
+    const auto openStart = Clock::now();
+    auto surface = std::make_shared<niPolySurface>();
+    niTypes::loadPLY(*surface, path);
+    auto renderer = std::make_shared<niPolySurfRenderer>();
+    renderer->setSurface(surface, std::nullopt, 180, 180, 180, L"huge");
+    renderer->setPointStep(niPolySurfRenderer::pointStepFor(surface->vertices().size(), simple));
+    view.addRenderer(renderer, true);
+    // The fit asks the canvas to repaint, and the paint draws the first picture; the flag of the
+    // former scene is cleared so that the wait below sees the new one.
+    view.getRenderContext().sceneComplete = false;
+    view.OnCommand("Camera: Fit", nullptr);
+    const double arrived = msSince(openStart);
+    const auto restart = Clock::now();
+    StallProbe probe;
+    probe.start();
+    while (!view.isPreviewShown() && !view.getRenderContext().sceneComplete)
+        pumpTurn();
+    const double firstPicture = msSince(openStart);
+    pumpUntilComplete(view);
+    const double finished = msSince(restart);
+    const double openStall = probe.finish();
+    const double settled = statusBytes("VmRSS");
+    const double peak = statusBytes("VmHWM");
+
+    // One single-piece draw of the same surface in the view's scene buffer.
+    view.makeCurrent();
+    niControls::niFrameBufferObject& scene = *view.getBuffer(niRenderWindow::BUFFER_SCENE, 0);
+    scene.bind();
+    view.getCamera().applyEye(0);
+    niControls::RenderContext context;
+    const auto singleStart = Clock::now();
+    renderer->render(context);
+    glFinish();
+    const double single = msSince(singleStart);
+    scene.unbind();
+
+    // A turn with the left button and its release.
+    const int middle = kSize / 2;
+    probe.start();
+    mouse(canvas, wxEVT_LEFT_DOWN, middle, middle, true);
+    for (int step = 1; step <= 5; ++step) {
+        mouse(canvas, wxEVT_MOTION, middle + 10 * step, middle, true);
+        pumpTurn();
+    }
+    const double turnStall = probe.finish();
+    view.getRenderContext().sceneComplete = false;
+    probe.start();
+    const auto release = Clock::now();
+    mouse(canvas, wxEVT_LEFT_UP, middle + 50, middle, false);
+    pumpUntilComplete(view);
+    const double afterRelease = msSince(release);
+    const double releaseStall = probe.finish();
+
+    std::printf("%zu triangles: load alone %.0f ms, renderer in view after %.0f ms, piece %zu triangles\n",
+                triangleCount, loadAlone, arrived, view.getPieceLength());
+    report("load start to first picture (ms)", firstPicture, loadAlone, "load alone", "<= 2");
+    report("longest stall, arrival to finished (ms)", openStall, kStallGoalMs, "goal", "<= 1");
+    report("longest stall during a turn (ms)", turnStall, kStallGoalMs, "goal", "<= 1");
+    report("longest stall after release (ms)", releaseStall, kStallGoalMs, "goal", "<= 1");
+    report("finished frame (ms)", finished, single, "one single-piece draw", "<= 1.2");
+    report("release to finished frame (ms)", afterRelease, single, "one single-piece draw", "<= 1.2");
+    std::printf("  bytes per triangle of the whole program: peak %.1f, settled %.1f (before opening %.1f)\n",
+                peak / double(triangleCount), settled / double(triangleCount),
+                baseline / double(triangleCount));
+    view.makeCurrent();
+    view.getRendererCollection().removeAll();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::size_t> sizes;
+    int simple = 50000;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--triangles") == 0)
+            sizes.push_back(std::strtoull(argv[i + 1], nullptr, 10));
+        else if (std::strcmp(argv[i], "--simple") == 0)
+            simple = std::atoi(argv[i + 1]);
+    }
+    if (sizes.empty())
+        sizes.push_back(10'000'000);
+    return orvane::bench::runWithGui(argv, [&] {
+        wxFrame* frame = nullptr;
+        niRenderBaseWindow* canvas = orvane::bench::showViewCanvas(frame, "huge surface", kSize);
+        for (std::size_t triangles : sizes)
+            run(*canvas, triangles, simple);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        return 0;
+    });
+}
