@@ -21,6 +21,7 @@
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
 
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -30,6 +31,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -172,6 +174,21 @@ bool isTranslucentSurface(const niControls::iRenderer& renderer)
     return surface && surface->alpha() != 255;
 }
 
+// A stored window rectangle whose title bar is on no display (a screen since removed, or
+// another resolution) is fitted into the first display's work area, so it can be reached.
+wxRect placeOnDisplay(wxRect rect)
+{
+    const wxPoint titleBar(rect.x + rect.width / 2, rect.y + 10);
+    if (wxDisplay::GetCount() == 0 || wxDisplay::GetFromPoint(titleBar) != wxNOT_FOUND)
+        return rect;
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    rect.width = std::min(rect.width, area.width);
+    rect.height = std::min(rect.height, area.height);
+    rect.x = std::clamp(rect.x, area.x, area.x + area.width - rect.width);
+    rect.y = std::clamp(rect.y, area.y, area.y + area.height - rect.height);
+    return rect;
+}
+
 } // namespace
 
 MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size,
@@ -193,12 +210,15 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     createSurfaceList();
 
     restoreLayout();
+    restoreWindowPlacement();
     m_stereoOffered = m_viewHost->isStereoButtonAllowed();
 
     SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { acceptDrop(files); }));
     bindMenuActions();
     bindMenuStates();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
+    Bind(wxEVT_MOVE, &MainFrame::onMoveOrSize, this);
+    Bind(wxEVT_SIZE, &MainFrame::onMoveOrSize, this);
 }
 
 MainFrame::~MainFrame()
@@ -333,6 +353,40 @@ void MainFrame::restoreLayout()
         pane.BestSize(kSurfaceListWidth, -1);
     pane.Hide();
     m_docking.Update();
+}
+
+// Without a stored width the frame keeps the size and place it was created with.
+void MainFrame::restoreWindowPlacement()
+{
+    const wxRect stored(m_settings.number(SettingKey::WindowLeft), m_settings.number(SettingKey::WindowTop),
+                        m_settings.number(SettingKey::WindowWidth),
+                        m_settings.number(SettingKey::WindowHeight));
+    if (stored.width > 0 && stored.height > 0)
+        SetSize(placeOnDisplay(stored));
+    m_normalRect = GetRect();
+    if (m_settings.number(SettingKey::WindowMaximized) != 0)
+        Maximize(true);
+}
+
+// A maximised window keeps its normal rectangle, so it comes back maximised and is restored
+// to the size the user gave it.
+void MainFrame::rememberWindowPlacement()
+{
+    const bool maximized = IsMaximized();
+    if (!maximized && !IsIconized())
+        m_normalRect = GetRect();
+    m_settings.setNumber(SettingKey::WindowLeft, m_normalRect.x);
+    m_settings.setNumber(SettingKey::WindowTop, m_normalRect.y);
+    m_settings.setNumber(SettingKey::WindowWidth, m_normalRect.width);
+    m_settings.setNumber(SettingKey::WindowHeight, m_normalRect.height);
+    m_settings.setNumber(SettingKey::WindowMaximized, maximized ? 1 : 0);
+}
+
+void MainFrame::onMoveOrSize(wxEvent& event)
+{
+    if (!IsMaximized() && !IsIconized())
+        m_normalRect = GetRect();
+    event.Skip();
 }
 
 void MainFrame::openFiles(const wxArrayString& paths, bool moveToOrigin)
@@ -555,6 +609,7 @@ void MainFrame::onAbout(wxCommandEvent&)
 void MainFrame::onClose(wxCloseEvent& event)
 {
     rememberListWidth();
+    rememberWindowPlacement();
     m_settings.setText(SettingKey::PanesPerspective, m_settings.number(SettingKey::LanguageChange) != 0
                                                          ? wxString()
                                                          : m_docking.SavePerspective());

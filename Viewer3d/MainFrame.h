@@ -109,6 +109,9 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void createSurfaceList();
     void restoreLayout();
     void rememberListWidth();
+    void restoreWindowPlacement();
+    void rememberWindowPlacement();
+    void onMoveOrSize(wxEvent& event);
     void bindMenuActions();
     void bindMenuStates();
 
@@ -128,6 +131,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void onClose(wxCloseEvent& event);
 
     Utils::Settings::SettingsRecord m_settings;
+    // The window's last rectangle while neither maximised nor minimised.
+    wxRect m_normalRect;
     wxAuiManager m_docking;
     niControls::niRenderWindowFrame* m_viewHost = nullptr;
     niControls::niViewToolbar* m_toolbar = nullptr;

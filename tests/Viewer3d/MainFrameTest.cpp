@@ -1,6 +1,7 @@
 #include "Viewer3d/MainFrame.h"
 #include "tests/Viewer3d/DialogCatcher.h"
 #include "tests/platform/ConfigSandbox.h"
+#include "tests/support/EventPump.h"
 
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/display.h>
 
 using OrvaneTests::ConfigSandbox;
 using OrvaneTests::DialogCatcher;
@@ -151,6 +153,71 @@ TEST_F(MainFrameTest, ViewMenuAndToolbarStayInStepBothWays)
     EXPECT_FALSE(toolbar.isPressed(niViewToolbar::BUTTON_LIGHT));
     EXPECT_FALSE(menuChecked(MainFrame::ID_LIGHT));
     closeFrame(frame);
+}
+
+// Plain Xvfb has no window manager: a frame reports the rectangle it was given, and GTK
+// reports the maximised state for a maximise requested before the frame is shown.
+TEST_F(MainFrameTest, WindowPlacementComesBackAtTheNextStart)
+{
+    MainFrame* fresh = makeFrame();
+    EXPECT_EQ(fresh->GetSize(), wxSize(700, 600));
+    const wxRect normal(130, 90, 640, 480);
+    fresh->SetSize(normal);
+    closeFrame(fresh);
+
+    MainFrame* restored = makeFrame();
+    EXPECT_EQ(restored->GetRect(), normal);
+    EXPECT_FALSE(restored->IsMaximized());
+    restored->Maximize(true);
+    restored->Show();
+    ASSERT_TRUE(OrvaneTests::pumpUntil([restored] { return restored->IsMaximized(); }, 2000));
+    // What a window manager does to a maximised window: it fills the screen.
+    restored->SetSize(wxRect(0, 0, 1280, 1024));
+    wxTheApp->ProcessPendingEvents();
+    closeFrame(restored);
+    const std::string saved = ConfigSandbox::readFile(userFile());
+    EXPECT_NE(saved.find("WindowMaximized=1\n"), std::string::npos);
+    EXPECT_NE(saved.find("WindowLeft=130\n"), std::string::npos);
+    EXPECT_NE(saved.find("WindowWidth=640\n"), std::string::npos);
+
+    MainFrame* maximized = makeFrame();
+    EXPECT_EQ(maximized->GetRect(), normal);
+    maximized->Show();
+    EXPECT_TRUE(OrvaneTests::pumpUntil([maximized] { return maximized->IsMaximized(); }, 2000));
+    closeFrame(maximized);
+}
+
+// A stored place on no display is moved into the first display's work area; one on a display
+// is kept as it is.
+TEST_F(MainFrameTest, WindowIsKeptOnTheDisplay)
+{
+    struct Case
+    {
+        wxRect stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{100, 50, 600, 400}, true},
+        {{5000, 4000, 600, 400}, false},
+        {{-3000, 100, 600, 400}, false},
+        {{-4000, -4000, 9000, 9000}, false},
+    };
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored.x << "," << c.stored.y);
+        ConfigSandbox::writeFile(userFile(), "[Settings]\nWindowLeft=" + std::to_string(c.stored.x) +
+                                                 "\nWindowTop=" + std::to_string(c.stored.y) +
+                                                 "\nWindowWidth=" + std::to_string(c.stored.width) +
+                                                 "\nWindowHeight=" + std::to_string(c.stored.height) + "\n");
+        MainFrame* frame = makeFrame();
+        const wxRect placed = frame->GetRect();
+        if (c.kept)
+            EXPECT_EQ(placed, c.stored);
+        else
+            EXPECT_TRUE(area.Contains(placed))
+                << placed.x << "," << placed.y << " " << placed.width << "x" << placed.height;
+        closeFrame(frame);
+    }
 }
 
 } // namespace

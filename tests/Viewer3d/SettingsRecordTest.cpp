@@ -34,6 +34,11 @@ const Expected numberSettings[] = {
     {SettingKey::AopInterpolateHoles, "AopInterpolateHoles", 0},
     {SettingKey::AopCutEdges, "AopCutEdges", 0},
     {SettingKey::RenderSurfacesInUniqueColors, "RenderSurfacesInUniqueColors", 1},
+    {SettingKey::WindowLeft, "WindowLeft", 0},
+    {SettingKey::WindowTop, "WindowTop", 0},
+    {SettingKey::WindowWidth, "WindowWidth", 0},
+    {SettingKey::WindowHeight, "WindowHeight", 0},
+    {SettingKey::WindowMaximized, "WindowMaximized", 0},
 };
 
 class SettingsRecordTest : public testing::Test
@@ -59,7 +64,7 @@ TEST_F(SettingsRecordTest, StartsWithTheDefaults)
     EXPECT_EQ(record.text(SettingKey::PanesPerspective), "");
 }
 
-TEST_F(SettingsRecordTest, FirstSaveWritesAllSixteenValuesInOrder)
+TEST_F(SettingsRecordTest, FirstSaveWritesAllValuesInOrder)
 {
     SettingsRecord record;
     record.save("Orvane");
@@ -67,7 +72,8 @@ TEST_F(SettingsRecordTest, FirstSaveWritesAllSixteenValuesInOrder)
               "[Settings]\nSurfClrR=24\nSurfClrG=111\nSurfClrB=173\nAopSizeX=100\nAopSizeY=100\n"
               "AopEdgeQuality=80\nLocale=0\nNumSimpleRenderVerts=50000\nPanesPerspective=\nLanguageChange=0\n"
               "OpenFileInExistInstance=1\nUseRotationCenter=1\nMoveToOrigin=1\nAopInterpolateHoles=0\n"
-              "AopCutEdges=0\nRenderSurfacesInUniqueColors=1\n");
+              "AopCutEdges=0\nRenderSurfacesInUniqueColors=1\nWindowLeft=0\nWindowTop=0\nWindowWidth=0\n"
+              "WindowHeight=0\nWindowMaximized=0\n");
 }
 
 TEST_F(SettingsRecordTest, ValuesRoundTripThroughTheFile)

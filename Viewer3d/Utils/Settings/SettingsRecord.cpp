@@ -27,10 +27,15 @@ const char* const keyNames[SettingsRecord::keyCount] = {
     "AopInterpolateHoles",
     "AopCutEdges",
     "RenderSurfacesInUniqueColors",
+    "WindowLeft",
+    "WindowTop",
+    "WindowWidth",
+    "WindowHeight",
+    "WindowMaximized",
 };
 
-const int numberDefaults[SettingsRecord::keyCount] = {24, 111, 173, 100, 100, 80, 0, 50000,
-                                                      0,  0,   1,   1,   1,   0,  0, 1};
+const int numberDefaults[SettingsRecord::keyCount] = {24, 111, 173, 100, 100, 80, 0, 50000, 0, 0, 1,
+                                                      1,  1,   0,   0,   1,   0,  0, 0,     0, 0};
 
 size_t indexOf(SettingKey key)
 {

@@ -27,11 +27,17 @@ enum class SettingKey
     AopInterpolateHoles,
     AopCutEdges,
     RenderSurfacesInUniqueColors,
+    WindowLeft,
+    WindowTop,
+    WindowWidth,
+    WindowHeight,
+    WindowMaximized,
     Count
 };
 
-// The viewer's user settings: 16 named values with defaults, kept in the group
-// "Settings" of the settings store. All are integers except PanesPerspective, a text.
+// The viewer's user settings: named values with defaults, kept in the group "Settings" of
+// the settings store. All are integers except PanesPerspective, a text. The main window's
+// normal (not maximised) rectangle is stored with a width of 0 until it was first saved.
 class SettingsRecord
 {
   public:
@@ -47,7 +53,7 @@ class SettingsRecord
     // report it and go on with the loaded record.
     void load(const wxString& appName);
 
-    // Writes all 16 values. Throws std::runtime_error when they cannot be written;
+    // Writes all values. Throws std::runtime_error when they cannot be written;
     // the stored settings are then unchanged.
     void save(const wxString& appName);
 
