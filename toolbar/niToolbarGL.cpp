@@ -283,13 +283,18 @@ void niToolbarGL::render(RenderContext&)
     glDisable(GL_BLEND);
 }
 
+niTBElement* niToolbarGL::elementUnder(const wxPoint& point)
+{
+    // The elements stand where the viewport of now puts them, even before the next draw.
+    layout();
+    return hitTest(point);
+}
+
 void niToolbarGL::onLeftDown(wxMouseEvent& event, niRenderWindow&)
 {
     if (!shown)
         return;
-    // The elements stand where the viewport of now puts them, even before the next draw.
-    layout();
-    niTBElement* element = hitTest(event.GetPosition());
+    niTBElement* element = elementUnder(event.GetPosition());
     if (!element)
         return;
     dispatch(DISPATCH_PRESS, *element, event);
@@ -302,9 +307,7 @@ void niToolbarGL::onLeftUp(wxMouseEvent& event, niRenderWindow&)
 {
     if (!shown)
         return;
-    // The elements stand where the viewport of now puts them, even before the next draw.
-    layout();
-    niTBElement* element = hitTest(event.GetPosition());
+    niTBElement* element = elementUnder(event.GetPosition());
     if (!element)
         return;
     dispatch(DISPATCH_RELEASE, *element, event);
@@ -318,9 +321,7 @@ void niToolbarGL::onMotion(wxMouseEvent& event, niRenderWindow&)
 {
     if (!shown)
         return;
-    // The elements stand where the viewport of now puts them, even before the next draw.
-    layout();
-    niTBElement* under = hitTest(event.GetPosition());
+    niTBElement* under = elementUnder(event.GetPosition());
     const std::vector<niTBElement*> current = elements;
     for (niTBElement* element : current) {
         if (element == under || !element->isHovered() || indexOf(element->getId()) < 0)

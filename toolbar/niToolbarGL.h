@@ -94,6 +94,8 @@ class niToolbarGL : public iViewToolbar, public wxEvtHandler
 
     // The first visible element whose rectangle holds the window point, edges included.
     niTBElement* hitTest(const wxPoint& point) const;
+    // The element hit at the point once the elements are laid out for the viewport of now.
+    niTBElement* elementUnder(const wxPoint& point);
     // The element's rectangle in the current viewport, placed against its relative-to element.
     niTBRect rectOf(const niTBElement& element) const;
     // x, y, width, height: the view's client area, or the GL viewport without a view.

@@ -6,6 +6,7 @@
 // Options: --triangles N (default 5000000). Meshes are cached in $ORVANE_BENCH_CACHE.
 
 #include "ScanMesh.h"
+#include "ViewBench.h"
 
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
@@ -18,8 +19,6 @@
 #include <GL/gl.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -36,16 +35,12 @@ using niControls::niViewToolbar;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using orvane::bench::Clock;
+using orvane::bench::msSince;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kRounds = 7;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void runEventLoopFor(int ms)
 {
@@ -169,16 +164,5 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--triangles") == 0)
             triangles = std::strtoull(argv[i + 1], nullptr, 10);
     }
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "cannot start the GUI toolkit (is DISPLAY set?)\n");
-        return 2;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxTheApp->CallOnInit();
-    const int result = run(triangles);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return orvane::bench::runWithGui(argv, [triangles] { return run(triangles); });
 }
