@@ -78,6 +78,7 @@ niRenderWindow::~niRenderWindow()
     progressiveTimer.Stop();
     makeCurrent();
     toolbar.reset();
+    tools.clear();
     renderers.removeAll();
     releaseBuffers();
 }
@@ -137,6 +138,34 @@ void niRenderWindow::addListener(niEventListener* listener)
 void niRenderWindow::setToolbar(std::unique_ptr<iViewToolbar> value)
 {
     toolbar = std::move(value);
+}
+
+void niRenderWindow::addManipulator(std::unique_ptr<iManipulator> tool)
+{
+    if (!tool)
+        return;
+    auto after = std::find(listeners.begin(), listeners.end(), &renderers);
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
+        for (const auto& held : tools) {
+            if (*it == held.get())
+                after = it;
+        }
+    }
+    listeners.insert(after == listeners.end() ? listeners.end() : after + 1, tool.get());
+    manipulators.addManipulator(tool.get());
+    tools.push_back(std::move(tool));
+}
+
+niRenderWindow::RendererList niRenderWindow::getSelectedRenderers() const
+{
+    RendererList all;
+    renderers.collectRenderers(all, 0);
+    RendererList selected;
+    for (const auto& renderer : all) {
+        if (renderer->hasSelection())
+            selected.push_back(renderer);
+    }
+    return selected;
 }
 
 void niRenderWindow::pointerLeft()
@@ -211,6 +240,13 @@ bool niRenderWindow::OnCommand(const std::string& command, niCommandResults* res
 {
     if (renderers.OnCommand(command, results))
         return true;
+    if (manipulators.OnCommand(command, results)) {
+        const RendererList selected = getSelectedRenderers();
+        if (!selected.empty())
+            manipulators.beginActive(selected, context);
+        refresh();
+        return true;
+    }
     if (camera.OnCommand(command, results)) {
         refresh();
         return true;
@@ -353,6 +389,7 @@ void niRenderWindow::drawPreview()
             for (const auto& renderer : *list)
                 drawTransformed(*renderer, context);
         }
+        manipulators.draw(context, iRenderer::LAYER_SCENE);
         context.interacting = 0;
         preview->unbind();
     }
@@ -404,6 +441,7 @@ void niRenderWindow::progressiveStep()
             drawUntil(stop);
         if (stop.index == mainList.size())
             finishScene();
+        manipulators.draw(context, iRenderer::LAYER_SCENE);
         scene->unbind();
     }
     nextIndex = stop.index;
@@ -516,6 +554,7 @@ void niRenderWindow::drawOverlay(int eye)
     }
     if (toolbar)
         toolbar->render(context);
+    manipulators.draw(context, iRenderer::LAYER_OVERLAY);
     glEnable(GL_DEPTH_TEST);
     overlay->unbind();
 }
@@ -529,7 +568,9 @@ void niRenderWindow::compose(int eye)
     finals.erase(std::remove_if(finals.begin(), finals.end(),
                                 [](const auto& r) { return r->getLayer() != iRenderer::LAYER_FINAL; }),
                  finals.end());
-    const bool copy = spare && !finals.empty();
+    const iManipulator* tool = manipulators.getActive();
+    const bool toolFinal = tool && tool->getLayer() == iRenderer::LAYER_FINAL;
+    const bool copy = spare && (!finals.empty() || toolFinal);
     if (copy) {
         scene->copyTo(*spare);
         scene->bind();
@@ -537,6 +578,7 @@ void niRenderWindow::compose(int eye)
         drawIntoAttachment();
         for (const auto& renderer : finals)
             drawTransformed(*renderer, context);
+        manipulators.draw(context, iRenderer::LAYER_FINAL);
         scene->unbind();
     }
     glDrawBuffer(stereoActive ? (eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT) : GL_BACK);

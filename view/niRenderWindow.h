@@ -1,8 +1,10 @@
 #pragma once
 
 #include "view/RenderContext.h"
+#include "view/iManipulator.h"
 #include "view/niCommandListener.h"
 #include "view/niFrameBufferObject.h"
+#include "view/niManipulatorCollection.h"
 #include "view/niMenuCollection.h"
 #include "view/niRendererCollection.h"
 #include "view/niViewCamera.h"
@@ -98,6 +100,13 @@ class niRenderWindow : public niCommandListener
     // Takes the toolbar, which then sees the mouse before every listener and is drawn in the
     // overlay pass; null removes it.
     void setToolbar(std::unique_ptr<iViewToolbar> toolbar);
+    // Takes an editing tool: it joins the manipulator collection, disabled, and the listener
+    // list after the renderer collection and the tools added before it.
+    void addManipulator(std::unique_ptr<iManipulator> tool);
+    niManipulatorCollection& getManipulators() { return manipulators; }
+    // The renderers that hold a selection, in collection order: what a tool works on.
+    RendererList getSelectedRenderers() const;
+    RenderContext& getContext() { return context; }
     iViewToolbar* getToolbar() const { return toolbar.get(); }
     // The pointer left the view: the toolbar lets go of what it hovered (tooltips included),
     // unless a listener holds the mouse.
@@ -184,6 +193,7 @@ class niRenderWindow : public niCommandListener
     void compose(int eye);
     void showBuffer(const niFrameBufferObject& buffer, bool blend);
 
+    niManipulatorCollection manipulators;
     niRendererCollection renderers;
     std::vector<niEventListener*> listeners;
     niMenuCollection menus;
@@ -204,6 +214,7 @@ class niRenderWindow : public niCommandListener
     bool previewActive = false;
     niEventListener* captured = nullptr;
     std::unique_ptr<iViewToolbar> toolbar;
+    std::vector<std::unique_ptr<iManipulator>> tools;
     std::array<std::unique_ptr<niFrameBufferObject>, kBufferSlots> buffers;
     bool stereoActive = false;
     wxGLCanvas* canvas = nullptr;

@@ -172,3 +172,92 @@ TEST_F(RenderWindowTest, FittingAnEmptySceneIsACommandThatLeavesTheCameraAlone)
     EXPECT_EQ(camera.getModelViewMatrix(), modelView);
     EXPECT_EQ(camera.getProjectionMatrix(), projection);
 }
+
+namespace {
+
+// A tool that records its input, the selections it is offered and the passes it is drawn in.
+class RecordingTool : public niControls::iManipulator
+{
+  public:
+    RecordingTool(std::vector<std::string>& log, int drawLayer) : calls(log) { layer = drawLayer; }
+
+    void onMotion(wxMouseEvent&, niRenderWindow&) override { calls.push_back("tool motion"); }
+    void render(niControls::RenderContext&) override
+    {
+        calls.push_back("draw " + std::to_string(getLayer()));
+    }
+    bool begin(const std::vector<std::shared_ptr<niControls::iRenderer>>& selected,
+               niControls::RenderContext&) override
+    {
+        calls.push_back("begin " + std::to_string(selected.size()));
+        return true;
+    }
+    void finish(bool, niControls::RenderContext&) override {}
+    bool canBegin() const override { return true; }
+    int getId() const override { return ID_TRANSFORM; }
+    bool hasTargets() const override { return false; }
+    bool OnCommand(const std::string& command, niControls::niCommandResults*) override
+    {
+        if (command != "Manipulator: Transform")
+            return false;
+        setEnabled(true);
+        return true;
+    }
+
+  private:
+    std::vector<std::string>& calls;
+};
+
+class SelectedRenderer : public TestRenderer
+{
+  public:
+    bool hasSelection() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(RenderWindowTest, ToolsSeeInputAfterLaterListenersAndBeforeTheRenderers)
+{
+    auto tool = std::make_unique<RecordingTool>(calls, niControls::iRenderer::LAYER_SCENE);
+    RecordingTool& added = *tool;
+    view().addManipulator(std::move(tool));
+    mouse(&niMouseListener::onMotion);
+    EXPECT_EQ(calls, (Calls{"third motion", "second motion", "first motion"})) << "added disabled";
+
+    calls.clear();
+    view().getManipulators().activate(niControls::iManipulator::ID_TRANSFORM);
+    EXPECT_TRUE(added.isEnabled());
+    mouse(&niMouseListener::onMotion);
+    EXPECT_EQ(calls, (Calls{"third motion", "second motion", "first motion", "tool motion"}));
+}
+
+TEST_F(RenderWindowTest, AToolCommandOffersTheSelectedRenderersToTheActiveTool)
+{
+    view().addManipulator(std::make_unique<RecordingTool>(calls, niControls::iRenderer::LAYER_SCENE));
+    EXPECT_TRUE(view().OnCommand("Manipulator: Transform", nullptr));
+    EXPECT_TRUE(calls.empty()) << "nothing selected, nothing offered";
+
+    view().getRendererCollection().addRenderer(std::make_shared<TestRenderer>());
+    view().getRendererCollection().addRenderer(std::make_shared<SelectedRenderer>());
+    EXPECT_TRUE(view().OnCommand("Manipulator: Transform", nullptr));
+    EXPECT_EQ(calls, Calls{"begin 1"});
+
+    calls.clear();
+    EXPECT_FALSE(view().OnCommand("Manipulator: Off", nullptr));
+    EXPECT_EQ(view().getManipulators().getActiveId(), 0);
+}
+
+TEST_F(RenderWindowTest, TheActiveToolIsDrawnInThePassOfItsLayer)
+{
+    using niControls::iRenderer;
+    for (int layer : {iRenderer::LAYER_SCENE, iRenderer::LAYER_OVERLAY, iRenderer::LAYER_FINAL}) {
+        calls.clear();
+        GLTestWindow host(kWidth, kHeight);
+        host.view().addManipulator(std::make_unique<RecordingTool>(calls, layer));
+        host.view().resize();
+        EXPECT_TRUE(calls.empty()) << "a disabled tool is not drawn";
+        host.view().getManipulators().activate(niControls::iManipulator::ID_TRANSFORM);
+        host.view().resize();
+        EXPECT_EQ(calls, Calls{"draw " + std::to_string(layer)});
+    }
+}
