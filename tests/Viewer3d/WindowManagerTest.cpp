@@ -135,8 +135,8 @@ class WindowManagerTest : public testing::Test
         return shot;
     }
 
-    // The share of the window in the surfaces' warm default colour (the view's background, grid and
-    // frame are grey).
+    // The share of the window in warm colours: a first surface is yellow, while the view's background,
+    // grid and frame are grey.
     double surfaceShare(const std::string& window)
     {
         const WindowPicture shot = picture(window);
@@ -195,7 +195,7 @@ TEST_F(WindowManagerTest, AFileNamedAtStartIsFramedAndTheSurfaceListComesAtAUsab
 
     // The list starts hidden; the Window menu's shortcut brings it.
     EXPECT_LT(whiteWidthAtRight(windows[0]), 50);
-    commandOutput("xdotool windowactivate --sync " + windows[0] + " key alt+l");
+    commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key alt+l");
     int width = 0;
     for (int i = 0; i < 20 && width < 180; ++i) {
         wait(250);
