@@ -252,12 +252,7 @@ bool niRenderWindow::OnCommand(const std::string& command, niCommandResults* res
         return true;
     }
     if (command == kCameraFitCommand) {
-        // A fit before the first frame would be undone by the first frame's start position.
-        if (makeCurrent())
-            placeView();
-        RendererList visible;
-        renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
-        camera.fit(visible);
+        fitCamera();
         refresh();
         return true;
     }
@@ -321,6 +316,8 @@ void niRenderWindow::restartScene()
         return;
     const wxSize size = canvas->GetClientSize();
     placeView();
+    if (fitPending)
+        fitCamera();
     renderers.prepareWaiting();
     if (!buffers[BUFFER_SCENE])
         createBuffers(size.GetWidth(), size.GetHeight());
@@ -352,6 +349,24 @@ void niRenderWindow::restartScene()
         return;
     }
     progressiveStep();
+}
+
+// A fit before the first frame would be undone by the first frame's start position, and a canvas
+// that has no size yet (a window manager maps and sizes the frame some time after it was shown)
+// has nothing to fit into: the fit then waits for the first frame with a size.
+void niRenderWindow::fitCamera()
+{
+    fitPending = true;
+    if (!makeCurrent())
+        return;
+    placeView();
+    const std::array<int, 4> viewport = camera.getViewport();
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return;
+    fitPending = false;
+    RendererList visible;
+    renderers.collectRenderers(visible, niRendererCollection::FILTER_RENDERABLE);
+    camera.fit(visible);
 }
 
 void niRenderWindow::placeView()

@@ -171,6 +171,8 @@ class niRenderWindow : public niCommandListener
     bool displayChanged() const;
     // On the first frame or fit: the viewport for the canvas and the start position.
     void placeView();
+    // Frames the renderable renderers now, or at the first frame that has a size.
+    void fitCamera();
     // The eyes drawn: two in stereo once the buffers of the second eye exist.
     int eyeCount() const;
     // A place in the main list: the renderer and the start of its next piece.
@@ -203,6 +205,7 @@ class niRenderWindow : public niCommandListener
     std::shared_ptr<iRenderer> axis;
     RenderContext context;
     bool viewPlaced = false;
+    bool fitPending = false;
     std::chrono::steady_clock::time_point stepStart;
     wxTimer progressiveTimer;
     RendererList mainList;

@@ -4,6 +4,7 @@
 #include "tests/support/EventPump.h"
 #include "tests/tools/TestSurfaces.h"
 #include "tools/niPolySurfRenderer.h"
+#include "view/glMatrices.h"
 #include "view/iIDTranslator.h"
 #include "view/iMenu.h"
 #include "view/niEventListener.h"
@@ -685,6 +686,48 @@ TEST_F(CanvasTest, TexturesOfASurfaceAddedWhileHiddenComeAtTheFirstFrameAndGoWit
     view().getRendererCollection().removeRendererById(id);
     ASSERT_TRUE(view().makeCurrent());
     EXPECT_FALSE(glIsTexture(texture));
+}
+
+} // namespace
+
+namespace {
+
+// A window manager maps and sizes a new frame some time after it was shown, so files opened at
+// start ask for a fit while the canvas is not on screen and has never had a size.
+TEST(CanvasFitTest, AFitAskedForBeforeTheCanvasHasASizeFramesTheSceneAtItsFirstFrame)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "fit test");
+    auto* canvas = new niRenderBaseWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "canvas");
+    niRenderWindow& view = canvas->getRenderWindow();
+    auto box = std::make_shared<BoxRenderer>(niTypes::niPoint3<float>(-0.02f, -0.01f, -0.01f),
+                                             niTypes::niPoint3<float>(0.02f, 0.01f, 0.01f));
+    view.getRendererCollection().addRenderer(box);
+    ASSERT_TRUE(view.OnCommand("Camera: Fit", nullptr));
+
+    frame->SetClientSize(320, 240);
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([canvas] { return canvas->IsShownOnScreen(); }, 2000));
+    pump(100);
+    view.restartScene();
+    const niControls::niViewCamera& camera = view.getCamera();
+    const auto viewport = camera.getViewport();
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const auto& corner : box->worldCorners()) {
+        const auto w =
+            niControls::projectToWindow({corner.x, corner.y, corner.z}, camera.getModelViewMatrix(),
+                                        camera.getProjectionMatrix(), viewport);
+        minX = std::min(minX, w.x);
+        maxX = std::max(maxX, w.x);
+        minY = std::min(minY, w.y);
+        maxY = std::max(maxY, w.y);
+    }
+    EXPECT_GT((maxX - minX) / viewport[2], 0.5) << minX << ".." << maxX;
+    EXPECT_GE(minX, -2);
+    EXPECT_LE(maxX, viewport[2] + 2);
+    EXPECT_GE(minY, -2);
+    EXPECT_LE(maxY, viewport[3] + 2);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 } // namespace

@@ -1,0 +1,221 @@
+// The real program on a display of its own that a window manager runs, as on a user's desktop:
+// the window manager maps and sizes the main window some time after the program showed it, so
+// whatever the program does at start meets a window that has no size yet.
+
+#include "tests/Viewer3d/RunningProgram.h"
+#include "tests/platform/ConfigSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+using OrvaneTests::awaitListening;
+using OrvaneTests::awaitWindows;
+using OrvaneTests::boxFile;
+using OrvaneTests::commandOutput;
+using OrvaneTests::ConfigSandbox;
+using OrvaneTests::Program;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTitle = "Orvane beta for Windows";
+
+void wait(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// An X server on a free display with openbox managing it; DISPLAY names it while the desktop
+// lives, so the programs and tools started meanwhile use it.
+class ManagedDesktop
+{
+  public:
+    explicit ManagedDesktop(const fs::path& folder)
+    {
+        const fs::path number = folder / "display";
+        server = std::make_unique<Program>(
+            "/bin/sh",
+            std::vector<std::string>{"-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" +
+                                               number.string() + "' 2>/dev/null"});
+        std::string text;
+        for (int i = 0; i < 100 && text.find('\n') == std::string::npos; ++i) {
+            wait(100);
+            text = ConfigSandbox::readFile(number);
+        }
+        if (text.find('\n') == std::string::npos)
+            return;
+        if (const char* old = std::getenv("DISPLAY"))
+            previousDisplay = old;
+        displaySet = true;
+        setenv("DISPLAY", (":" + text.substr(0, text.find('\n'))).c_str(), 1);
+        manager = std::make_unique<Program>("openbox", std::vector<std::string>{});
+        // The window manager announces its desktops once it manages the screen.
+        for (int i = 0; i < 100 && !managed; ++i) {
+            wait(100);
+            managed = std::atoi(commandOutput("xdotool get_num_desktops 2>/dev/null").c_str()) > 0;
+        }
+    }
+
+    ~ManagedDesktop()
+    {
+        if (manager)
+            manager->stop(SIGTERM);
+        server->stop(SIGTERM);
+        if (!displaySet)
+            return;
+        if (previousDisplay)
+            setenv("DISPLAY", previousDisplay->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+
+    ManagedDesktop(const ManagedDesktop&) = delete;
+    ManagedDesktop& operator=(const ManagedDesktop&) = delete;
+
+    bool isManaged() const { return managed; }
+
+  private:
+    std::unique_ptr<Program> server;
+    std::unique_ptr<Program> manager;
+    std::optional<std::string> previousDisplay;
+    bool displaySet = false;
+    bool managed = false;
+};
+
+// What a window shows, three bytes a pixel.
+struct WindowPicture
+{
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+
+    const unsigned char* at(int x, int y) const
+    {
+        return reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (std::size_t(y) * width + x);
+    }
+};
+
+class WindowManagerTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "openbox"}) {
+            if (commandOutput(std::string("command -v ") + tool).empty())
+                GTEST_SKIP() << tool << " is not installed";
+        }
+        desktop = std::make_unique<ManagedDesktop>(sandbox.root());
+        ASSERT_TRUE(desktop->isManaged()) << "openbox does not manage the display";
+    }
+
+    void TearDown() override { desktop.reset(); }
+
+    WindowPicture picture(const std::string& window)
+    {
+        WindowPicture shot;
+        const std::string geometry = commandOutput("xdotool getwindowgeometry " + window);
+        const std::size_t at = geometry.find("Geometry: ");
+        if (at == std::string::npos ||
+            std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &shot.width, &shot.height) != 2)
+            return {};
+        const fs::path file = sandbox.root() / "window.rgb";
+        std::system(
+            ("import -window " + window + " -depth 8 rgb:'" + file.string() + "' 2>/dev/null").c_str());
+        shot.rgb = ConfigSandbox::readFile(file);
+        if (shot.rgb.size() != std::size_t(3) * shot.width * shot.height)
+            return {};
+        return shot;
+    }
+
+    // The share of the window in warm colours: a first surface is yellow, while the view's background,
+    // grid and frame are grey.
+    double surfaceShare(const std::string& window)
+    {
+        const WindowPicture shot = picture(window);
+        if (shot.rgb.empty())
+            return 0;
+        std::size_t warm = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const unsigned char* p = shot.at(x, y);
+                warm += p[0] > p[2] + 60 && p[1] > 60 ? 1 : 0;
+            }
+        }
+        return double(warm) / (double(shot.width) * shot.height);
+    }
+
+    // The drawing goes on after the window shows: the share once it reaches min, or the last one.
+    double awaitSurfaceShare(const std::string& window, double min)
+    {
+        double share = 0;
+        for (int i = 0; i < 40 && share < min; ++i) {
+            wait(250);
+            share = surfaceShare(window);
+        }
+        return share;
+    }
+
+    // The widest run of near-white pixels in the right half of the row at 60 % of the window's
+    // height: the surface list's rows, where the view shows grey and the surfaces.
+    int whiteWidthAtRight(const std::string& window)
+    {
+        const WindowPicture shot = picture(window);
+        if (shot.rgb.empty())
+            return 0;
+        int widest = 0;
+        int run = 0;
+        for (int x = shot.width / 2; x < shot.width; ++x) {
+            const unsigned char* p = shot.at(x, shot.height * 6 / 10);
+            run = p[0] > 235 && p[1] > 235 && p[2] > 235 ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+        return widest;
+    }
+
+    ConfigSandbox sandbox;
+    std::unique_ptr<ManagedDesktop> desktop;
+};
+
+TEST_F(WindowManagerTest, AFileNamedAtStartIsFramedAndTheSurfaceListComesAtAUsableWidth)
+{
+    Program viewer({boxFile(sandbox.root())});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    const double share = awaitSurfaceShare(windows[0], 0.3);
+    EXPECT_GT(share, 0.3);
+    EXPECT_LT(share, 0.9);
+
+    // The list starts hidden; the Window menu's shortcut brings it.
+    EXPECT_LT(whiteWidthAtRight(windows[0]), 50);
+    commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key alt+l");
+    int width = 0;
+    for (int i = 0; i < 20 && width < 180; ++i) {
+        wait(250);
+        width = whiteWidthAtRight(windows[0]);
+    }
+    EXPECT_GE(width, 180);
+    EXPECT_LE(width, 320);
+}
+
+TEST_F(WindowManagerTest, AFileHandedOverByASecondStartIsFramed)
+{
+    Program first({});
+    const auto windows = awaitWindows(first.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_TRUE(awaitListening(sandbox.root() / "run/Orvane-instance"));
+    Program second({boxFile(sandbox.root())});
+    EXPECT_EQ(second.awaitExit(20000), 0);
+    const double share = awaitSurfaceShare(windows[0], 0.3);
+    EXPECT_GT(share, 0.3);
+    EXPECT_LT(share, 0.9);
+}
+
+} // namespace
