@@ -24,6 +24,7 @@ class wxMouseEvent;
 namespace niControls {
 
 class niEventListener;
+class iObjectSelector;
 class iViewToolbar;
 
 // The scene controller of the 3D view: it owns the renderer collection and the camera, hands
@@ -99,6 +100,10 @@ class niRenderWindow : public niCommandListener
     // overlay pass; null removes it.
     void setToolbar(std::unique_ptr<iViewToolbar> toolbar);
     iViewToolbar* getToolbar() const { return toolbar.get(); }
+    // Takes the selector, which sees the mouse right after the camera, adds to the context menu,
+    // draws its feedback in the overlay pass and picks the point of a double click; null removes it.
+    void setSelector(std::unique_ptr<iObjectSelector> selector);
+    iObjectSelector* getSelector() const { return selector.get(); }
     // The pointer left the view: the toolbar lets go of what it hovered (tooltips included),
     // unless a listener holds the mouse.
     void pointerLeft();
@@ -204,6 +209,7 @@ class niRenderWindow : public niCommandListener
     bool previewActive = false;
     niEventListener* captured = nullptr;
     std::unique_ptr<iViewToolbar> toolbar;
+    std::unique_ptr<iObjectSelector> selector;
     std::array<std::unique_ptr<niFrameBufferObject>, kBufferSlots> buffers;
     bool stereoActive = false;
     wxGLCanvas* canvas = nullptr;

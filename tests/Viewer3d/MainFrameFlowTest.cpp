@@ -188,7 +188,7 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
     frame->UpdateWindowUI();
     for (int id : {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,
                    MainFrame::ID_SELECT_POINTS})
-        EXPECT_FALSE(bar->IsEnabled(id)) << id;
+        EXPECT_TRUE(bar->IsEnabled(id)) << id;
     EXPECT_TRUE(bar->IsEnabled(MainFrame::ID_HOME));
     EXPECT_TRUE(bar->IsEnabled(MainFrame::ID_OPTIONS));
 }
