@@ -16,7 +16,10 @@ bool hasMask(int type)
 
 std::vector<int> markedIndices(const std::vector<unsigned char>& marks)
 {
+    // Sized once: growing by doubling would hold up to one and a half copies at its peak.
     std::vector<int> indices;
+    indices.reserve(static_cast<std::size_t>(
+        std::count_if(marks.begin(), marks.end(), [](unsigned char m) { return m != 0; })));
     for (std::size_t i = 0; i < marks.size(); ++i) {
         if (marks[i])
             indices.push_back(static_cast<int>(i));

@@ -922,12 +922,12 @@ void niPolySurfRenderer::dropStaleSelection() const
     if (revision == m_selectionRevision)
         return;
     m_selectionRevision = revision;
-    const int type = m_selection.type();
-    const std::size_t count = elementCount(type);
+    const std::size_t count = elementCount(m_selection.type());
     const bool fits = std::all_of(m_selection.indices().begin(), m_selection.indices().end(),
-                                  [count](int i) { return i >= 0 && static_cast<std::size_t>(i) < count; }) &&
-                      (m_selection.mask().empty() || m_selection.mask().size() == count);
-    if (!fits)
+                                  [count](int i) { return i >= 0 && static_cast<std::size_t>(i) < count; });
+    if (fits)
+        m_selection.rebuildMask(count);
+    else
         m_selection.clear();
 }
 
