@@ -5,6 +5,7 @@
 //   - a rectangle polygon selection over the left half of the view, visible only and through
 //     (goal <= 2 each), and the same through GL selection mode, the way picking used to work;
 //   - the commit of a paint stroke across the surface, visible only (goal <= 2);
+//   - the point under a double click, found by drawing each surface clipped to its pixel;
 //   - the peak of the program's own heap a selection adds, per triangle, beyond the selection it
 //     leaves (goal <= 2); every operator new of the program is counted, the GL driver's buffers
 //     are not (the visible-only pick draws the surface once, as a redraw does).
@@ -184,6 +185,11 @@ int run(std::size_t triangleCount, bool withGL)
         std::printf("peak extra memory, %-12s %6.2f bytes per triangle beyond the selection (goal <= 2)\n",
                     visibleOnly ? "visible only" : "through", extra / elements);
     }
+
+    // The point of a double click on the surface: one draw per surface clipped to one pixel.
+    niTypes::niPoint3<float> point;
+    const double pick = timed([&] { selector.pointUnderCursor(kSize / 4, kSize / 2, point); });
+    std::printf("double-click point              %8.0f ms  %5.2f x full draw\n", pick, pick / redraw);
 
     // A paint stroke across the middle of the surface, committed on the release of Ctrl.
     view.OnCommand("Selector: paint", nullptr);
