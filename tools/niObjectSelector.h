@@ -14,7 +14,6 @@
 namespace niControls {
 
 class niFrameBufferObject;
-class niPolySurfRenderer;
 class niRenderWindow;
 class niRenderWindowFrame;
 class VisibilityFilter;

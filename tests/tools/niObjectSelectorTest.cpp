@@ -208,6 +208,7 @@ TEST_F(SelectorTest, RectangleReplacesAddsAndRemovesByTheModifiersAtRelease)
 {
     auto grid = add(makeGrid(20, 200.0f));
     fit();
+    const niTypes::niMatrix4d fitted = view().getCamera().getModelViewMatrix();
     selector->setSelectionType(iObjectSelector::TYPE_POLYGON);
     const wxPoint a = windowOf({-150, -150, 0});
     const wxPoint b = windowOf({0, 0, 0});
@@ -221,7 +222,13 @@ TEST_F(SelectorTest, RectangleReplacesAddsAndRemovesByTheModifiersAtRelease)
     drag(a, b, NONE);
     EXPECT_FALSE(grid->hasSelection()) << "no Ctrl at the press";
 
+    const niTypes::niMatrix4d turned = view().getCamera().getModelViewMatrix();
+    view().getCamera().setModelViewMatrix(fitted);
     drag(a, b, CTRL);
+    EXPECT_EQ(view().getCamera().getModelViewMatrix(), fitted)
+        << "the selector sees a Ctrl drag before the camera";
+    EXPECT_NE(turned, fitted) << "without Ctrl the drag turned the view";
+    view().getCamera().setModelViewMatrix(fitted);
     EXPECT_EQ(grid->selectionType(), iRenderer::SELECT_POLYGON);
     expectBetween(selected(*grid), triangles(*grid, first, true), triangles(*grid, first, false));
     const std::set<int> afterFirst = selected(*grid);
