@@ -34,13 +34,6 @@ namespace {
 
 const wxPoint kNoPoint{-1, -1};
 
-enum MouseKind
-{
-    MOUSE_DOWN,
-    MOUSE_UP,
-    MOUSE_MOTION
-};
-
 struct TypeItem
 {
     int item;
@@ -168,59 +161,64 @@ void niObjectSelector::redrawOverlay()
         window->redrawOverlay();
 }
 
-// ---- rectangle ----
-
 void niObjectSelector::onLeftDown(wxMouseEvent& event, niRenderWindow& view)
 {
+    if (!isEnabled())
+        return;
     if (method == METHOD_PAINT)
         paintMouse(event, view);
     else
-        rectMouse(event, view, MOUSE_DOWN);
+        rectDown(event, view);
 }
 
 void niObjectSelector::onLeftUp(wxMouseEvent& event, niRenderWindow& view)
 {
+    if (!isEnabled())
+        return;
     if (method == METHOD_PAINT)
         paintMouse(event, view);
     else
-        rectMouse(event, view, MOUSE_UP);
+        rectUp(event, view);
 }
 
 void niObjectSelector::onMotion(wxMouseEvent& event, niRenderWindow& view)
 {
+    if (!isEnabled())
+        return;
     if (method == METHOD_PAINT)
         paintMouse(event, view);
     else
-        rectMouse(event, view, MOUSE_MOTION);
+        rectMotion(event, view);
 }
 
-void niObjectSelector::rectMouse(wxMouseEvent& event, niRenderWindow& view, int kind)
+void niObjectSelector::rectDown(wxMouseEvent& event, niRenderWindow& view)
 {
-    if (!isEnabled())
+    if (!event.ControlDown())
         return;
-    const wxPoint at = event.GetPosition();
-    if (kind == MOUSE_DOWN) {
-        if (!event.ControlDown())
-            return;
-        dragStart = at;
-        dragEnd = kNoPoint;
+    dragStart = event.GetPosition();
+    dragEnd = kNoPoint;
+    event.Skip();
+    view.captureInput(this);
+}
+
+void niObjectSelector::rectMotion(wxMouseEvent& event, niRenderWindow& view)
+{
+    if (!isSet(dragStart))
+        return;
+    if (event.LeftIsDown() && event.ControlDown()) {
+        dragEnd = event.GetPosition();
+        rectShown = true;
         event.Skip();
-        view.captureInput(this);
-        return;
+    } else {
+        // Ctrl let go during the drag: the rectangle is abandoned.
+        dragStart = dragEnd = kNoPoint;
+        view.releaseInput(this);
     }
-    if (kind == MOUSE_MOTION) {
-        if (event.LeftIsDown() && event.ControlDown() && isSet(dragStart)) {
-            dragEnd = at;
-            rectShown = true;
-            event.Skip();
-            redrawOverlay();
-        } else if (isSet(dragStart)) {
-            dragStart = dragEnd = kNoPoint;
-            view.releaseInput(this);
-            redrawOverlay();
-        }
-        return;
-    }
+    redrawOverlay();
+}
+
+void niObjectSelector::rectUp(wxMouseEvent& event, niRenderWindow& view)
+{
     const bool started = isSet(dragStart);
     const bool dragged = started && isSet(dragEnd);
     const wxRect rect(std::min(dragStart.x, dragEnd.x), std::min(dragStart.y, dragEnd.y),
@@ -338,12 +336,8 @@ bool niObjectSelector::grabSceneDepth(VisibilityFilter& filter, const RendererLi
     return grabbed;
 }
 
-// ---- paint ----
-
 void niObjectSelector::paintMouse(wxMouseEvent& event, niRenderWindow& view)
 {
-    if (!isEnabled())
-        return;
     const wxPoint at = event.GetPosition();
     if (event.ControlDown() && event.LeftIsDown()) {
         if (!painting) {
@@ -447,50 +441,56 @@ void niObjectSelector::stamp(const wxPoint& point)
     }
 }
 
-void niObjectSelector::commitPaint()
+// One byte per overlay pixel, 1 where the brush went.
+niImage<unsigned char> niObjectSelector::paintMask() const
 {
-    if (!window || overlay.empty() || !window->makeCurrent()) {
-        removeOverlay();
-        return;
-    }
     niImage<unsigned char> mask;
     mask.create(overlay.width, overlay.height, 1, overlay.width);
     for (int y = 0; y < overlay.height; ++y) {
+        const unsigned char* pixel = overlay.row(y);
+        unsigned char* out = mask.row(y);
         for (int x = 0; x < overlay.width; ++x)
-            mask.data[static_cast<std::size_t>(y) * mask.rowLength + x] =
-                overlay.data[static_cast<std::size_t>(y) * overlay.rowLength + 4 * x + 3] != 0;
+            out[x] = pixel[4 * x + 3] != 0;
     }
+    return mask;
+}
+
+void niObjectSelector::commitPaint()
+{
+    if (!window || overlay.empty() || !window->makeCurrent() || selectionType == TYPE_EDGE) {
+        removeOverlay();
+        overlay = niImage<unsigned char>();
+        return;
+    }
+    const niImage<unsigned char> mask = paintMask();
+    removeOverlay();
+    overlay = niImage<unsigned char>();
     RendererList surfaces;
     window->getRendererCollection().getSurfaceRenderers(
         surfaces, niRendererCollection::FILTER_RENDERABLE | niRendererCollection::FILTER_SELECTABLE);
     niViewCamera& camera = window->getCamera();
     const std::array<int, 4> viewport = camera.getViewport();
+    VisibilityFilter filter;
     glPushAttrib(GL_VIEWPORT_BIT);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     camera.applyEye(0);
-    VisibilityFilter filter;
-    const bool filtered = visibleOnly;
-    const bool ready = !filtered || grabSceneDepth(filter, surfaces);
+    const bool ready = !visibleOnly || grabSceneDepth(filter, surfaces);
     glPopAttrib();
+    if (!ready)
+        return;
     const niMatrix4d viewMatrix = camera.getProjectionMatrix() * camera.getModelViewMatrix();
     RendererList changed;
     for (const auto& renderer : surfaces) {
         auto* surface = dynamic_cast<niPolySurfRenderer*>(renderer.get());
-        if (!ready || !surface || surface->getObjectKind() != iRenderer::KIND_SURFACE ||
-            selectionType == TYPE_EDGE)
+        if (!surface)
             continue;
         surface->setSelectionMask(selectionType, paintedElements(*surface, selectionType, mask, viewMatrix,
-                                                                 filtered ? &filter : nullptr));
+                                                                 visibleOnly ? &filter : nullptr));
         if (surface->hasSelection())
             changed.push_back(renderer);
     }
-    removeOverlay();
-    overlay = niImage<unsigned char>();
-    if (ready)
-        reportChange(changed);
+    reportChange(changed);
 }
-
-// ---- double click and the nearest surface ----
 
 void niObjectSelector::onLeftDClick(wxMouseEvent& event, niRenderWindow& view)
 {
@@ -575,8 +575,6 @@ bool niObjectSelector::pointUnderCursor(int x, int y, niPoint3<float>& point)
     return true;
 }
 
-// ---- feedback ----
-
 void niObjectSelector::drawFeedback()
 {
     if (method == METHOD_RECT && isSet(dragStart) && isSet(dragEnd))
@@ -645,8 +643,6 @@ void niObjectSelector::drawBrushFeedback() const
     glEnd();
     glPopAttrib();
 }
-
-// ---- commands and menu ----
 
 bool niObjectSelector::OnCommand(const std::string& command, niCommandResults* results)
 {

@@ -114,12 +114,15 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
                      unsigned char* pixels) override;
 
   private:
-    void rectMouse(wxMouseEvent& event, niRenderWindow& view, int kind);
+    void rectDown(wxMouseEvent& event, niRenderWindow& view);
+    void rectMotion(wxMouseEvent& event, niRenderWindow& view);
+    void rectUp(wxMouseEvent& event, niRenderWindow& view);
     void paintMouse(wxMouseEvent& event, niRenderWindow& view);
     void beginOverlay(niRenderWindow& view);
     void removeOverlay();
     void stamp(const wxPoint& point);
     void stampLine(const wxPoint& to);
+    niTypes::niImage<unsigned char> paintMask() const;
     void commitPaint();
     bool grabSceneDepth(VisibilityFilter& filter, const RendererList& renderers);
     void clearSelections(const RendererList& renderers);
