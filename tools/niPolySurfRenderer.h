@@ -80,7 +80,6 @@ class niPolySurfRenderer : public iRenderer
     // is not zero; a mask of another length selects nothing.
     void setSelectionMask(int selectionType, std::vector<unsigned char> mask);
     bool hasSelection() const override;
-    PickPath pickPath() const { return m_pickPath; }
     void setPickPath(PickPath path) { m_pickPath = path; }
     niTypes::niMatrix4d getTransform() const override;
     void setTransform(const niTypes::niMatrix4d& transform) override;
