@@ -16,6 +16,7 @@
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
+#include "tools/niObjectSelector.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/niCommandResults.h"
 #include "view/niRenderWindow.h"
@@ -149,6 +150,20 @@ const ButtonItem buttonItems[] = {
     {MainFrame::ID_BACKFACE_SHOW, niControls::niViewToolbar::BUTTON_SHOW},
     {MainFrame::ID_BACKFACE_CULL, niControls::niViewToolbar::BUTTON_CULL},
     {MainFrame::ID_BACKFACE_BLACK, niControls::niViewToolbar::BUTTON_BLACK},
+    {MainFrame::ID_SELECT_THROUGH, niControls::niViewToolbar::BUTTON_SELECT_THROUGH},
+};
+
+// Items that choose the kind of element the selector selects.
+struct SelectionItem
+{
+    int id;
+    int type;
+};
+
+const SelectionItem selectionItems[] = {
+    {MainFrame::ID_SELECT_OBJECTS, niControls::iObjectSelector::TYPE_OBJECT},
+    {MainFrame::ID_SELECT_POLYGONS, niControls::iObjectSelector::TYPE_POLYGON},
+    {MainFrame::ID_SELECT_POINTS, niControls::iObjectSelector::TYPE_VERTEX},
 };
 
 // Items that show a value of a view state answered by a "get" command.
@@ -163,10 +178,6 @@ const StateItem featureItems[] = {
     {MainFrame::ID_TOGGLE_NORMALS, "Render: NormalsForVertex get", 0},
     {MainFrame::ID_TOGGLE_BOUNDARY, "Render: BoundaryLine get", 0},
 };
-
-// Items whose dialog or tool the program does not have yet.
-const int unavailableItems[] = {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS,
-                                MainFrame::ID_SELECT_POLYGONS, MainFrame::ID_SELECT_POINTS};
 
 bool isTranslucentSurface(const niControls::iRenderer& renderer)
 {
@@ -287,6 +298,7 @@ void MainFrame::createView()
     view().setDecorations(decorations, decorations->getGrid(), decorations->getAxis());
     view().setTranslucencyTest(isTranslucentSurface);
     m_toolbar = &niControls::niViewToolbar::install(*m_viewHost);
+    niControls::niObjectSelector::install(*m_viewHost);
     m_toolbar->getToolbar().setVisible(m_toolbar->getId(niControls::niViewToolbar::BUTTON_STEREO), false);
     // The back-face mode starts as black, matching the view's default.
     m_toolbar->click(niControls::niViewToolbar::BUTTON_BLACK);
@@ -551,6 +563,9 @@ void MainFrame::bindMenuActions()
     for (const ButtonItem& item : buttonItems)
         Bind(
             wxEVT_MENU, [this, item](wxCommandEvent&) { m_toolbar->click(item.button); }, item.id);
+    for (const SelectionItem& item : selectionItems)
+        Bind(
+            wxEVT_MENU, [this, item](wxCommandEvent&) { selectElements(item.type); }, item.id);
     Bind(wxEVT_MENU, &MainFrame::onStereo, this, ID_STEREO);
     Bind(wxEVT_MENU, &MainFrame::onAbout, this, wxID_ABOUT);
 }
@@ -573,9 +588,15 @@ void MainFrame::bindMenuStates()
         Bind(
             wxEVT_UPDATE_UI, [this, item](wxUpdateUIEvent& event) { event.Check(ask(item.get) != 0); },
             item.id);
-    for (int id : unavailableItems)
+    for (const SelectionItem& item : selectionItems)
         Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+            wxEVT_UPDATE_UI,
+            [this, item](wxUpdateUIEvent& event) {
+                const niControls::iObjectSelector* selector = view().getSelector();
+                event.Enable(selector != nullptr);
+                event.Check(selector && selector->getSelectionType() == item.type);
+            },
+            item.id);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) {
@@ -590,6 +611,15 @@ void MainFrame::bindMenuStates()
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) { event.Check(view().getGrid() && view().getGrid()->isRenderable()); },
         ID_GRID);
+}
+
+void MainFrame::selectElements(int type) const
+{
+    niControls::iObjectSelector* selector = view().getSelector();
+    if (!selector)
+        return;
+    selector->setEnabled(true);
+    selector->setSelectionType(type);
 }
 
 void MainFrame::onStereo(wxCommandEvent& event)

@@ -122,6 +122,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void toggleGrid() const;
     void setProjection(const char* command) const;
     void toggleSurfaceList();
+    // Switches the selector on for the kind of element (iObjectSelector::Type).
+    void selectElements(int type) const;
     void showSettings();
     void restart();
 

@@ -22,8 +22,7 @@ niTypes::niImage<unsigned char> niTightCopy(const niTypes::niImage<unsigned char
 
 namespace {
 
-void drawFromRaster(const niTypes::niImage<unsigned char>& picture, const double raster[3], bool topDown,
-                    bool allowBlend)
+void drawAtRasterPosition(const niTypes::niImage<unsigned char>& picture, bool topDown, bool allowBlend)
 {
     if (picture.empty() || (picture.channels != 3 && picture.channels != 4))
         return;
@@ -38,9 +37,15 @@ void drawFromRaster(const niTypes::niImage<unsigned char>& picture, const double
         glDisable(GL_BLEND);
     glPixelZoom(1.0f, topDown ? -1.0f : 1.0f);
     niSetTightUnpacking();
-    glRasterPos3d(raster[0], raster[1], raster[2]);
     glDrawPixels(shown.width, shown.height, format, GL_UNSIGNED_BYTE, shown.data);
     glPixelZoom(1.0f, 1.0f);
+}
+
+void drawFromRaster(const niTypes::niImage<unsigned char>& picture, const double raster[3], bool topDown,
+                    bool allowBlend)
+{
+    glRasterPos3d(raster[0], raster[1], raster[2]);
+    drawAtRasterPosition(picture, topDown, allowBlend);
 }
 
 } // namespace
@@ -54,10 +59,19 @@ void niDrawPictureAt(const niTypes::niImage<unsigned char>& picture, int x, int 
     double projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    // A raster position on the edge of the viewport (a picture hanging from the top edge) may
+    // round to just outside it and be dropped: start from the viewport's centre and move the
+    // raster position to the corner without clipping.
+    const double centre[2] = {viewport[0] + viewport[2] / 2.0, viewport[1] + viewport[3] / 2.0};
     double raster[3] = {};
-    gluUnProject(viewport[0] + x, viewport[1] + viewport[3] - y, 0.5, modelView, projection, viewport.data(),
-                 &raster[0], &raster[1], &raster[2]);
-    drawFromRaster(picture, raster, topDown, allowBlend);
+    gluUnProject(centre[0], centre[1], 0.5, modelView, projection, viewport.data(), &raster[0], &raster[1],
+                 &raster[2]);
+    glRasterPos3d(raster[0], raster[1], raster[2]);
+    GLfloat at[4] = {};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+    glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(viewport[0] + x - at[0]),
+             static_cast<GLfloat>(viewport[1] + viewport[3] - y - at[1]), nullptr);
+    drawAtRasterPosition(picture, topDown, allowBlend);
 }
 
 void niDrawPictureAtPoint(const niTypes::niImage<unsigned char>& picture,

@@ -312,6 +312,9 @@ void niViewToolbar::act(Button button, bool on)
     case BUTTON_BLACK:
         frame.setBackface(button - BUTTON_SHOW);
         return;
+    case BUTTON_SELECT_THROUGH:
+        frame.setSelectThrough(on);
+        return;
     default:
         break;
     }

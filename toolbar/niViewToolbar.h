@@ -69,7 +69,7 @@ class niViewToolbar : public niToolbarGLEvent
     void click(Button button);
     // Puts a toggle in a state without running its action.
     void setPressed(Button button, bool pressed);
-    // Runs for clicks of the apply, cancel, Select Through and tool buttons.
+    // Runs for clicks of the apply, cancel and tool buttons.
     void setAction(Button button, Action action);
     // Shows or hides the apply and cancel buttons.
     void setToolButtonsShown(bool shown);

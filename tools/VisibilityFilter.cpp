@@ -67,7 +67,13 @@ bool applyProjective(const niMatrix4d& m, const double in[3], double out[3])
 
 bool VisibilityFilter::grab()
 {
-    niTypes::niImage<float> depth;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return false;
+    // The depths are read straight into the filter's own array: one picture, not two.
+    std::vector<float> values(static_cast<std::size_t>(viewport[2]) * static_cast<std::size_t>(viewport[3]));
+    niTypes::niImage<float> depth(viewport[2], viewport[3], 1, viewport[2], values.data());
     if (!niTypes::niGrabDepth(depth))
         return false;
 
@@ -75,7 +81,7 @@ bool VisibilityFilter::grab()
     GLdouble modelView[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    return assign(std::vector<float>(depth.data, depth.data + depth.size), depth.width, depth.height,
+    return assign(std::move(values), depth.width, depth.height,
                   fromGLLayout(projection) * fromGLLayout(modelView));
 }
 

@@ -30,7 +30,9 @@ Viewport currentViewport()
 // floats, and turns the rows so that the top one comes first.
 void readDepth(niImage<float>& image, int column, int row, int width, int height)
 {
-    image.create(width, height, 1, width);
+    // A picture of this shape already, the caller's buffer included, is read into as it is.
+    if (image.width != width || image.height != height || image.channels != 1 || image.rowLength != width)
+        image.create(width, height, 1, width);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);

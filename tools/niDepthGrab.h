@@ -5,8 +5,8 @@
 namespace niTypes {
 
 // Reads the depth buffer of the current GL viewport into a one-channel picture of window
-// depths in [0, 1] with tightly packed rows, row 0 on top. False when the viewport has no
-// width or height.
+// depths in [0, 1] with tightly packed rows, row 0 on top, reusing the picture's memory when it
+// has that shape already. False when the viewport has no width or height.
 bool niGrabDepth(niImage<float>& image);
 
 // Reads the part of the current viewport between the corners (x0, y0) and (x1, y1), given in

@@ -16,7 +16,10 @@ bool hasMask(int type)
 
 std::vector<int> markedIndices(const std::vector<unsigned char>& marks)
 {
+    // Sized once: growing by doubling would hold up to one and a half copies at its peak.
     std::vector<int> indices;
+    indices.reserve(static_cast<std::size_t>(
+        std::count_if(marks.begin(), marks.end(), [](unsigned char m) { return m != 0; })));
     for (std::size_t i = 0; i < marks.size(); ++i) {
         if (marks[i])
             indices.push_back(static_cast<int>(i));
@@ -47,6 +50,37 @@ int niElementSelection::combine(int type, int mode, const std::vector<int>& hits
         m_indices = hits;
     }
     rebuildMask(elementCount);
+    return static_cast<int>(m_indices.size());
+}
+
+int niElementSelection::combineMask(int type, int mode, std::vector<unsigned char> hits)
+{
+    const bool keepOld = type == m_type && (mode == ADD || mode == REMOVE);
+    m_type = type;
+    if (type == iRenderer::SELECT_OBJECT) {
+        const bool hit = std::any_of(hits.begin(), hits.end(), [](unsigned char h) { return h != 0; });
+        m_indices = hit ? std::vector<int>{0} : std::vector<int>();
+        m_mask.clear();
+        return static_cast<int>(m_indices.size());
+    }
+    // Old marks become 2 so that one pass over the mask can keep them or take the hits away.
+    constexpr unsigned char kOld = 2;
+    for (unsigned char& h : hits)
+        h = h ? 1 : 0;
+    if (keepOld) {
+        for (int i : m_indices)
+            hits.at(static_cast<std::size_t>(i)) |= kOld;
+    }
+    for (unsigned char& h : hits) {
+        if (mode == ADD)
+            h = h ? 1 : 0;
+        else if (mode == REMOVE)
+            h = h == kOld ? 1 : 0;
+    }
+    m_indices = markedIndices(hits);
+    m_mask.clear();
+    if (!m_indices.empty())
+        m_mask = std::move(hits);
     return static_cast<int>(m_indices.size());
 }
 

@@ -30,6 +30,10 @@ class niElementSelection
     // elements of type; a hit outside it throws std::out_of_range. Returns the selected count.
     int combine(int type, int mode, const std::vector<int>& hits, std::size_t elementCount);
 
+    // As combine with the hits given as one byte per element of type (non-zero = hit), which
+    // becomes the selected mask. Returns the selected count.
+    int combineMask(int type, int mode, std::vector<unsigned char> hits);
+
     // Replaces the selection. The object type accepts only {0}; polygons and vertices accept a
     // list whose indices all lie in [0, elementCount); an empty list is always accepted. A
     // refused list leaves the selection empty. Returns whether the list was accepted.

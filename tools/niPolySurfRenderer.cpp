@@ -1,6 +1,7 @@
 #include "tools/niPolySurfRenderer.h"
 
 #include "tools/VisibilityFilter.h"
+#include "tools/niClipPick.h"
 #include "tools/niDepthOrder.h"
 #include "tools/niGLTexture.h"
 #include "tools/niNormalLengths.h"
@@ -146,6 +147,10 @@ void niPolySurfRenderer::setSurface(const SurfacePtr& surface, const std::option
     m_textureName = 0;
     m_materialTextureNames.clear();
     m_surface = surface;
+    // A selection names elements of the former surface.
+    m_selection.clear();
+    m_hits.clear();
+    m_selectionRevision = m_surface ? m_surface->getRevision() : 0;
     m_normalLengths.clear();
     m_normalLengthsRevision = 0;
     m_coordinateCheckRevision = 0;
@@ -717,17 +722,73 @@ void niPolySurfRenderer::drawPickElements(int selectionType, int firstId)
 int niPolySurfRenderer::select(int selectionType, int selectionMode, const VisibilityFilter* filter)
 {
     m_hits.clear();
+    dropStaleSelection();
     try {
+        if (m_pickPath == PICK_AUTO && cpuPickExact()) {
+            const int selected =
+                m_selection.combineMask(selectionType, selectionMode, cpuHits(selectionType, filter));
+            m_selectionRevision = m_surface ? m_surface->getRevision() : 0;
+            return selected;
+        }
         int count = 0;
         m_hits = readHits(selectionType, count);
         if (filter)
             removeHidden(selectionType, *filter);
-        return m_selection.combine(selectionType, selectionMode, m_hits, static_cast<std::size_t>(count));
+        const int selected =
+            m_selection.combine(selectionType, selectionMode, m_hits, static_cast<std::size_t>(count));
+        m_selectionRevision = m_surface ? m_surface->getRevision() : 0;
+        return selected;
     } catch (const std::bad_alloc&) {
         m_hits.clear();
         m_selection.assign(selectionType, {}, elementCount(selectionType));
         return 0;
     }
+}
+
+// Face culling and user clip planes change what GL selection reports; the processor's pick
+// leaves them to GL.
+bool niPolySurfRenderer::cpuPickExact() const
+{
+    if (glIsEnabled(GL_CULL_FACE))
+        return false;
+    GLint planes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    for (GLint plane = 0; plane < planes; ++plane) {
+        if (glIsEnabled(static_cast<GLenum>(GL_CLIP_PLANE0 + plane)))
+            return false;
+    }
+    return true;
+}
+
+std::vector<unsigned char> niPolySurfRenderer::cpuHits(int selectionType,
+                                                       const VisibilityFilter* filter) const
+{
+    const std::size_t count = elementCount(selectionType);
+    if (count == 0)
+        return {};
+    const niMatrix4d& transform = m_surface->transform();
+    niClipPick pick(niClipPick::currentClipMatrix(transform), m_surface->vertices());
+    const auto& triangles = m_surface->triangles();
+    std::vector<unsigned char> hits(count, 0);
+    if (selectionType == SELECT_OBJECT) {
+        hits[0] = std::any_of(triangles.begin(), triangles.end(),
+                              [&pick](const niPoint3<int>& t) { return pick.triangleHit(t); });
+        return hits;
+    }
+    const auto visible = [&](int v) {
+        return !filter || pick.visible(static_cast<std::size_t>(v), transform, *filter);
+    };
+    if (selectionType == SELECT_POLYGON) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const niPoint3<int>& t = triangles[i];
+            hits[i] =
+                !isTriangleHidden(i) && pick.triangleHit(t) && (visible(t.x) || visible(t.y) || visible(t.z));
+        }
+        return hits;
+    }
+    for (std::size_t v = 0; v < count; ++v)
+        hits[v] = !isVertexHidden(v) && pick.pointHit(v) && visible(static_cast<int>(v));
+    return hits;
 }
 
 void niPolySurfRenderer::removeHidden(int selectionType, const VisibilityFilter& filter)
@@ -822,6 +883,52 @@ void niPolySurfRenderer::setSelection(int selectionType, const std::vector<int>&
     m_hits.clear();
     m_selection.clear();
     m_selection.assign(selectionType, indices, elementCount(selectionType));
+    m_selectionRevision = m_surface ? m_surface->getRevision() : 0;
+}
+
+void niPolySurfRenderer::setSelectionMask(int selectionType, std::vector<unsigned char> mask)
+{
+    m_hits.clear();
+    m_selection.clear();
+    if (mask.size() != elementCount(selectionType))
+        mask.assign(elementCount(selectionType), 0);
+    m_selection.combineMask(selectionType, niElementSelection::REPLACE, std::move(mask));
+    m_selectionRevision = m_surface ? m_surface->getRevision() : 0;
+}
+
+bool niPolySurfRenderer::hasSelection() const
+{
+    dropStaleSelection();
+    return !m_selection.empty();
+}
+
+const std::vector<int>& niPolySurfRenderer::selection() const
+{
+    dropStaleSelection();
+    return m_selection.indices();
+}
+
+const std::vector<unsigned char>& niPolySurfRenderer::selectedMask() const
+{
+    dropStaleSelection();
+    return m_selection.mask();
+}
+
+// An edit that changed the counts leaves indices that name other elements or none: such a
+// selection is dropped once, when the revision has moved on, instead of failing a later pick.
+void niPolySurfRenderer::dropStaleSelection() const
+{
+    const int revision = m_surface ? m_surface->getRevision() : 0;
+    if (revision == m_selectionRevision)
+        return;
+    m_selectionRevision = revision;
+    const std::size_t count = elementCount(m_selection.type());
+    const bool fits = std::all_of(m_selection.indices().begin(), m_selection.indices().end(),
+                                  [count](int i) { return i >= 0 && static_cast<std::size_t>(i) < count; });
+    if (fits)
+        m_selection.rebuildMask(count);
+    else
+        m_selection.clear();
 }
 
 niMatrix4d niPolySurfRenderer::getTransform() const

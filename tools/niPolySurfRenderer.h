@@ -21,6 +21,15 @@ class niPolySurfRenderer : public iRenderer
   public:
     using SurfacePtr = std::shared_ptr<niTypes::niPolySurface>;
 
+    // How select finds its hits: on the processor with the same results as GL selection, falling
+    // back to GL selection while state it does not model is on (face culling, clip planes), or
+    // always in GL selection mode.
+    enum PickPath
+    {
+        PICK_AUTO,
+        PICK_GL
+    };
+
     // Flags of setHiddenFlags: which visibility mask is in force.
     enum HiddenFlag
     {
@@ -62,12 +71,16 @@ class niPolySurfRenderer : public iRenderer
     // texture materials.
     std::size_t pieceableSize() const override;
     int renderPickColours(int selectionType, int firstId) override;
-    // Picks the elements of selectionType under the current projection (normally a pick matrix)
-    // in GL selection mode, keeps those the filter passes (all without one) and combines them
-    // with the selection by selectionMode (niElementSelection::Mode).
+    // Picks the elements of selectionType that GL selection reports under the current projection
+    // (normally a pick matrix) and model-view, keeps those the filter passes (all without one)
+    // and combines them with the selection by selectionMode (niElementSelection::Mode).
     int select(int selectionType, int selectionMode, const VisibilityFilter* filter) override;
     void setSelection(int selectionType, const std::vector<int>& indices) override;
-    bool hasSelection() const override { return !m_selection.empty(); }
+    // Replaces the selection by the elements whose byte in mask (one per element of the type)
+    // is not zero; a mask of another length selects nothing.
+    void setSelectionMask(int selectionType, std::vector<unsigned char> mask);
+    bool hasSelection() const override;
+    void setPickPath(PickPath path) { m_pickPath = path; }
     niTypes::niMatrix4d getTransform() const override;
     void setTransform(const niTypes::niMatrix4d& transform) override;
     bool getBoundingBox(niTypes::niBox3f& box) const override;
@@ -95,8 +108,9 @@ class niPolySurfRenderer : public iRenderer
     void setObjectKind(int kind) { objectKind = kind; }
 
     int selectionType() const { return m_selection.type(); }
-    const std::vector<int>& selection() const { return m_selection.indices(); }
-    const std::vector<unsigned char>& selectedMask() const { return m_selection.mask(); }
+    // The selection drops itself when an edit of the surface left indices that no longer fit.
+    const std::vector<int>& selection() const;
+    const std::vector<unsigned char>& selectedMask() const;
     const std::vector<int>& hitList() const { return m_hits; }
 
     // Hidden elements: a mask entry of 0 hides its triangle or vertex while the matching flag is
@@ -105,6 +119,8 @@ class niPolySurfRenderer : public iRenderer
     void setHiddenFlags(int flags) { m_hiddenFlags = flags; }
     std::vector<unsigned char>& triangleVisibility() { return m_triangleVisibility; }
     std::vector<unsigned char>& vertexVisibility() { return m_vertexVisibility; }
+    bool isTriangleHidden(std::size_t triangle) const;
+    bool isVertexHidden(std::size_t vertex) const;
 
     unsigned int textureName() const { return m_textureName; }
     const std::vector<unsigned int>& materialTextureNames() const { return m_materialTextureNames; }
@@ -142,14 +158,16 @@ class niPolySurfRenderer : public iRenderer
     void drawSelectedVertices();
     void drawPickElements(int selectionType, int firstId);
     std::vector<int> readHits(int selectionType, int& elementCount);
+    bool cpuPickExact() const;
+    // One byte per element of the type: the elements GL selection would hit that the filter passes.
+    std::vector<unsigned char> cpuHits(int selectionType, const VisibilityFilter* filter) const;
+    void dropStaleSelection() const;
     // Drops the hits the filter does not see: a polygon when none of its corners is visible.
     void removeHidden(int selectionType, const VisibilityFilter& filter);
 
     bool hasVertexNormals() const;
     bool hasTriangleNormals() const;
     bool hasVertexCoordinates() const;
-    bool isTriangleHidden(std::size_t triangle) const;
-    bool isVertexHidden(std::size_t vertex) const;
     bool anyTriangleHidden() const;
     std::size_t elementCount(int selectionType) const;
     void rebuildSelectedMask();
@@ -162,8 +180,11 @@ class niPolySurfRenderer : public iRenderer
     unsigned int m_textureName = 0;
     std::vector<unsigned int> m_materialTextureNames;
     int m_pointStep = 0;
-    niElementSelection m_selection;
+    // Mutable so that a stale selection can drop itself on any access.
+    mutable niElementSelection m_selection;
+    mutable int m_selectionRevision = 0;
     std::vector<int> m_hits;
+    PickPath m_pickPath = PICK_AUTO;
     int m_hiddenFlags = 0;
     bool m_depthSorted = false;
     std::vector<unsigned char> m_triangleVisibility;

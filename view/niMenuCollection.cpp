@@ -2,11 +2,18 @@
 
 #include "view/iMenu.h"
 
+#include <algorithm>
+
 namespace niControls {
 
 void niMenuCollection::addMenu(iMenu* contributor)
 {
     menus.push_back(contributor);
+}
+
+void niMenuCollection::removeMenu(const iMenu* contributor)
+{
+    menus.erase(std::remove(menus.begin(), menus.end(), contributor), menus.end());
 }
 
 void niMenuCollection::appendMenus(wxMenu& menu)

@@ -25,6 +25,7 @@ class niMenuCollection
 
     // Adds a contributor (not owned) after the others.
     void addMenu(iMenu* contributor);
+    void removeMenu(const iMenu* contributor);
     const std::vector<iMenu*>& getMenus() const { return menus; }
     niMenuIDManager& getIDManager() { return ids; }
 

@@ -1,6 +1,7 @@
 #include "view/niRenderWindow.h"
 
 #include "view/glMatrices.h"
+#include "view/iObjectSelector.h"
 #include "view/iViewToolbar.h"
 #include "view/niCommandTables.h"
 #include "view/niEventListener.h"
@@ -79,6 +80,7 @@ niRenderWindow::~niRenderWindow()
     makeCurrent();
     toolbar.reset();
     tools.clear();
+    setSelector(nullptr);
     renderers.removeAll();
     releaseBuffers();
 }
@@ -158,14 +160,28 @@ void niRenderWindow::addManipulator(std::unique_ptr<iManipulator> tool)
 
 niRenderWindow::RendererList niRenderWindow::getSelectedRenderers() const
 {
-    RendererList all;
-    renderers.collectRenderers(all, 0);
     RendererList selected;
-    for (const auto& renderer : all) {
+    for (const auto& renderer : renderers.getRenderers()) {
         if (renderer->hasSelection())
             selected.push_back(renderer);
     }
     return selected;
+}
+
+void niRenderWindow::setSelector(std::unique_ptr<iObjectSelector> value)
+{
+    if (selector) {
+        releaseInput(selector.get());
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), selector.get()), listeners.end());
+        menus.removeMenu(selector.get());
+    }
+    selector = std::move(value);
+    if (!selector)
+        return;
+    // After the camera, so that a Ctrl drag selects before the camera would turn the view.
+    const auto cameraAt = std::find(listeners.begin(), listeners.end(), &camera);
+    listeners.insert(cameraAt == listeners.end() ? listeners.begin() : cameraAt + 1, selector.get());
+    menus.addMenu(selector.get());
 }
 
 void niRenderWindow::pointerLeft()
@@ -247,7 +263,7 @@ bool niRenderWindow::OnCommand(const std::string& command, niCommandResults* res
         refresh();
         return true;
     }
-    if (camera.OnCommand(command, results)) {
+    if (camera.OnCommand(command, results) || (selector && selector->OnCommand(command, results))) {
         refresh();
         return true;
     }
@@ -567,6 +583,9 @@ void niRenderWindow::drawOverlay(int eye)
         if (renderer->getLayer() == iRenderer::LAYER_OVERLAY)
             drawTransformed(*renderer, context);
     }
+    // The rectangle and the brush outline follow the mouse without the scene being drawn again.
+    if (selector)
+        selector->drawFeedback();
     if (toolbar)
         toolbar->render(context);
     manipulators.draw(context, iRenderer::LAYER_OVERLAY);
@@ -650,7 +669,8 @@ void niRenderWindow::showBuffer(const niFrameBufferObject& buffer, bool blend)
 void niRenderWindow::doubleClickPick(wxMouseEvent& event)
 {
     niTypes::niPoint3<float> point;
-    context.pointValid = pickPoint(event.GetX(), event.GetY(), point);
+    context.pointValid = selector ? selector->pointUnderCursor(event.GetX(), event.GetY(), point)
+                                  : pickPoint(event.GetX(), event.GetY(), point);
     if (context.pointValid)
         context.pickedPoint = point;
     if (!event.GetSkipped())

@@ -26,6 +26,7 @@ class wxMouseEvent;
 namespace niControls {
 
 class niEventListener;
+class iObjectSelector;
 class iViewToolbar;
 
 // The scene controller of the 3D view: it owns the renderer collection and the camera, hands
@@ -108,6 +109,10 @@ class niRenderWindow : public niCommandListener
     RendererList getSelectedRenderers() const;
     RenderContext& getContext() { return context; }
     iViewToolbar* getToolbar() const { return toolbar.get(); }
+    // Takes the selector, which sees the mouse right after the camera, adds to the context menu,
+    // draws its feedback in the overlay pass and picks the point of a double click; null removes it.
+    void setSelector(std::unique_ptr<iObjectSelector> selector);
+    iObjectSelector* getSelector() const { return selector.get(); }
     // The pointer left the view: the toolbar lets go of what it hovered (tooltips included),
     // unless a listener holds the mouse.
     void pointerLeft();
@@ -218,6 +223,7 @@ class niRenderWindow : public niCommandListener
     niEventListener* captured = nullptr;
     std::unique_ptr<iViewToolbar> toolbar;
     std::vector<std::unique_ptr<iManipulator>> tools;
+    std::unique_ptr<iObjectSelector> selector;
     std::array<std::unique_ptr<niFrameBufferObject>, kBufferSlots> buffers;
     bool stereoActive = false;
     wxGLCanvas* canvas = nullptr;

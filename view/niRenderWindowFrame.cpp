@@ -1,6 +1,7 @@
 #include "view/niRenderWindowFrame.h"
 
 #include "platform/gl/GLCanvasFormat.h"
+#include "view/iObjectSelector.h"
 #include "view/niCommandTables.h"
 #include "view/niRenderBaseWindow.h"
 #include "view/niRenderWindow.h"
@@ -181,6 +182,18 @@ void niRenderWindowFrame::setShading(int choice)
 void niRenderWindowFrame::setBackface(int choice)
 {
     send(pick(kBackfaceCommands, choice));
+}
+
+void niRenderWindowFrame::setSelectThrough(bool on)
+{
+    if (iObjectSelector* selector = getRenderWindow().getSelector())
+        selector->setVisibleOnly(!on);
+}
+
+void niRenderWindowFrame::selectionChanged(int, const std::vector<std::shared_ptr<iRenderer>>&,
+                                           iObjectSelector&)
+{
+    getRenderWindow().refresh();
 }
 
 } // namespace niControls

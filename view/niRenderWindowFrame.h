@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/niObjectSelectorlListener.h"
+
 #include <wx/aui/framemanager.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -11,9 +13,9 @@ class niRenderWindow;
 
 // The host of the 3D view inside the main frame: it keeps the canvas in a docking layout,
 // re-creates the canvas (keeping the scene) when stereo is switched or the display changes,
-// hides the view while the display lacks full colour, and carries out the actions of the view's
-// toolbar buttons.
-class niRenderWindowFrame : public wxWindow
+// hides the view while the display lacks full colour, carries out the actions of the view's
+// toolbar buttons and redraws the view when the selection changes.
+class niRenderWindowFrame : public wxWindow, public niObjectSelectorlListener
 {
   public:
     static constexpr int kCanvasId = 28823;
@@ -46,6 +48,11 @@ class niRenderWindowFrame : public wxWindow
     void setShading(int choice);
     // Back faces 0 show, 1 cull, 2 black.
     void setBackface(int choice);
+    // Pressed: the selector selects through the surfaces; released: only what is visible.
+    void setSelectThrough(bool on);
+
+    void selectionChanged(int selectionType, const std::vector<std::shared_ptr<iRenderer>>& renderers,
+                          iObjectSelector& selector) override;
 
   private:
     void onTimer(wxTimerEvent& event);

@@ -17,6 +17,11 @@ using Clock = std::chrono::steady_clock;
 // Milliseconds since start.
 double msSince(Clock::time_point start);
 
+// A field of /proc/self/status in bytes (VmRSS, VmHWM).
+double statusBytes(const char* field);
+// Starts the peak resident size (VmHWM) afresh from the current one.
+void resetPeak();
+
 // A shown frame holding a view canvas of size x size pixels, once the canvas is on screen.
 niControls::niRenderBaseWindow* showViewCanvas(wxFrame*& frame, const char* title, int size);
 

@@ -46,28 +46,11 @@ namespace {
 
 using orvane::bench::Clock;
 using orvane::bench::msSince;
+using orvane::bench::resetPeak;
+using orvane::bench::statusBytes;
 
 constexpr int kSize = 800;
 constexpr double kStallGoalMs = 150.0;
-
-// A field of /proc/self/status in bytes (VmRSS, VmHWM).
-double statusBytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0 && line[length] == ':')
-            return std::atof(line.c_str() + length + 1) * 1024.0;
-    }
-    return 0.0;
-}
-
-// Starts the peak resident size afresh from the current one.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 std::string plyFile(std::size_t triangles)
 {

@@ -8,6 +8,7 @@
 #include "tests/platform/ConfigSandbox.h"
 #include "tests/support/EventPump.h"
 #include "toolbar/niGrid.h"
+#include "view/iObjectSelector.h"
 #include "view/niCommandResults.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niRenderWindow.h"
@@ -188,7 +189,7 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
     frame->UpdateWindowUI();
     for (int id : {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,
                    MainFrame::ID_SELECT_POINTS})
-        EXPECT_FALSE(bar->IsEnabled(id)) << id;
+        EXPECT_TRUE(bar->IsEnabled(id)) << id;
     EXPECT_TRUE(bar->IsEnabled(MainFrame::ID_HOME));
     EXPECT_TRUE(bar->IsEnabled(MainFrame::ID_OPTIONS));
 }
@@ -259,6 +260,28 @@ TEST_F(MainFrameFlowTest, WireOverSolidFromWireframeSwitchesToSolidFirst)
     choose(MainFrame::ID_WIRE_OVER_SOLID);
     EXPECT_EQ(ask("Render: WireOverSolid get"), 0);
     EXPECT_EQ(ask("Render: Render get"), 2);
+}
+
+TEST_F(MainFrameFlowTest, SelectionItemsSwitchTheSelectorAndShowItsState)
+{
+    niControls::iObjectSelector* selector = frame->view().getSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_FALSE(selector->isEnabled());
+    EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_OBJECTS));
+
+    choose(MainFrame::ID_SELECT_POLYGONS);
+    EXPECT_TRUE(selector->isEnabled());
+    EXPECT_EQ(selector->getSelectionType(), niControls::iObjectSelector::TYPE_POLYGON);
+    EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_POLYGONS));
+    choose(MainFrame::ID_SELECT_POINTS);
+    EXPECT_EQ(selector->getSelectionType(), niControls::iObjectSelector::TYPE_VERTEX);
+    EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_POINTS));
+
+    EXPECT_TRUE(selector->isVisibleOnly());
+    EXPECT_FALSE(isChecked(MainFrame::ID_SELECT_THROUGH));
+    choose(MainFrame::ID_SELECT_THROUGH, true);
+    EXPECT_FALSE(selector->isVisibleOnly());
+    EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_THROUGH)) << "the item follows the toolbar button";
 }
 
 TEST_F(MainFrameFlowTest, DroppedFilesLoadInOrderMovedToTheOriginWhenAsked)

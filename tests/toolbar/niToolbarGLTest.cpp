@@ -110,6 +110,8 @@ class ToolbarTest : public ToolbarViewFixture
 TEST_F(ToolbarTest, PicturesAreDrawnAtTheirAnchorsTheRightWayUp)
 {
     toolbar->addImage(solidPicture(10, 10, 255, 0, 0), 50, 50, niTBElement::BOTTOM_RIGHT, true);
+    // A picture hanging from the top edge of the view, as a full-view overlay does.
+    toolbar->addImage(solidPicture(6, 4, 255, 0, 255), 600, 0, niTBElement::TOP_LEFT, true);
     // Green on top, blue below: a button stores its picture bottom-up and must undo that.
     niTypes::niImage<unsigned char> halves = solidPicture(32, 32, 0, 0, 255);
     for (int y = 0; y < 16; ++y) {
@@ -137,6 +139,9 @@ TEST_F(ToolbarTest, PicturesAreDrawnAtTheirAnchorsTheRightWayUp)
     EXPECT_EQ(picture.GetBlue(5, 21), 255);
     EXPECT_EQ(picture.GetBlue(36, 36), 255);
     EXPECT_NE(picture.GetBlue(5, 37), 255);
+    EXPECT_EQ(picture.GetRed(600, 0), 255);
+    EXPECT_EQ(picture.GetBlue(605, 3), 255);
+    EXPECT_NE(picture.GetBlue(605, 4), 255);
 }
 
 TEST_F(ToolbarTest, EventsGoToTheEarlierOfTwoOverlappingElementsAndFollowForwardIds)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using niControls::niElementSelection;
@@ -40,6 +41,31 @@ TEST_P(CombineTest, CombinesHitsWithTheOldSelection)
     EXPECT_EQ(selection.indices(), c.expected);
     EXPECT_EQ(count, static_cast<int>(c.expected.size()));
     EXPECT_EQ(selection.type(), c.type);
+}
+
+// The same cases with the hits given as a mask: the result is the same set in ascending order,
+// and the mask becomes the selected mask.
+TEST_P(CombineTest, CombiningAHitMaskGivesTheSameSelection)
+{
+    const CombineCase& c = GetParam();
+    niElementSelection selection;
+    ASSERT_TRUE(selection.assign(c.oldType, c.old, 6));
+    Bytes hits(c.type == kObject ? 1 : 6, 0);
+    for (int h : c.hits)
+        hits.at(static_cast<std::size_t>(h)) = 7;
+    const int count = selection.combineMask(c.type, c.mode, hits);
+    Ints expected = c.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(selection.indices(), expected);
+    EXPECT_EQ(count, static_cast<int>(expected.size()));
+    EXPECT_EQ(selection.type(), c.type);
+    Bytes mask;
+    if ((c.type == kPolygon || c.type == kVertex) && !expected.empty()) {
+        mask.assign(6, 0);
+        for (int i : expected)
+            mask[static_cast<std::size_t>(i)] = 1;
+    }
+    EXPECT_EQ(selection.mask(), mask);
 }
 
 INSTANTIATE_TEST_SUITE_P(

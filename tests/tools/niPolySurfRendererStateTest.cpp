@@ -92,6 +92,25 @@ TEST(PolySurfRendererState, SetSelectionChecksIndices)
     EXPECT_TRUE(renderer.selectedMask().empty());
 }
 
+TEST(PolySurfRendererState, SelectionThatNoLongerFitsIsDroppedOnceTheRevisionChanges)
+{
+    const auto grid = makeGrid(2, 1.0f);
+    niPolySurfRenderer kept;
+    niPolySurfRenderer dropped;
+    kept.setSurface(grid, std::nullopt, 0, 0, 0, L"");
+    dropped.setSurface(grid, std::nullopt, 0, 0, 0, L"");
+    kept.setSelection(iRenderer::SELECT_POLYGON, {1, 3});
+    dropped.setSelection(iRenderer::SELECT_POLYGON, {1, 6});
+
+    grid->triangles().resize(4);
+    EXPECT_EQ(dropped.selection(), (std::vector<int>{1, 6})) << "the edit is not finished before the revision";
+    grid->incrementRevision();
+    EXPECT_FALSE(dropped.hasSelection());
+    EXPECT_TRUE(dropped.selectedMask().empty());
+    EXPECT_EQ(kept.selection(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(kept.selectedMask(), (std::vector<unsigned char>{0, 1, 0, 1}));
+}
+
 TEST(PolySurfRendererState, WithoutSurface)
 {
     niPolySurfRenderer renderer;
