@@ -198,8 +198,9 @@ double niTransformManipulator::pixelScale(const niPoint3<float>& p) const
     const auto a = unprojectFromWindow({0.0, 0.0, at.depth}, modelView, projection, viewport);
     const auto b = unprojectFromWindow({100.0, 100.0, at.depth}, modelView, projection, viewport);
     const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    // The two window points are 100 * sqrt(2) pixels apart.
     const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    return distance > 0.0 ? 100.0 / distance : 1.0;
+    return distance > 0.0 ? 100.0 * std::sqrt(2.0) / distance : 1.0;
 }
 
 niPoint3<float> niTransformManipulator::windowToWorld(int x, int y, const niPoint3<float>& p) const
