@@ -8,6 +8,9 @@
 #include "tests/platform/ConfigSandbox.h"
 #include "tests/support/EventPump.h"
 #include "toolbar/niGrid.h"
+#include "toolbar/niTBElement.h"
+#include "toolbar/niToolbarGL.h"
+#include "toolbar/niViewToolbar.h"
 #include "view/niCommandResults.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niRenderWindow.h"
@@ -120,6 +123,39 @@ class MainFrameFlowTest : public testing::Test
     DialogCatcher dialogs;
     MainFrame* frame = nullptr;
 };
+
+// A tool takes the room of the surface list while it works and gives it back; a list the user
+// had closed stays closed, and its button comes back instead.
+TEST_F(MainFrameFlowTest, ASwitchedOnToolHidesTheSurfaceListUntilItIsSwitchedOff)
+{
+    using niControls::niViewToolbar;
+    wxArrayString files;
+    files.Add(surfaceFile("tool.ply", 0, 0));
+    frame->openFiles(files, false);
+    const auto listButtonShown = [this] {
+        return frame->viewToolbar().getToolbar().find(frame->getSurfaceListButtonId())->isVisible();
+    };
+    choose(MainFrame::ID_SURFACE_LIST_WINDOW);
+    ASSERT_TRUE(frame->isSurfaceListShown());
+
+    choose(MainFrame::ID_TOOL_TRANSFORM);
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), 1);
+    EXPECT_TRUE(isChecked(MainFrame::ID_TOOL_TRANSFORM));
+    EXPECT_FALSE(frame->isSurfaceListShown());
+    EXPECT_FALSE(listButtonShown());
+    frame->viewToolbar().click(niViewToolbar::BUTTON_APPLY);
+    EXPECT_FALSE(isChecked(MainFrame::ID_TOOL_TRANSFORM));
+    EXPECT_TRUE(frame->isSurfaceListShown());
+    EXPECT_FALSE(listButtonShown());
+
+    choose(MainFrame::ID_SURFACE_LIST_WINDOW);
+    frame->viewToolbar().click(niViewToolbar::BUTTON_TRANSFORM);
+    EXPECT_FALSE(listButtonShown());
+    frame->viewToolbar().click(niViewToolbar::BUTTON_TRANSFORM);
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), 0);
+    EXPECT_FALSE(frame->isSurfaceListShown());
+    EXPECT_TRUE(listButtonShown());
+}
 
 TEST_F(MainFrameFlowTest, ViewInTheCentreAndTheSurfaceListHiddenOnTheRight)
 {
