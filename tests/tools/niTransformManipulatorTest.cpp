@@ -16,6 +16,7 @@
 #include <wx/event.h>
 
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -255,6 +256,20 @@ TEST_F(TransformToolTest, ADragAlongTheZRingTurnsAboutZ)
     EXPECT_NEAR(after.height, before.width, 3);
 }
 
+TEST_F(TransformToolTest, ADragInsideTheRingsTurnsLikeATrackball)
+{
+    startTool();
+    key('W');
+    // Inside the sphere, away from the rings: an upward drag turns the top away from the viewer,
+    // mostly about the X axis.
+    const wxPoint start = centre() + wxPoint(20, 15);
+    EXPECT_EQ(tool().hitTest(start.x, start.y), niControls::HANDLE_TRACKBALL);
+    drag(start, start + wxPoint(0, -25));
+    EXPECT_GT(transform()[0], 0.98);
+    EXPECT_LT(transform()[5], 0.95);
+    EXPECT_LT(transform()[9], -0.2) << "Y turned towards -Z";
+}
+
 TEST_F(TransformToolTest, TheCentreSquareScalesUniformlyInScalingMode)
 {
     startTool();
@@ -292,6 +307,22 @@ TEST_F(TransformToolTest, TypedValueOnTheLockedXAxisMovesByIt)
     EXPECT_FALSE(tool().isLocked());
     EXPECT_FLOAT_EQ(transform()[3], -12.0f);
     EXPECT_EQ(hint(), L"Translation mode (W - rotation mode, E - scaling mode)");
+}
+
+// In a locale that writes "1,5" the point key types its comma, which the locale then reads.
+TEST_F(TransformToolTest, TypedNumbersUseTheDecimalSeparatorOfTheLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
+        GTEST_SKIP() << "no Russian C library locale";
+    startTool();
+    key('Y');
+    type("1.5");
+    const std::wstring typed = tool().getTypedText();
+    const double moved = transform()[7];
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(typed, L"1,5");
+    EXPECT_FLOAT_EQ(moved, 1.5f);
 }
 
 TEST_F(TransformToolTest, TypedScaleRefusesZeroAndStopsAtTheSmallestFactor)
