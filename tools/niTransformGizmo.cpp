@@ -321,8 +321,10 @@ int axisHandle(int mode, int axis)
 
 void drawGizmo(const GizmoState& state, const niTypes::niMatrix4d& modelView)
 {
-    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT |
-                 GL_COLOR_BUFFER_BIT);
+    // Everything is saved: with colour material on, a colour would also change the material
+    // that the surfaces of the next frame are lit with.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_COLOR_MATERIAL);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glShadeModel(GL_SMOOTH);
     glDisable(GL_DEPTH_TEST);
@@ -334,8 +336,6 @@ void drawGizmo(const GizmoState& state, const niTypes::niMatrix4d& modelView)
     else
         drawIdle(state, modelView);
     glPopAttrib();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
 }
 
 void drawGizmoNames(const GizmoState& state, const niTypes::niMatrix4d& modelView)

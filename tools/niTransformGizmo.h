@@ -59,7 +59,8 @@ struct GizmoState
 };
 
 // Draws the gizmo with the camera's matrices loaded: what the mode and the handle in use show,
-// in the handles' colours and line widths. Leaves depth test and lighting on.
+// in the handles' colours and line widths, without depth test, texture or light. The GL state
+// is as it was afterwards.
 void drawGizmo(const GizmoState& state, const niTypes::niMatrix4d& modelView);
 // Draws what can be picked in the state's mode, each part under its selection name.
 void drawGizmoNames(const GizmoState& state, const niTypes::niMatrix4d& modelView);

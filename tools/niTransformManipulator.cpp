@@ -257,6 +257,8 @@ int niTransformManipulator::hitTest(int x, int y)
     const niViewCamera& camera = view.getCamera();
     std::array<int, 4> viewport = camera.getViewport();
     std::array<GLuint, kSelectBufferSize> buffer{};
+    // The picking draw leaves colour, line width and the like as the scene expects them.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glSelectBuffer(kSelectBufferSize, buffer.data());
     glRenderMode(GL_SELECT);
     glMatrixMode(GL_PROJECTION);
@@ -273,6 +275,7 @@ int niTransformManipulator::hitTest(int x, int y)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     const GLint hits = glRenderMode(GL_RENDER);
+    glPopAttrib();
     int found = HANDLE_NONE;
     // Each record: the name count, the depth range, then the names.
     std::size_t at = 0;
