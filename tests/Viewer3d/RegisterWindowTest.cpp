@@ -477,6 +477,22 @@ TEST_F(RegisterWindowTest, ASurfacePlacedWithTheToolIsSavedWhereItWasPlaced)
                 EXPECT_NEAR(loaded.vertices()[i][axis], expected[axis], 1e-4) << "vertex " << i;
         }
         EXPECT_EQ(loaded.transform(), niTypes::niMatrix4d());
+
+        // The other formats write the same places, corner by corner.
+        const niTypes::niPoint3<int> corners = surface->triangles()[0];
+        for (const char* extension : {"stl", "obj", "wrl"}) {
+            const fs::path other = folder / "placed" / (std::string("surface.") + extension);
+            ASSERT_TRUE(panel->saveAs(0, wxString(other.string()))) << extension;
+            niTypes::niPolySurface written;
+            ASSERT_TRUE(niTypes::loadSurface(written, other.string())) << extension;
+            ASSERT_EQ(written.triangles().size(), 1u) << extension;
+            for (int corner = 0; corner < 3; ++corner) {
+                const auto expected = offset.transform(placement.transform(before[corners[corner]]));
+                const auto& actual = written.vertices()[written.triangles()[0][corner]];
+                for (int axis = 0; axis < 3; ++axis)
+                    EXPECT_NEAR(actual[axis], expected[axis], 1e-4) << extension << " corner " << corner;
+            }
+        }
     }
 }
 
