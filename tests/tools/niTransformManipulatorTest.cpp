@@ -14,6 +14,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <wx/event.h>
+#include <wx/menu.h>
 
 #include <array>
 #include <clocale>
@@ -203,6 +204,29 @@ TEST_F(TransformToolTest, TheHintPanelShowsTheModeWhileTheToolRunsAndKeysSwitchT
     buttons->click(niViewToolbar::BUTTON_APPLY);
     EXPECT_FALSE(hintShown());
     EXPECT_EQ(view().getManipulators().getActiveId(), 0);
+}
+
+TEST_F(TransformToolTest, TheContextMenuShowsAndSwitchesTheMode)
+{
+    startTool();
+    const auto submenu = [this](wxMenu& menu) -> wxMenu* {
+        view().getMenuCollection().appendMenus(menu);
+        const int at = menu.FindItem("Manipulator");
+        return at == wxNOT_FOUND ? nullptr : menu.FindItem(at)->GetSubMenu();
+    };
+    wxMenu menu;
+    wxMenu* items = submenu(menu);
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->GetMenuItemCount(), 4u);
+    EXPECT_TRUE(items->FindItemByPosition(0)->IsChecked()) << "Enable";
+    EXPECT_TRUE(items->FindItemByPosition(1)->IsChecked()) << "Move";
+    EXPECT_EQ(items->FindItemByPosition(2)->GetItemLabelText(), "Rotate");
+
+    EXPECT_TRUE(view().getMenuCollection().onMenuCommand(items->FindItemByPosition(3)->GetId(), view()));
+    EXPECT_EQ(tool().getMode(), niControls::MODE_SCALE);
+    EXPECT_EQ(hint(), L"Scaling mode (Q - translation mode, W - rotation mode)");
+    wxMenu again;
+    EXPECT_TRUE(submenu(again)->FindItemByPosition(3)->IsChecked());
 }
 
 TEST_F(TransformToolTest, ADragOnTheXArrowMovesAlongXOnly)
