@@ -4,6 +4,7 @@
 #include "view/niRenderWindow.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace niControls {
 
