@@ -256,6 +256,9 @@ void niRenderBaseWindow::onEraseBackground(wxEraseEvent&) {}
 
 void niRenderBaseWindow::captureMouse()
 {
+    // A press in the view also gives it the keyboard: the tools' keys and the renderers' switches
+    // are typed into the view, which a click would otherwise leave with another window.
+    SetFocus();
     if (!HasCapture())
         CaptureMouse();
 }

@@ -20,6 +20,7 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -246,6 +247,18 @@ TEST_F(CanvasTest, ListenersHearFromLastToFirstAndACaptureKeepsTheMouse)
     EXPECT_EQ(calls,
               (Calls{"second leftDown", "second motion", "second leftUp", "second motion", "first motion"}));
     EXPECT_EQ(view().getCapturedListener(), nullptr);
+}
+
+// Keys typed after a press in the view go to the view, not to the window that had them before.
+TEST_F(CanvasTest, APressTakesTheKeyboard)
+{
+    auto* other = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(60, 24));
+    other->SetFocus();
+    if (!pumpUntil([other] { return wxWindow::FindFocus() == other; }, 1000))
+        GTEST_SKIP() << "this display gives no window the keyboard";
+    mouse(wxEVT_LEFT_DOWN, 100, 100);
+    mouse(wxEVT_LEFT_UP, 100, 100);
+    EXPECT_TRUE(pumpUntil([this] { return wxWindow::FindFocus() == canvas; }, 1000));
 }
 
 TEST_F(CanvasTest, MainDrawListIsShuffledTheSameWayForAGivenLength)
