@@ -17,6 +17,7 @@
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
 #include "tools/niPolySurfRenderer.h"
+#include "tools/niSmoothManipulator.h"
 #include "view/niCommandResults.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
@@ -290,6 +291,7 @@ void MainFrame::createView()
     m_toolbar->getToolbar().setVisible(m_toolbar->getId(niControls::niViewToolbar::BUTTON_STEREO), false);
     // The back-face mode starts as black, matching the view's default.
     m_toolbar->click(niControls::niViewToolbar::BUTTON_BLACK);
+    view().addManipulator(std::make_unique<niControls::niSmoothManipulator>(view()));
     addSurfaceListButton();
 }
 
