@@ -90,6 +90,8 @@ bool niSmoothManipulator::begin(const std::vector<std::shared_ptr<iRenderer>>&, 
         auto target = std::dynamic_pointer_cast<niPolySurfRenderer>(visible.front());
         if (!target || !target->surface())
             return false;
+        // Neighbourhoods and the octree of a scan of millions of vertices take seconds.
+        wxBusyCursor busy;
         niTypes::niPolySurface& surface = *target->surface();
         std::vector<niPoint3<float>> start = surface.vertices();
         surface.update(kBrushData);
@@ -136,6 +138,8 @@ void niSmoothManipulator::finish(bool revert, RenderContext&)
     if (selector)
         selector->setEnabled(selectorWasEnabled);
     showHint(L"");
+    // The brush goes, and after a cancel the surface is back where it was.
+    window.refresh();
 }
 
 void niSmoothManipulator::dropTargets()
