@@ -167,6 +167,8 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         {"&View", MainFrame::ID_SELECT_POINTS, "Select Points", wxITEM_RADIO},
         {"&View", MainFrame::ID_BACKFACE_BLACK, "Backface Black", wxITEM_RADIO},
         {"&View", MainFrame::ID_TOGGLE_BOUNDARY, "Toggle boundary on/off", wxITEM_CHECK},
+        {"&View", MainFrame::ID_TOOL_TRANSFORM, "Move/Rotate/Scale", wxITEM_CHECK},
+        {"&View", MainFrame::ID_TOOL_ERASER, "Eraser", wxITEM_CHECK},
         {"&Window", MainFrame::ID_SURFACE_LIST_WINDOW, "Surface &list window\tAlt-L", wxITEM_CHECK},
         {"&Help", MainFrame::ID_VISIT_ZANTOR, "Visit Zantor Group site", wxITEM_NORMAL},
         {"&Help", MainFrame::ID_CHECK_FOR_UPDATES, "Check For Updates", wxITEM_NORMAL},
@@ -183,7 +185,7 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         EXPECT_EQ(item->GetItemLabel(), entry.label);
         EXPECT_EQ(item->GetKind(), entry.kind);
     }
-    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 30u);
+    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 34u);
 
     frame->UpdateWindowUI();
     for (int id : {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,
