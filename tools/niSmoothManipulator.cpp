@@ -31,31 +31,6 @@ constexpr int kBrushData = niTypes::niSurface::VERTEX_NORMALS | niTypes::niSurfa
                            niTypes::niSurface::VERTEX_NEIGHBOURS | niTypes::niSurface::VERTEX_TRIANGLES;
 constexpr int kSphereSubdivisions = 30;
 
-// The inverse of an affine transform (rotation, scale, shear and translation); throws
-// std::domain_error for a singular one.
-niMatrix4d inverseAffine(const niMatrix4d& m)
-{
-    const double a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g = m[8], h = m[9], k = m[10];
-    const double co0 = e * k - f * h, co1 = f * g - d * k, co2 = d * h - e * g;
-    const double det = a * co0 + b * co1 + c * co2;
-    if (det == 0.0 || !std::isfinite(det))
-        throw std::domain_error("the surface's transform cannot be inverted");
-    const double s = 1.0 / det;
-    niMatrix4d r;
-    r[0] = co0 * s;
-    r[1] = (c * h - b * k) * s;
-    r[2] = (b * f - c * e) * s;
-    r[4] = co1 * s;
-    r[5] = (a * k - c * g) * s;
-    r[6] = (c * d - a * f) * s;
-    r[8] = co2 * s;
-    r[9] = (b * g - a * h) * s;
-    r[10] = (a * e - b * d) * s;
-    for (int row = 0; row < 3; ++row)
-        r[4 * row + 3] = -(r[4 * row] * m[3] + r[4 * row + 1] * m[7] + r[4 * row + 2] * m[11]);
-    return r;
-}
-
 // The length of the transform's first column: its scale when the scale is uniform.
 float scaleOf(const niMatrix4d& m)
 {
@@ -285,7 +260,10 @@ bool niSmoothManipulator::brushTarget(std::size_t index, const niPoint3<float>& 
     if (!surface)
         return false;
     const niMatrix4d transform = targets[index]->getTransform();
-    const niPoint3<float> local = inverseAffine(transform).transform(world);
+    niMatrix4d inverse;
+    if (!invertMatrix(transform, inverse))
+        throw std::domain_error("the surface's transform cannot be inverted");
+    const niPoint3<float> local = inverse.transform(world);
     std::vector<int>& inside = brushVertices[index];
     octrees[index].pointsInSphere(local, radius / scaleOf(transform), inside);
     if (inside.empty() || !left)
