@@ -15,41 +15,6 @@ using niTypes::niPoint3;
 
 namespace {
 
-// Gauss-Jordan inversion with partial pivoting; false for a singular matrix.
-bool invert(const niMatrix4d& source, niMatrix4d& inverse)
-{
-    niMatrix4d a = source;
-    inverse.setIdentity();
-    for (int col = 0; col < 4; ++col) {
-        int pivot = col;
-        for (int row = col + 1; row < 4; ++row) {
-            if (std::fabs(a[4 * row + col]) > std::fabs(a[4 * pivot + col]))
-                pivot = row;
-        }
-        if (std::fabs(a[4 * pivot + col]) < 1e-300)
-            return false;
-        for (int k = 0; k < 4; ++k) {
-            std::swap(a[4 * col + k], a[4 * pivot + k]);
-            std::swap(inverse[4 * col + k], inverse[4 * pivot + k]);
-        }
-        const double scale = 1.0 / a[4 * col + col];
-        for (int k = 0; k < 4; ++k) {
-            a[4 * col + k] *= scale;
-            inverse[4 * col + k] *= scale;
-        }
-        for (int row = 0; row < 4; ++row) {
-            const double factor = a[4 * row + col];
-            if (row == col || factor == 0.0)
-                continue;
-            for (int k = 0; k < 4; ++k) {
-                a[4 * row + k] -= factor * a[4 * col + k];
-                inverse[4 * row + k] -= factor * inverse[4 * col + k];
-            }
-        }
-    }
-    return true;
-}
-
 // (x, y, z, 1) through m, divided by w; false when w is 0.
 bool applyProjective(const niMatrix4d& m, const double in[3], double out[3])
 {
@@ -91,7 +56,7 @@ bool VisibilityFilter::assign(std::vector<float> depth, int width, int height, c
     m_width = m_height = 0;
     if (width <= 0 || height <= 0 || depth.size() != static_cast<std::size_t>(width) * height)
         return false;
-    if (!invert(matrix, m_inverse))
+    if (!invertMatrix(matrix, m_inverse))
         return false;
     m_depth = std::move(depth);
     m_width = width;

@@ -1,5 +1,6 @@
 #include "tools/niViewTools.h"
 
+#include "tools/niSmoothManipulator.h"
 #include "tools/niTransformManipulator.h"
 #include "view/niRenderWindow.h"
 
@@ -22,7 +23,8 @@ template <typename Tool> void addTool(niRenderWindow& view, std::unique_ptr<Tool
 void addViewTools(niRenderWindow& view)
 {
     addTool(view, std::make_unique<niTransformManipulator>(view));
-    // The smooth brush and the eraser join here, in this order.
+    addTool(view, std::make_unique<niSmoothManipulator>(view));
+    // The eraser joins here.
 }
 
 } // namespace niControls
