@@ -16,6 +16,7 @@
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
+#include "tools/niEraseManipulator.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/niCommandResults.h"
 #include "view/niRenderWindow.h"
@@ -291,6 +292,8 @@ void MainFrame::createView()
     // The back-face mode starts as black, matching the view's default.
     m_toolbar->click(niControls::niViewToolbar::BUTTON_BLACK);
     addSurfaceListButton();
+    niControls::niEraseManipulator::install(view(), &m_toolbar->getToolbar(),
+                                            m_toolbar->getId(niControls::niViewToolbar::BUTTON_ERASER));
 }
 
 void MainFrame::addSurfaceListButton()

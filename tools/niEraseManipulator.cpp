@@ -2,12 +2,15 @@
 
 #include "geometry/niProjective.h"
 #include "geometry/niRemoveHidden.h"
+#include "toolbar/niButtonGroup.h"
+#include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
 #include "tools/niBrushShapes.h"
 #include "tools/niDepthGrab.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niStrokeHide.h"
 #include "view/glMatrices.h"
+#include "view/iIDTranslator.h"
 #include "view/iViewToolbar.h"
 #include "view/niCommandResults.h"
 #include "view/niCommandTables.h"
@@ -16,6 +19,7 @@
 #include <GL/gl.h>
 #include <wx/event.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +123,45 @@ niEraseManipulator::niEraseManipulator(niRenderWindow& owner) : window(owner)
 
 niEraseManipulator::~niEraseManipulator() = default;
 
+niEraseManipulator& niEraseManipulator::install(niRenderWindow& view, niToolbarGL* toolbar,
+                                                int eraserButtonId)
+{
+    auto owned = std::make_unique<niEraseManipulator>(view);
+    niEraseManipulator& eraser = *owned;
+    if (toolbar)
+        eraser.attachModeButtons(*toolbar, eraserButtonId);
+    view.getMenuCollection().addMenu(&eraser);
+    view.addManipulator(std::move(owned));
+    return eraser;
+}
+
+void niEraseManipulator::attachModeButtons(niToolbarGL& toolbar, int besideId)
+{
+    niTBButtonParams head;
+    head.x = niTBButton::kMemberGap;
+    head.anchor = niTBElement::BELOW;
+    head.relativeToId = besideId;
+    head.visible = false;
+    head.tooltip = _("Eraser mode").ToStdWstring();
+    const std::vector<int> ids =
+        niAddButtonGroup(toolbar, this, head,
+                         {{"tb_erase_circle", _("Erase with a circle").ToStdWstring()},
+                          {"tb_erase_sphere", _("Erase with a sphere").ToStdWstring()}},
+                         mode - MODE_CIRCLE);
+    std::copy(ids.begin(), ids.end(), modeButtons.begin());
+    modeToolbar = &toolbar;
+}
+
+void niEraseManipulator::showModeButtons(bool shown)
+{
+    if (!modeToolbar)
+        return;
+    if (niTBButton* head = modeToolbar->findButton(modeButtons[0]); head && !shown)
+        head->closeGroup();
+    modeToolbar->setVisible(modeButtons[0], shown);
+    modeToolbar->requestRedraw();
+}
+
 void niEraseManipulator::setSelector(niEventListener* value, std::function<bool()> visibleOnly)
 {
     selector = value;
@@ -129,6 +172,12 @@ void niEraseManipulator::setMode(int value)
 {
     mode = value;
     layer = mode == MODE_SPHERE ? LAYER_FINAL : LAYER_OVERLAY;
+    niTBButton* chosen =
+        modeToolbar ? modeToolbar->findButton(modeButtons[mode == MODE_SPHERE ? 2 : 1]) : nullptr;
+    if (chosen && !chosen->isPressed()) {
+        chosen->press(niTBButton::PRESS_SET);
+        modeToolbar->requestRedraw();
+    }
     if (hasTargets() && octrees.size() != targets.size())
         prepareSphere();
 }
@@ -180,6 +229,7 @@ bool niEraseManipulator::begin(const RendererList&, RenderContext&)
         }
         eraseSelections();
         showHint(_("Hold ctrl to activate eraser. Scroll mouse wheel to change brush size").ToStdWstring());
+        showModeButtons(true);
         return true;
     } catch (...) {
         endRun();
@@ -258,6 +308,7 @@ void niEraseManipulator::endRun()
         selector->setEnabled(savedSelectorState);
     selectorPaused = false;
     showHint({});
+    showModeButtons(false);
 }
 
 void niEraseManipulator::commit()
@@ -537,6 +588,35 @@ void niEraseManipulator::getCommandList(std::vector<niCommandDescription>& list)
 {
     const auto& table = eraseToolCommands();
     list.insert(list.end(), table.begin(), table.end());
+}
+
+bool niEraseManipulator::appendItems(wxMenu& menu, iIDTranslator& translator)
+{
+    if (!isEnabled() || !hasTargets())
+        return false;
+    auto* modes = new wxMenu;
+    modes->AppendRadioItem(translator.toGlobal(MENU_CIRCLE), _("Erase with a circle"))
+        ->Check(mode == MODE_CIRCLE);
+    modes->AppendRadioItem(translator.toGlobal(MENU_SPHERE), _("Erase with a sphere"))
+        ->Check(mode == MODE_SPHERE);
+    menu.AppendSubMenu(modes, _("Eraser mode"));
+    return true;
+}
+
+void niEraseManipulator::onMenuCommand(int localId, niRenderWindow& view)
+{
+    if (localId != MENU_CIRCLE && localId != MENU_SPHERE)
+        return;
+    setMode(localId == MENU_SPHERE ? MODE_SPHERE : MODE_CIRCLE);
+    view.redrawOverlay();
+}
+
+void niEraseManipulator::onPress(const TBEventInfo& info, int, int)
+{
+    if (!(info.flags & TBEventInfo::FLAG_CLICK) || (info.id != modeButtons[1] && info.id != modeButtons[2]))
+        return;
+    setMode(info.id == modeButtons[2] ? MODE_SPHERE : MODE_CIRCLE);
+    window.redrawOverlay();
 }
 
 void niEraseManipulator::onMotion(const TBEventInfo&, int x, int y)

@@ -5,9 +5,11 @@
 #include "tools/niSphereObject.h"
 #include "tools/niStrokeOverlay.h"
 #include "view/iManipulator.h"
+#include "view/iMenu.h"
 
 #include <wx/gdicmn.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,14 +19,16 @@ namespace niControls {
 
 class niPolySurfRenderer;
 class niRenderWindow;
+class niToolbarGL;
 
 // The eraser of the 3D view. While it is active the user holds Ctrl and drags with the left
 // button, either painting a circle stroke on the screen (whatever lies under the stroke is erased
 // when the button comes up) or moving a sphere over the surface (whatever it touches is erased at
 // once). Erased triangles and vertices are only hidden through their renderer's visibility masks
 // during the run; finish with revert removes nothing, finish without it rewrites each surface once
-// without them.
-class niEraseManipulator : public iManipulator, public niToolbarGLEvent
+// without them. The circle or sphere is chosen in a drop-down group of the GL toolbar shown
+// while the eraser runs, in the view's context menu or by command.
+class niEraseManipulator : public iManipulator, public niToolbarGLEvent, public iMenu
 {
   public:
     using RendererList = std::vector<std::shared_ptr<iRenderer>>;
@@ -43,8 +47,24 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent
     static constexpr float kMinSphereRadius = 1.0f;
     static constexpr int kSphereSubdivisions = 30;
 
+    // Local ids of the context menu items.
+    enum MenuItem
+    {
+        MENU_CIRCLE = 0,
+        MENU_SPHERE = 1
+    };
+
     explicit niEraseManipulator(niRenderWindow& window);
     ~niEraseManipulator() override;
+
+    // Makes the eraser of a view: it joins the view's tools and context menu and, with a
+    // toolbar, puts its mode group below the element eraserButtonId (the view's Eraser button).
+    static niEraseManipulator& install(niRenderWindow& view, niToolbarGL* toolbar, int eraserButtonId);
+    // Adds the mode group (head, circle, sphere) to toolbar below the element besideId, hidden
+    // until a run begins.
+    void attachModeButtons(niToolbarGL& toolbar, int besideId);
+    // The ids of the mode group's head, circle and sphere buttons; -1 before attachModeButtons.
+    const std::array<int, 3>& getModeButtonIds() const { return modeButtons; }
 
     // The view's selector, paused while the eraser runs, and whether it picks only what is
     // visible ("Select Through" released), which decides whether a stroke erases through the
@@ -94,7 +114,12 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent
     bool OnCommand(const std::string& command, niCommandResults* results) override;
     void getCommandList(std::vector<niCommandDescription>& list) const override;
 
-    // niToolbarGLEvent: the stroke picture.
+    // iMenu: the mode, while the eraser is active.
+    bool appendItems(wxMenu& menu, iIDTranslator& translator) override;
+    void onMenuCommand(int localId, niRenderWindow& view) override;
+
+    // niToolbarGLEvent: the stroke picture and the mode group.
+    void onPress(const TBEventInfo& info, int x, int y) override;
     void onMotion(const TBEventInfo& info, int x, int y) override;
     void onImageDraw(const TBEventInfo& info, niTypes::niImage<unsigned char>& image,
                      unsigned char* pixels) override;
@@ -114,6 +139,7 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent
     void showHint(const std::wstring& text);
     void drawSphere();
     void drawCircle() const;
+    void showModeButtons(bool shown);
 
     niRenderWindow& window;
     int mode = MODE_CIRCLE;
@@ -131,6 +157,8 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent
     std::function<bool()> selectorVisibleOnly;
     bool savedSelectorState = false;
     bool selectorPaused = false;
+    niToolbarGL* modeToolbar = nullptr;
+    std::array<int, 3> modeButtons{{-1, -1, -1}};
 };
 
 } // namespace niControls

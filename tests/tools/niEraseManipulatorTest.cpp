@@ -2,13 +2,18 @@
 #include "TestSurfaces.h"
 #include "formats/niSurfaceFiles.h"
 #include "tests/toolbar/ToolbarViewFixture.h"
+#include "toolbar/niSceneDecorations.h"
+#include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/glMatrices.h"
+#include "view/iIDTranslator.h"
 #include "view/niCommandResults.h"
 #include "view/niCommandTables.h"
 
+#include <GL/gl.h>
 #include <wx/event.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 #include <array>
@@ -48,10 +53,22 @@ class EraserTest : public ToolbarViewFixture
     void SetUp() override
     {
         ToolbarViewFixture::SetUp();
-        view().setToolbar(std::make_unique<niControls::niToolbarGL>(&view()));
-        auto tool = std::make_unique<niEraseManipulator>(view());
-        eraser = tool.get();
-        view().addManipulator(std::move(tool));
+        auto owned = std::make_unique<niControls::niToolbarGL>(&view());
+        toolbar = owned.get();
+        view().setToolbar(std::move(owned));
+        // A stand-in for the view's Eraser button, which the mode group hangs below.
+        niControls::niTBButtonParams params;
+        params.normal = solidPicture(24, 24, 90, 90, 90);
+        params.x = 300;
+        params.y = 5;
+        eraserButton = toolbar->addButton(params);
+        eraser = &niEraseManipulator::install(view(), toolbar, eraserButton);
+    }
+
+    wxPoint centreOf(int id)
+    {
+        const niControls::niTBRect rect = toolbar->rectOf(*toolbar->find(id));
+        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     }
 
     RendererPtr add(const std::shared_ptr<niPolySurface>& surface)
@@ -121,6 +138,8 @@ class EraserTest : public ToolbarViewFixture
         canvas->GetEventHandler()->ProcessEvent(event);
     }
 
+    niControls::niToolbarGL* toolbar = nullptr;
+    int eraserButton = 0;
     niEraseManipulator* eraser = nullptr;
 };
 
@@ -381,6 +400,106 @@ TEST_F(EraserTest, TheSphereErasesTheVerticesWithinItsRadiusOfThePointUnderTheCu
     eraser->finish(false, view().getContext());
     EXPECT_EQ(grid->surface()->vertices().size(), 21u * 21u - std::size_t(hidden));
     EXPECT_EQ(grid->surface()->getRevision(), 2);
+}
+
+namespace {
+
+// Local menu ids become global ones 100 higher.
+class PlusHundred : public niControls::iIDTranslator
+{
+  public:
+    int toGlobal(int localId) override { return localId + 100; }
+};
+
+} // namespace
+
+TEST_F(EraserTest, TheModeIsChosenInAToolbarGroupShownWhileErasingOrInTheContextMenu)
+{
+    add(makeSquare());
+    show();
+    const auto [head, circle, sphere] = eraser->getModeButtonIds();
+    EXPECT_FALSE(toolbar->find(head)->isVisible());
+    wxMenu idle;
+    PlusHundred ids;
+    EXPECT_FALSE(eraser->appendItems(idle, ids)) << "no mode items while the eraser is off";
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(toolbar->find(head)->isVisible());
+    EXPECT_GT(toolbar->rectOf(*toolbar->find(head)).top, toolbar->rectOf(*toolbar->find(eraserButton)).bottom)
+        << "the group hangs below the Eraser button";
+    const wxPoint headAt = centreOf(head);
+    click(headAt.x, headAt.y);
+    settle();
+    ASSERT_TRUE(toolbar->find(sphere)->isVisible()) << "the head opens its choices";
+    const wxPoint sphereAt = centreOf(sphere);
+    click(sphereAt.x, sphereAt.y);
+    EXPECT_EQ(eraser->getMode(), niEraseManipulator::MODE_SPHERE);
+    EXPECT_EQ(eraser->getOctreeCount(), 1u);
+
+    view().OnCommand("Manipulator: Erase set mode circle", nullptr);
+    EXPECT_TRUE(toolbar->findButton(circle)->isPressed()) << "a command moves the choice along";
+    EXPECT_FALSE(toolbar->findButton(sphere)->isPressed());
+
+    wxMenu menu;
+    ASSERT_TRUE(eraser->appendItems(menu, ids));
+    EXPECT_TRUE(menu.FindItem(100 + niEraseManipulator::MENU_CIRCLE)->IsChecked());
+    eraser->onMenuCommand(niEraseManipulator::MENU_SPHERE, view());
+    EXPECT_EQ(eraser->getMode(), niEraseManipulator::MODE_SPHERE);
+
+    eraser->finish(true, view().getContext());
+    EXPECT_FALSE(toolbar->find(head)->isVisible());
+}
+
+TEST_F(EraserTest, TheBrushIsARedCircleOutlineOrATranslucentSphereAtTheSurface)
+{
+    // The background and the light of the viewer, without the grid.
+    auto decorations = std::make_shared<niControls::niSceneDecorations>();
+    decorations->setGridVisible(false);
+    view().setDecorations(decorations, decorations->getGrid(), decorations->getAxis());
+    add(makeSquare());
+    show();
+    ASSERT_TRUE(start());
+    const wxPoint middle(kWidth / 2, kHeight / 2);
+    const auto red = [](const niTypes::niImage<unsigned char>& picture, int x, int y) {
+        const unsigned char* p = picture.row(y) + 4 * x;
+        return p[2] > 200 && p[1] < 60 && p[0] < 60 && p[3] > 200;
+    };
+    send(wxEVT_MOTION, middle, true, false);
+    niTypes::niImage<unsigned char> drawn = overlay();
+    EXPECT_TRUE(red(drawn, middle.x + 20, middle.y) || red(drawn, middle.x + 19, middle.y));
+    EXPECT_TRUE(red(drawn, middle.x, middle.y - 20) || red(drawn, middle.x, middle.y - 19));
+    EXPECT_FALSE(red(drawn, middle.x, middle.y));
+    send(wxEVT_MOTION, middle, false, false);
+    drawn = overlay();
+    EXPECT_FALSE(red(drawn, middle.x + 20, middle.y)) << "without Ctrl there is no brush";
+
+    eraser->setMode(niEraseManipulator::MODE_SPHERE);
+    send(wxEVT_MOTION, middle, true, false);
+    ASSERT_TRUE(eraser->isCentreValid());
+    // The final pass: the tool drawn over the finished scene.
+    view().makeCurrent();
+    niControls::niFrameBufferObject* sceneBuffer =
+        view().getBuffer(niControls::niRenderWindow::BUFFER_SCENE, 0);
+    sceneBuffer->bind();
+    view().getCamera().applyEye(0);
+    const auto pixelAt = [](int x, int y) {
+        std::array<unsigned char, 4> rgba{};
+        glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    const auto plain = pixelAt(middle.x, middle.y);
+    const auto plainBeside = pixelAt(middle.x + 100, middle.y);
+    eraser->render(view().getContext());
+    glFinish();
+    const auto covered = pixelAt(middle.x, middle.y);
+    const auto beside = pixelAt(middle.x + 100, middle.y);
+    sceneBuffer->unbind();
+    // Alpha 100 of white over the grey surface.
+    EXPECT_GT(covered[0], plain[0] + 10);
+    EXPECT_LT(covered[0], 250) << "the ball is see-through";
+    EXPECT_EQ(beside, plainBeside) << "outside the ball the surface is as before";
+    key(WXK_CONTROL, false, wxEVT_KEY_UP);
+    EXPECT_FALSE(eraser->isCentreValid());
 }
 
 namespace {
