@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace niControls {
 
@@ -178,8 +179,15 @@ void niEraseManipulator::setMode(int value)
         chosen->press(niTBButton::PRESS_SET);
         modeToolbar->requestRedraw();
     }
-    if (hasTargets() && octrees.size() != targets.size())
+    if (!hasTargets() || octrees.size() == targets.size())
+        return;
+    // A surface the octree cannot hold (a coordinate that is no number) leaves the sphere
+    // without octrees: it then erases nothing instead of ending the program.
+    try {
         prepareSphere();
+    } catch (const std::exception&) {
+        octrees.clear();
+    }
 }
 
 void niEraseManipulator::grow()
@@ -483,7 +491,7 @@ bool niEraseManipulator::eraseInSphere(const niPoint3<float>& worldCentre)
     std::vector<int> found;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         niPolySurfRenderer* renderer = surfaceRenderer(targets[i]);
-        if (!renderer || !renderer->surface())
+        if (!renderer || !renderer->surface() || octrees[i].points().empty())
             continue;
         const niMatrix4d transform = renderer->getTransform();
         const double scale = std::sqrt(transform[0] * transform[0] + transform[4] * transform[4] +

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -400,6 +401,20 @@ TEST_F(EraserTest, TheSphereErasesTheVerticesWithinItsRadiusOfThePointUnderTheCu
     eraser->finish(false, view().getContext());
     EXPECT_EQ(grid->surface()->vertices().size(), 21u * 21u - std::size_t(hidden));
     EXPECT_EQ(grid->surface()->getRevision(), 2);
+}
+
+TEST_F(EraserTest, ASurfaceTheOctreeCannotHoldLeavesTheSphereErasingNothing)
+{
+    RendererPtr square = add(makeSquare());
+    show();
+    ASSERT_TRUE(start());
+    square->surface()->vertices()[3].x = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_NO_THROW(view().OnCommand("Manipulator: Erase set mode sphere", nullptr));
+    EXPECT_EQ(eraser->getMode(), niEraseManipulator::MODE_SPHERE);
+    EXPECT_EQ(eraser->getOctreeCount(), 0u);
+    send(wxEVT_MOTION, toWindow({0, 0, 0}), true, true);
+    EXPECT_EQ(square->triangleVisibility(), Mask({1, 1}));
+    eraser->finish(true, view().getContext());
 }
 
 namespace {
