@@ -1,6 +1,5 @@
 #include "tools/VisibilityFilter.h"
 
-#include "geometry/niProjective.h"
 #include "tools/niDepthGrab.h"
 #include "view/glMatrices.h"
 
@@ -14,8 +13,22 @@ namespace niControls {
 using niTypes::niMatrix4d;
 using niTypes::niPoint3;
 
-using niTypes::applyProjective;
-using niTypes::invert;
+namespace {
+
+// (x, y, z, 1) through m, divided by w; false when w is 0.
+bool applyProjective(const niMatrix4d& m, const double in[3], double out[3])
+{
+    double r[4];
+    for (int row = 0; row < 4; ++row)
+        r[row] = m[4 * row] * in[0] + m[4 * row + 1] * in[1] + m[4 * row + 2] * in[2] + m[4 * row + 3];
+    if (r[3] == 0.0)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        out[k] = r[k] / r[3];
+    return true;
+}
+
+} // namespace
 
 bool VisibilityFilter::grab()
 {
@@ -37,7 +50,7 @@ bool VisibilityFilter::assign(std::vector<float> depth, int width, int height, c
     m_width = m_height = 0;
     if (width <= 0 || height <= 0 || depth.size() != static_cast<std::size_t>(width) * height)
         return false;
-    if (!invert(matrix, m_inverse))
+    if (!invertMatrix(matrix, m_inverse))
         return false;
     m_depth = std::move(depth);
     m_width = width;

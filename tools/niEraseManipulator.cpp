@@ -1,6 +1,5 @@
 #include "tools/niEraseManipulator.h"
 
-#include "geometry/niProjective.h"
 #include "geometry/niRemoveHidden.h"
 #include "toolbar/niButtonGroup.h"
 #include "toolbar/niTBButton.h"
@@ -474,7 +473,7 @@ void niEraseManipulator::commitStroke()
         if (!renderer || !renderer->surface())
             continue;
         view.matrix = sceneMatrix * renderer->getTransform();
-        if (!niTypes::invert(view.matrix, view.inverse))
+        if (!invertMatrix(view.matrix, view.inverse))
             continue;
         ensureMasks(*renderer);
         hideUnderStroke(view, renderer->surface()->vertices(), renderer->surface()->triangles(),
@@ -497,7 +496,7 @@ bool niEraseManipulator::eraseInSphere(const niPoint3<float>& worldCentre)
         const double scale = std::sqrt(transform[0] * transform[0] + transform[4] * transform[4] +
                                        transform[8] * transform[8]);
         niMatrix4d inverse;
-        if (scale <= 0.0 || !niTypes::invert(transform, inverse))
+        if (scale <= 0.0 || !invertMatrix(transform, inverse))
             continue;
         found.clear();
         octrees[i].pointsInSphere(inverse.transform(worldCentre), float(sphereRadius / scale), found);

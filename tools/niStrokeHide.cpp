@@ -1,7 +1,6 @@
 #include "tools/niStrokeHide.h"
 
-#include "geometry/niProjective.h"
-
+#include <array>
 #include <cstddef>
 
 namespace niControls {
@@ -15,13 +14,25 @@ bool inside(int index, std::size_t count)
     return index >= 0 && static_cast<std::size_t>(index) < count;
 }
 
+// The point through m, divided by its w: window-cube coordinates through the view's matrix,
+// model coordinates through its inverse. False when w is 0.
+bool throughMatrix(const niTypes::niMatrix4d& m, double x, double y, double z, std::array<double, 3>& out)
+{
+    const double w = m[12] * x + m[13] * y + m[14] * z + m[15];
+    if (w == 0.0)
+        return false;
+    for (int row = 0; row < 3; ++row)
+        out[std::size_t(row)] =
+            (m[4 * row] * x + m[4 * row + 1] * y + m[4 * row + 2] * z + m[4 * row + 3]) / w;
+    return true;
+}
+
 // Whether a surface point lands on a painted pixel of the stroke and, with a depth picture, is
 // what the view shows there.
 bool underStroke(const StrokeView& view, const niPoint3<float>& p)
 {
-    const double local[3] = {p.x, p.y, p.z};
-    double ndc[3];
-    if (!niTypes::applyProjective(view.matrix, local, ndc))
+    std::array<double, 3> ndc;
+    if (!throughMatrix(view.matrix, p.x, p.y, p.z, ndc))
         return false;
     const double windowDepth = (ndc[2] + 1.0) / 2.0;
     if (windowDepth < 0.0 || windowDepth > 1.0)
@@ -41,13 +52,12 @@ bool underStroke(const StrokeView& view, const niPoint3<float>& p)
     const float d = depth.row(w)[u];
     if (d == 1.0f)
         return false;
-    const double seenWindow[3] = {ndc[0], ndc[1], 2.0 * double(d) - 1.0};
-    double seen[3];
-    if (!niTypes::applyProjective(view.inverse, seenWindow, seen))
+    std::array<double, 3> seen;
+    if (!throughMatrix(view.inverse, ndc[0], ndc[1], 2.0 * double(d) - 1.0, seen))
         return false;
-    const double dx = seen[0] - local[0];
-    const double dy = seen[1] - local[1];
-    const double dz = seen[2] - local[2];
+    const double dx = seen[0] - p.x;
+    const double dy = seen[1] - p.y;
+    const double dz = seen[2] - p.z;
     return dx * dx + dy * dy + dz * dz < kStrokeDepthTolerance * kStrokeDepthTolerance;
 }
 

@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <utility>
 
 namespace niControls {
 
@@ -129,6 +130,40 @@ niPoint3<double> unprojectFromWindow(const WindowPoint& window, const niMatrix4d
     gluUnProject(window.x, window.y, window.depth, mv.data(), pr.data(), viewport.data(), &point.x, &point.y,
                  &point.z);
     return point;
+}
+
+bool invertMatrix(const niMatrix4d& source, niMatrix4d& inverse)
+{
+    niMatrix4d a = source;
+    inverse.setIdentity();
+    for (int col = 0; col < 4; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < 4; ++row) {
+            if (std::fabs(a[4 * row + col]) > std::fabs(a[4 * pivot + col]))
+                pivot = row;
+        }
+        if (std::fabs(a[4 * pivot + col]) < 1e-300)
+            return false;
+        for (int k = 0; k < 4; ++k) {
+            std::swap(a[4 * col + k], a[4 * pivot + k]);
+            std::swap(inverse[4 * col + k], inverse[4 * pivot + k]);
+        }
+        const double scale = 1.0 / a[4 * col + col];
+        for (int k = 0; k < 4; ++k) {
+            a[4 * col + k] *= scale;
+            inverse[4 * col + k] *= scale;
+        }
+        for (int row = 0; row < 4; ++row) {
+            const double factor = a[4 * row + col];
+            if (row == col || factor == 0.0)
+                continue;
+            for (int k = 0; k < 4; ++k) {
+                a[4 * row + k] -= factor * a[4 * col + k];
+                inverse[4 * row + k] -= factor * inverse[4 * col + k];
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace niControls

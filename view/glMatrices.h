@@ -20,6 +20,8 @@ niTypes::niMatrix4d lookAtMatrix(const niTypes::niPoint3<float>& eye, const niTy
                                  const niTypes::niPoint3<float>& up);
 niTypes::niMatrix4d scaleMatrix(double sx, double sy, double sz);
 niTypes::niMatrix4d translationMatrix(double dx, double dy, double dz);
+// The inverse by Gauss-Jordan elimination with partial pivoting; false for a singular matrix.
+bool invertMatrix(const niTypes::niMatrix4d& matrix, niTypes::niMatrix4d& inverse);
 
 // The 16 elements in the order glLoadMatrixd and gluProject expect.
 std::array<double, 16> toGLLayout(const niTypes::niMatrix4d& matrix);

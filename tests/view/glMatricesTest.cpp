@@ -76,3 +76,19 @@ TEST(GLMatrices, ProjectAndUnprojectUseTheGLLayout)
                    projection, viewport),
                {1, 2, 3}, 1e-6);
 }
+
+TEST(GLMatrices, InvertingUndoesAPlacementAndRefusesASingularMatrix)
+{
+    niMatrix4d placed = niMatrix4d::rotation(0.7, niPoint3<float>(0.0f, 0.6f, 0.8f)) *
+                        niMatrix4d::scale(2.5, niPoint3<float>(1.0f, 2.0f, 3.0f));
+    placed.setTranslation(niPoint3<float>(-4.0f, 5.0f, 6.0f));
+    niMatrix4d inverse;
+    ASSERT_TRUE(niControls::invertMatrix(placed, inverse));
+    const niMatrix4d product = inverse * placed;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(product[i], i % 5 == 0 ? 1.0 : 0.0, 1e-12) << "element " << i;
+
+    niMatrix4d flat;
+    flat[10] = 0.0;
+    EXPECT_FALSE(niControls::invertMatrix(flat, inverse));
+}
