@@ -1,5 +1,7 @@
 #include "Viewer3d/MainFrame.h"
 
+#include "Viewer3d/ManipulatorEvent.h"
+
 #include "Viewer3d/Gui/Dialogs/AboutDlg.h"
 #include "Viewer3d/Gui/Dialogs/SettingsDlg.h"
 #include "Viewer3d/Gui/FileDropTarget.h"
@@ -16,8 +18,8 @@
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
-#include "tools/niEraseManipulator.h"
 #include "tools/niPolySurfRenderer.h"
+#include "tools/niViewTools.h"
 #include "view/niCommandResults.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
@@ -97,6 +99,10 @@ const MenuItem viewItems[] = {
     {0, nullptr, wxITEM_SEPARATOR},
     {MainFrame::ID_TOGGLE_NORMALS, wxTRANSLATE("Toggle normals on/off"), wxITEM_CHECK},
     {MainFrame::ID_TOGGLE_BOUNDARY, wxTRANSLATE("Toggle boundary on/off"), wxITEM_CHECK},
+    {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_TOOL_TRANSFORM, wxTRANSLATE("Move/Rotate/Scale"), wxITEM_CHECK},
+    {MainFrame::ID_TOOL_SMOOTH, wxTRANSLATE("Smooth Brush"), wxITEM_CHECK},
+    {MainFrame::ID_TOOL_ERASER, wxTRANSLATE("Eraser"), wxITEM_CHECK},
 };
 
 const MenuItem windowItems[] = {
@@ -150,6 +156,9 @@ const ButtonItem buttonItems[] = {
     {MainFrame::ID_BACKFACE_SHOW, niControls::niViewToolbar::BUTTON_SHOW},
     {MainFrame::ID_BACKFACE_CULL, niControls::niViewToolbar::BUTTON_CULL},
     {MainFrame::ID_BACKFACE_BLACK, niControls::niViewToolbar::BUTTON_BLACK},
+    {MainFrame::ID_TOOL_TRANSFORM, niControls::niViewToolbar::BUTTON_TRANSFORM},
+    {MainFrame::ID_TOOL_SMOOTH, niControls::niViewToolbar::BUTTON_SMOOTH_BRUSH},
+    {MainFrame::ID_TOOL_ERASER, niControls::niViewToolbar::BUTTON_ERASER},
 };
 
 // Items that show a value of a view state answered by a "get" command.
@@ -213,6 +222,8 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     restoreLayout();
     restoreWindowPlacement();
     m_stereoOffered = m_viewHost->isStereoButtonAllowed();
+    m_toolEvents = std::make_unique<ManipulatorEvent>(*this);
+    view().getManipulators().addListener(m_toolEvents.get());
 
     SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { acceptDrop(files); }));
     bindMenuActions();
@@ -291,9 +302,8 @@ void MainFrame::createView()
     m_toolbar->getToolbar().setVisible(m_toolbar->getId(niControls::niViewToolbar::BUTTON_STEREO), false);
     // The back-face mode starts as black, matching the view's default.
     m_toolbar->click(niControls::niViewToolbar::BUTTON_BLACK);
+    niControls::addViewTools(view());
     addSurfaceListButton();
-    niControls::niEraseManipulator::install(view(), &m_toolbar->getToolbar(),
-                                            m_toolbar->getId(niControls::niViewToolbar::BUTTON_ERASER));
 }
 
 void MainFrame::addSurfaceListButton()
@@ -314,6 +324,29 @@ void MainFrame::onPress(const niControls::TBEventInfo& info, int, int)
         return;
     m_docking.GetPane(kPanesRegister).Show();
     m_docking.Update();
+}
+
+void MainFrame::onToolSwitched(bool on)
+{
+    wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
+    niControls::niToolbarGL& toolbar = m_toolbar->getToolbar();
+    if (on) {
+        if (pane.IsShown()) {
+            rememberListWidth();
+            pane.Hide();
+            m_listHiddenByTool = true;
+            m_docking.Update();
+        }
+        toolbar.setVisible(m_surfaceListButton, false);
+        return;
+    }
+    if (m_listHiddenByTool) {
+        m_listHiddenByTool = false;
+        pane.Show();
+        m_docking.Update();
+        return;
+    }
+    toolbar.setVisible(m_surfaceListButton, true);
 }
 
 void MainFrame::addLogo()

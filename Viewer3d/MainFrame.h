@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class ManipulatorEvent;
+
 namespace niControls {
 class niRenderWindow;
 class niRenderWindowFrame;
@@ -59,7 +61,10 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
         ID_BACKFACE_CULL = 10028,
         ID_BACKFACE_BLACK = 10029,
         ID_TOGGLE_NORMALS = 10030,
-        ID_TOGGLE_BOUNDARY = 10031
+        ID_TOGGLE_BOUNDARY = 10031,
+        ID_TOOL_TRANSFORM = 10032,
+        ID_TOOL_SMOOTH = 10033,
+        ID_TOOL_ERASER = 10034
     };
 
     static constexpr const char* kZantorSite = "https://www.zantor.example/";
@@ -98,6 +103,9 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void setBrowserLauncher(BrowserLauncher launcher) { m_browser = std::move(launcher); }
     // The program started again after a change of language; this program unless replaced.
     void setOwnProgram(const wxString& path) { m_ownProgram = path; }
+    // A tool of the view was switched on or off: the surface list gives way to the tool while it
+    // works and comes back after, when the tool hid it.
+    void onToolSwitched(bool on);
 
   private:
     void loadSettings();
@@ -141,6 +149,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     bool m_stereoOffered = false;
     BrowserLauncher m_browser;
     wxString m_ownProgram;
+    std::unique_ptr<ManipulatorEvent> m_toolEvents;
+    bool m_listHiddenByTool = false;
 };
 
 } // namespace Zantor::Viewer3d

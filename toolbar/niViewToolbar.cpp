@@ -5,6 +5,7 @@
 #include "toolbar/niEmbeddedPicture.h"
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
+#include "view/iManipulator.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
 
@@ -13,6 +14,7 @@
 #include <wx/stdpaths.h>
 
 #include <memory>
+#include <utility>
 
 namespace niControls {
 
@@ -53,6 +55,13 @@ const char* const kTooltips[niViewToolbar::BUTTON_COUNT] = {
 
 constexpr int kDerived = niTBButton::STYLE_DERIVE_HOVER | niTBButton::STYLE_DERIVE_PRESSED;
 
+// The tool buttons with the ids of their tools.
+constexpr std::pair<niViewToolbar::Button, int> kToolButtons[] = {
+    {niViewToolbar::BUTTON_TRANSFORM, iManipulator::ID_TRANSFORM},
+    {niViewToolbar::BUTTON_SMOOTH_BRUSH, iManipulator::ID_SMOOTH},
+    {niViewToolbar::BUTTON_ERASER, iManipulator::ID_ERASE},
+};
+
 niTypes::niImage<unsigned char> embedded(const char* name)
 {
     niTypes::niImage<unsigned char> picture;
@@ -91,7 +100,27 @@ niViewToolbar& niViewToolbar::install(niRenderWindowFrame& frame, const wxString
     toolbar.adoptListener(std::unique_ptr<niToolbarGLEvent>(buttons));
     view.setToolbar(std::move(owned));
     buttons->build(resourcesFolder.empty() ? defaultResourcesFolder() : resourcesFolder);
+    buttons->connectTools();
     return *buttons;
+}
+
+void niViewToolbar::connectTools()
+{
+    for (const auto& [button, tool] : kToolButtons)
+        actions[button] = [this, tool = tool](bool on) {
+            frame.activateTool(on ? tool : iManipulator::ID_NONE);
+        };
+    actions[BUTTON_APPLY] = [this](bool) { frame.finishTool(false); };
+    actions[BUTTON_CANCEL] = [this](bool) { frame.finishTool(true); };
+    frame.setToolStateHandler(
+        [this](int pressedTool, bool toolRunning) { showToolState(pressedTool, toolRunning); });
+}
+
+void niViewToolbar::showToolState(int pressedTool, bool toolRunning)
+{
+    for (const auto& [button, tool] : kToolButtons)
+        setPressed(button, tool == pressedTool);
+    setToolButtonsShown(toolRunning);
 }
 
 int niViewToolbar::addIcon(const char* picture, const wxString& tooltip, int style, bool pressed)

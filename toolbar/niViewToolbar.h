@@ -16,8 +16,9 @@ struct niTBButtonParams;
 
 // The buttons of the 3D view's toolbar and what their clicks do. It builds them into a new
 // toolbar that the frame's render window then owns, and hears every click: the view's own
-// switches go to the frame; the tools' buttons run the actions connected to them and stay
-// released while nothing is connected.
+// switches go to the frame, and so do the tool buttons, which switch their tool on or off, and
+// apply and cancel, which end the tool's run; the frame answers with the buttons' new states. An
+// action connected with setAction replaces that; a toggle with no action stays released.
 class niViewToolbar : public niToolbarGLEvent
 {
   public:
@@ -81,6 +82,8 @@ class niViewToolbar : public niToolbarGLEvent
   private:
     niViewToolbar(niRenderWindowFrame& frame, niToolbarGL& toolbar);
     void build(const wxString& resourcesFolder);
+    void connectTools();
+    void showToolState(int pressedTool, bool toolRunning);
     void buildGroup(Button head, Button first, Button last, const char* const* pictures, int pressed);
     int addIcon(const char* picture, const wxString& tooltip, int style, bool pressed);
     void act(Button button, bool on);

@@ -138,8 +138,9 @@ niEraseManipulator& niEraseManipulator::install(niRenderWindow& view, niToolbarG
 void niEraseManipulator::attachModeButtons(niToolbarGL& toolbar, int besideId)
 {
     niTBButtonParams head;
-    head.x = niTBButton::kMemberGap;
-    head.anchor = niTBElement::BELOW;
+    head.x = besideId != 0 ? niTBButton::kMemberGap : kModeGroupMargin;
+    head.y = besideId != 0 ? 0 : kModeGroupTop;
+    head.anchor = besideId != 0 ? niTBElement::BELOW : niTBElement::TOP_RIGHT;
     head.relativeToId = besideId;
     head.visible = false;
     head.tooltip = _("Eraser mode").ToStdWstring();
@@ -229,6 +230,11 @@ bool niEraseManipulator::begin(const RendererList&, RenderContext&)
             prepareSphere();
         else
             prepareCircleMasks();
+        // Without a place given, the mode group goes to the view's toolbar at the first run.
+        if (!modeToolbar) {
+            if (auto* toolbar = dynamic_cast<niToolbarGL*>(window.getToolbar()))
+                attachModeButtons(*toolbar, 0);
+        }
         if (selector) {
             savedSelectorState = selector->isEnabled();
             selectorPaused = true;

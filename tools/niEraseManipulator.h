@@ -60,8 +60,13 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent, public 
     // Makes the eraser of a view: it joins the view's tools and context menu and, with a
     // toolbar, puts its mode group below the element eraserButtonId (the view's Eraser button).
     static niEraseManipulator& install(niRenderWindow& view, niToolbarGL* toolbar, int eraserButtonId);
-    // Adds the mode group (head, circle, sphere) to toolbar below the element besideId, hidden
-    // until a run begins.
+    // Where the mode group goes without an element to hang below: the top-right corner, below
+    // the row of the view's buttons.
+    static constexpr int kModeGroupMargin = 5;
+    static constexpr int kModeGroupTop = 45;
+
+    // Adds the mode group (head, circle, sphere) to toolbar below the element besideId (or, for
+    // 0, in the top-right corner), hidden until a run begins.
     void attachModeButtons(niToolbarGL& toolbar, int besideId);
     // The ids of the mode group's head, circle and sphere buttons; -1 before attachModeButtons.
     const std::array<int, 3>& getModeButtonIds() const { return modeButtons; }

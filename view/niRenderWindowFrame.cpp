@@ -10,6 +10,7 @@
 #include <wx/intl.h>
 
 #include <array>
+#include <exception>
 
 namespace niControls {
 
@@ -181,6 +182,69 @@ void niRenderWindowFrame::setShading(int choice)
 void niRenderWindowFrame::setBackface(int choice)
 {
     send(pick(kBackfaceCommands, choice));
+}
+
+void niRenderWindowFrame::showToolState(int pressedTool, bool toolRunning)
+{
+    if (toolState)
+        toolState(pressedTool, toolRunning);
+}
+
+void niRenderWindowFrame::activateTool(int id)
+{
+    niRenderWindow& view = getRenderWindow();
+    niManipulatorCollection& tools = view.getManipulators();
+    if (id == tools.getActiveId())
+        return;
+    if (id == iManipulator::ID_NONE) {
+        switchToolsOff();
+    } else {
+        showToolState(id, tools.getActiveId() != iManipulator::ID_NONE);
+        // The run of the tool being left ends first, so that nothing of it stays pending (an
+        // eraser's hidden elements, a hint text) while the next tool works.
+        endRun(false);
+        try {
+            iManipulator* tool = tools.find(id);
+            if (tool && tool->begin(view.getSelectedRenderers(), view.getContext())) {
+                tools.activate(id);
+                showToolState(id, true);
+            } else {
+                switchToolsOff();
+            }
+        } catch (const std::exception&) {
+            switchToolsOff();
+        }
+    }
+    view.refresh();
+    manager.Update();
+}
+
+void niRenderWindowFrame::finishTool(bool revert)
+{
+    endRun(revert);
+    switchToolsOff();
+    getRenderWindow().refresh();
+    manager.Update();
+}
+
+void niRenderWindowFrame::endRun(bool revert)
+{
+    niRenderWindow& view = getRenderWindow();
+    iManipulator* active = view.getManipulators().getActive();
+    if (!active || !active->hasTargets())
+        return;
+    try {
+        active->finish(revert, view.getContext());
+    } catch (const std::exception&) {
+        // The tools go off all the same.
+    }
+}
+
+void niRenderWindowFrame::switchToolsOff()
+{
+    endRun(false);
+    getRenderWindow().getManipulators().activate(iManipulator::ID_NONE);
+    showToolState(iManipulator::ID_NONE, false);
 }
 
 } // namespace niControls

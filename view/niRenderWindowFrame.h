@@ -4,6 +4,8 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <functional>
+
 namespace niControls {
 
 class niRenderBaseWindow;
@@ -16,6 +18,9 @@ class niRenderWindow;
 class niRenderWindowFrame : public wxWindow
 {
   public:
+    // Shows which tool button is pressed (0: none) and whether apply and cancel are offered.
+    using ToolStateHandler = std::function<void(int pressedTool, bool toolRunning)>;
+
     static constexpr int kCanvasId = 28823;
     static constexpr int kFrameTimerId = 28824;
     static constexpr int kRecreateDelayMs = 1;
@@ -47,18 +52,31 @@ class niRenderWindowFrame : public wxWindow
     // Back faces 0 show, 1 cull, 2 black.
     void setBackface(int choice);
 
+    void setToolStateHandler(ToolStateHandler handler) { toolState = std::move(handler); }
+    // Switches tool id on over the selected surfaces, or every tool off for 0; nothing when id
+    // is the active tool already. A tool that refuses or fails leaves every tool off.
+    void activateTool(int id);
+    // Ends the active tool's run, keeping its result or undoing it, and switches tools off.
+    void finishTool(bool revert);
+
   private:
     void onTimer(wxTimerEvent& event);
     void recreate();
     void waitForColour();
     void connectCanvas();
     void send(const char* command);
+    // Ends the active tool's run, if it holds surfaces; an exception of the tool is swallowed.
+    void endRun(bool revert);
+    // Ends the active tool's run keeping its result, switches every tool off and says so.
+    void switchToolsOff();
+    void showToolState(int pressedTool, bool toolRunning);
 
     wxAuiManager manager;
     niRenderBaseWindow* canvas = nullptr;
     wxTimer timer;
     bool requestedStereo = false;
     bool stereoAllowed = true;
+    ToolStateHandler toolState;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,9 @@
 #include "tests/platform/ConfigSandbox.h"
 #include "tests/support/EventPump.h"
 #include "toolbar/niGrid.h"
+#include "toolbar/niTBElement.h"
+#include "toolbar/niToolbarGL.h"
+#include "toolbar/niViewToolbar.h"
 #include "view/niCommandResults.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niRenderWindow.h"
@@ -121,6 +124,39 @@ class MainFrameFlowTest : public testing::Test
     MainFrame* frame = nullptr;
 };
 
+// A tool takes the room of the surface list while it works and gives it back; a list the user
+// had closed stays closed, and its button comes back instead.
+TEST_F(MainFrameFlowTest, ASwitchedOnToolHidesTheSurfaceListUntilItIsSwitchedOff)
+{
+    using niControls::niViewToolbar;
+    wxArrayString files;
+    files.Add(surfaceFile("tool.ply", 0, 0));
+    frame->openFiles(files, false);
+    const auto listButtonShown = [this] {
+        return frame->viewToolbar().getToolbar().find(frame->getSurfaceListButtonId())->isVisible();
+    };
+    choose(MainFrame::ID_SURFACE_LIST_WINDOW);
+    ASSERT_TRUE(frame->isSurfaceListShown());
+
+    choose(MainFrame::ID_TOOL_TRANSFORM);
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), 1);
+    EXPECT_TRUE(isChecked(MainFrame::ID_TOOL_TRANSFORM));
+    EXPECT_FALSE(frame->isSurfaceListShown());
+    EXPECT_FALSE(listButtonShown());
+    frame->viewToolbar().click(niViewToolbar::BUTTON_APPLY);
+    EXPECT_FALSE(isChecked(MainFrame::ID_TOOL_TRANSFORM));
+    EXPECT_TRUE(frame->isSurfaceListShown());
+    EXPECT_FALSE(listButtonShown());
+
+    choose(MainFrame::ID_SURFACE_LIST_WINDOW);
+    frame->viewToolbar().click(niViewToolbar::BUTTON_TRANSFORM);
+    EXPECT_FALSE(listButtonShown());
+    frame->viewToolbar().click(niViewToolbar::BUTTON_TRANSFORM);
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), 0);
+    EXPECT_FALSE(frame->isSurfaceListShown());
+    EXPECT_TRUE(listButtonShown());
+}
+
 TEST_F(MainFrameFlowTest, ViewInTheCentreAndTheSurfaceListHiddenOnTheRight)
 {
     EXPECT_EQ(MainFrame::instance(), frame);
@@ -167,6 +203,8 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         {"&View", MainFrame::ID_SELECT_POINTS, "Select Points", wxITEM_RADIO},
         {"&View", MainFrame::ID_BACKFACE_BLACK, "Backface Black", wxITEM_RADIO},
         {"&View", MainFrame::ID_TOGGLE_BOUNDARY, "Toggle boundary on/off", wxITEM_CHECK},
+        {"&View", MainFrame::ID_TOOL_TRANSFORM, "Move/Rotate/Scale", wxITEM_CHECK},
+        {"&View", MainFrame::ID_TOOL_ERASER, "Eraser", wxITEM_CHECK},
         {"&Window", MainFrame::ID_SURFACE_LIST_WINDOW, "Surface &list window\tAlt-L", wxITEM_CHECK},
         {"&Help", MainFrame::ID_VISIT_ZANTOR, "Visit Zantor Group site", wxITEM_NORMAL},
         {"&Help", MainFrame::ID_CHECK_FOR_UPDATES, "Check For Updates", wxITEM_NORMAL},
@@ -183,7 +221,7 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         EXPECT_EQ(item->GetItemLabel(), entry.label);
         EXPECT_EQ(item->GetKind(), entry.kind);
     }
-    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 30u);
+    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 34u);
 
     frame->UpdateWindowUI();
     for (int id : {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,

@@ -9,6 +9,7 @@
 #include "tests/Viewer3d/LogCatcher.h"
 #include "tests/support/EventPump.h"
 #include "tools/niPolySurfRenderer.h"
+#include "tools/niViewTools.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niRenderBaseWindow.h"
 #include "view/niRenderWindow.h"
@@ -428,6 +429,55 @@ TEST_F(RegisterWindowTest, SurfacesMovedToTheOriginAreSavedInTheirFileCoordinate
         }
     }
     EXPECT_NEAR(panel->entries()[0].surface->centroid().x, 0.0f, 1e-5);
+}
+
+// A scan aligned with the move/rotate/scale tool is saved where it was put: opened again without
+// the move to the origin it lies exactly where the tool left it, and a surface that was moved to
+// the origin at opening gets that offset back after its placement.
+TEST_F(RegisterWindowTest, ASurfacePlacedWithTheToolIsSavedWhereItWasPlaced)
+{
+    niControls::addViewTools(view());
+    const auto press = [this](int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(host->getCanvas());
+        host->getCanvas()->GetEventHandler()->ProcessEvent(event);
+    };
+    for (const bool moveToOrigin : {false, true}) {
+        SCOPED_TRACE(moveToOrigin ? "moved to the origin" : "as in the file");
+        panel->clearAll();
+        panel->open({surfaceFile(4)}, moveToOrigin);
+        ASSERT_EQ(panel->entries().size(), 1u);
+        const auto surface = panel->entries()[0].surface;
+        const std::vector<niTypes::niPoint3<float>> before = surface->vertices();
+
+        host->activateTool(niControls::iManipulator::ID_TRANSFORM);
+        ASSERT_EQ(view().getManipulators().getActiveId(), niControls::iManipulator::ID_TRANSFORM);
+        for (int code :
+             {int('X'), int('5'), int(WXK_RETURN), int('W'), int('Z'), int('9'), int('0'), int(WXK_RETURN)})
+            press(code);
+        host->finishTool(false);
+        const niTypes::niMatrix4d placement = surface->transform();
+        ASSERT_NEAR(placement[4], 1.0, 1e-6) << "turned a quarter about Z";
+
+        const fs::path target = folder / "placed" / "surface.ply";
+        fs::create_directories(target.parent_path());
+        ASSERT_TRUE(panel->saveAs(0, wxString(target.string())));
+        EXPECT_EQ(surface->vertices(), before) << "the surface in memory stays as it was";
+        EXPECT_EQ(surface->transform(), placement);
+
+        panel->open({wxString(target.string())}, false);
+        ASSERT_EQ(panel->entries().size(), 2u);
+        const niTypes::niPolySurface& loaded = *panel->entries()[1].surface;
+        const niTypes::niMatrix4d offset = panel->entries()[0].filePlacement;
+        ASSERT_EQ(loaded.vertices().size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const niTypes::niPoint3<float> expected = offset.transform(placement.transform(before[i]));
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(loaded.vertices()[i][axis], expected[axis], 1e-4) << "vertex " << i;
+        }
+        EXPECT_EQ(loaded.transform(), niTypes::niMatrix4d());
+    }
 }
 
 TEST_F(RegisterWindowTest, ClearAllAlsoRemovesRenderersTheListDidNotAdd)

@@ -9,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 using niControls::niTBButton;
 using niControls::niViewToolbar;
@@ -142,6 +148,145 @@ TEST_F(ViewToolbarTest, SwitchesReachTheViewAndUnconnectedToolsStayReleased)
     clickOn(niViewToolbar::BUTTON_ERASER);
     EXPECT_TRUE(buttons->isPressed(niViewToolbar::BUTTON_ERASER));
     EXPECT_EQ(calls, std::vector<bool>{true});
+}
+
+// A tool that records what the frame asks of it: it takes a run when told to and may throw.
+class RecordingTool : public niControls::iManipulator
+{
+  public:
+    RecordingTool(int id, std::vector<std::string>& log) : id(id), log(log) {}
+
+    void render(niControls::RenderContext&) override {}
+    bool begin(const std::vector<std::shared_ptr<niControls::iRenderer>>& selected,
+               niControls::RenderContext&) override
+    {
+        log.push_back("begin " + std::to_string(id) + " with " + std::to_string(selected.size()));
+        if (throws)
+            throw std::runtime_error("tool failed");
+        running = takes;
+        return takes;
+    }
+    void finish(bool revert, niControls::RenderContext&) override
+    {
+        log.push_back("finish " + std::to_string(id) + (revert ? " revert" : " keep"));
+        running = false;
+    }
+    bool canBegin() const override { return takes; }
+    int getId() const override { return id; }
+    bool hasTargets() const override { return running; }
+
+    int id;
+    std::vector<std::string>& log;
+    bool takes = true;
+    bool throws = false;
+    bool running = false;
+};
+
+struct SwitchRecorder : niControls::niManipulatorCollEvent
+{
+    explicit SwitchRecorder(std::vector<std::string>& log) : log(log) {}
+    void manipulatorChanged(int id, bool active) override
+    {
+        log.push_back("tool " + std::to_string(id) + (active ? " on" : " off"));
+    }
+    std::vector<std::string>& log;
+};
+
+class ViewToolButtonsTest : public ViewToolbarTest
+{
+  protected:
+    void SetUp() override
+    {
+        ViewToolbarTest::SetUp();
+        for (int id = 1; id <= 3; ++id) {
+            auto tool = std::make_unique<RecordingTool>(id, log);
+            tools[id - 1] = tool.get();
+            view().addManipulator(std::move(tool));
+        }
+        view().getManipulators().addListener(&recorder);
+        // One surface with a selection: what the tools are offered.
+        auto surface = std::make_shared<niTypes::niPolySurface>();
+        surface->vertices() = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+        surface->triangles() = {{0, 1, 2}};
+        auto renderer = std::make_shared<niControls::niPolySurfRenderer>();
+        renderer->setSurface(surface, std::nullopt, 255, 0, 0, L"triangle");
+        renderer->setSelection(niControls::iRenderer::SELECT_POLYGON, {0});
+        view().addRenderer(renderer);
+        view().addRenderer(std::make_shared<niControls::niPolySurfRenderer>());
+    }
+
+    // The pressed tool buttons and whether apply and cancel are shown, as one text.
+    std::string buttonState() const
+    {
+        std::string state;
+        for (auto button : {niViewToolbar::BUTTON_TRANSFORM, niViewToolbar::BUTTON_SMOOTH_BRUSH,
+                            niViewToolbar::BUTTON_ERASER})
+            state += buttons->isPressed(button) ? "1" : "0";
+        const bool apply = buttons->getButton(niViewToolbar::BUTTON_APPLY)->isVisible();
+        const bool cancel = buttons->getButton(niViewToolbar::BUTTON_CANCEL)->isVisible();
+        EXPECT_EQ(apply, cancel);
+        return state + (apply ? " confirm" : "");
+    }
+    std::vector<std::string> takeLog() { return std::exchange(log, {}); }
+
+    std::vector<std::string> log;
+    SwitchRecorder recorder{log};
+    std::array<RecordingTool*, 3> tools{};
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(ViewToolButtonsTest, AToolButtonStartsItsToolOnTheSelectionAndSwitchingEndsTheRunBefore)
+{
+    clickOn(niViewToolbar::BUTTON_TRANSFORM);
+    EXPECT_EQ(takeLog(), (Log{"begin 1 with 1", "tool 1 on"}));
+    EXPECT_EQ(buttonState(), "100 confirm");
+    EXPECT_EQ(view().getManipulators().getActiveId(), 1);
+
+    clickOn(niViewToolbar::BUTTON_SMOOTH_BRUSH);
+    EXPECT_EQ(takeLog(), (Log{"finish 1 keep", "begin 2 with 1", "tool 1 off", "tool 2 on"}));
+    EXPECT_EQ(buttonState(), "010 confirm");
+
+    // The pressed button again switches its tool off; the run ends keeping its result.
+    clickOn(niViewToolbar::BUTTON_SMOOTH_BRUSH);
+    EXPECT_EQ(takeLog(), (Log{"finish 2 keep", "tool 2 off"}));
+    EXPECT_EQ(buttonState(), "000");
+    EXPECT_EQ(view().getManipulators().getActiveId(), 0);
+}
+
+TEST_F(ViewToolButtonsTest, ApplyKeepsAndCancelUndoesThenEveryToolIsOff)
+{
+    const struct
+    {
+        niViewToolbar::Button button;
+        const char* finish;
+    } cases[] = {{niViewToolbar::BUTTON_APPLY, "finish 3 keep"},
+                 {niViewToolbar::BUTTON_CANCEL, "finish 3 revert"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finish);
+        clickOn(niViewToolbar::BUTTON_ERASER);
+        ASSERT_EQ(buttonState(), "001 confirm");
+        takeLog();
+        clickOn(c.button);
+        EXPECT_EQ(takeLog(), (Log{c.finish, "tool 3 off"}));
+        EXPECT_EQ(buttonState(), "000");
+    }
+}
+
+TEST_F(ViewToolButtonsTest, AToolThatRefusesOrFailsLeavesEveryToolOff)
+{
+    clickOn(niViewToolbar::BUTTON_TRANSFORM);
+    tools[1]->takes = false;
+    clickOn(niViewToolbar::BUTTON_SMOOTH_BRUSH);
+    EXPECT_EQ(takeLog(),
+              (Log{"begin 1 with 1", "tool 1 on", "finish 1 keep", "begin 2 with 1", "tool 1 off"}));
+    EXPECT_EQ(buttonState(), "000");
+
+    tools[2]->throws = true;
+    clickOn(niViewToolbar::BUTTON_ERASER);
+    EXPECT_EQ(takeLog(), (Log{"begin 3 with 1"}));
+    EXPECT_EQ(buttonState(), "000");
+    EXPECT_EQ(view().getManipulators().getActiveId(), 0);
 }
 
 } // namespace

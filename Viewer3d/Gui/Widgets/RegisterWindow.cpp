@@ -535,7 +535,9 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
         const std::filesystem::path target = std::filesystem::absolute(narrow);
         niTypes::niWorkingFolder folder(target.parent_path());
         const SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
-        saved = niTypes::saveSurface(*entry.surface, target.string(), entry.filePlacement, &reason);
+        // The file holds the surface where the user placed it with the view's tools.
+        saved = niTypes::saveSurface(*entry.surface, target.string(),
+                                     entry.filePlacement * entry.surface->transform(), &reason);
     } catch (const std::exception& error) {
         reason = error.what();
     }

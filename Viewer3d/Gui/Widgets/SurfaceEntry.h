@@ -28,7 +28,8 @@ struct SurfaceEntry
     niTypes::niPoint3<float> centre;
     bool centreValid = false;
     // Takes the surface's coordinates back to those of its file (the move to the origin made
-    // when it was opened); "Save as" writes the file's coordinates.
+    // when it was opened); "Save as" writes the file's coordinates, after the surface's own
+    // transform has placed it.
     niTypes::niMatrix4d filePlacement;
     // The renderer's id in the view's renderer collection.
     int viewId = -1;
