@@ -138,7 +138,7 @@ niEraseManipulator& niEraseManipulator::install(niRenderWindow& view, niToolbarG
 void niEraseManipulator::attachModeButtons(niToolbarGL& toolbar, int besideId)
 {
     niTBButtonParams head;
-    head.x = besideId != 0 ? niTBButton::kMemberGap : kModeGroupMargin;
+    head.x = besideId != 0 ? niTBButton::kMemberGap : kModeGroupLeft;
     head.y = besideId != 0 ? 0 : kModeGroupTop;
     head.anchor = besideId != 0 ? niTBElement::BELOW : niTBElement::TOP_RIGHT;
     head.relativeToId = besideId;

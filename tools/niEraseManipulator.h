@@ -60,9 +60,9 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent, public 
     // Makes the eraser of a view: it joins the view's tools and context menu and, with a
     // toolbar, puts its mode group below the element eraserButtonId (the view's Eraser button).
     static niEraseManipulator& install(niRenderWindow& view, niToolbarGL* toolbar, int eraserButtonId);
-    // Where the mode group goes without an element to hang below: the top-right corner, below
-    // the row of the view's buttons.
-    static constexpr int kModeGroupMargin = 5;
+    // Where the mode group goes without an element to hang below: in the top-right corner,
+    // its left side this far from the right edge, below the row of the view's buttons.
+    static constexpr int kModeGroupLeft = 40;
     static constexpr int kModeGroupTop = 45;
 
     // Adds the mode group (head, circle, sphere) to toolbar below the element besideId (or, for
