@@ -34,8 +34,8 @@ class StrokeHide : public testing::Test
 // Two triangles sharing the edge from vertex 0 (pixel (5, 9)) to vertex 1 (pixel (5, 0)): the left
 // one reaches out of the view to the left, the right one to the right; their centroids lie at
 // pixels (2, 5) and (7, 5), far from every corner.
-const std::vector<niPoint3<float>> kVertices{{0.0f, -0.9f, 0.0f}, {0.0f, 0.9f, 0.0f}, {-1.74f, -0.54f, 0.0f},
-                                             {1.26f, -0.54f, 0.0f}};
+const std::vector<niPoint3<float>> kVertices{
+    {0.0f, -0.9f, 0.0f}, {0.0f, 0.9f, 0.0f}, {-1.74f, -0.54f, 0.0f}, {1.26f, -0.54f, 0.0f}};
 const std::vector<niPoint3<int>> kTriangles{{0, 1, 2}, {0, 3, 1}};
 
 } // namespace
