@@ -1,6 +1,7 @@
 #include "toolbar/niViewToolbar.h"
 
 #include "image/niPNGFile.h"
+#include "toolbar/niButtonGroup.h"
 #include "toolbar/niEmbeddedPicture.h"
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
@@ -200,34 +201,13 @@ void niViewToolbar::buildGroup(Button head, Button first, Button last, const cha
                                int pressed)
 {
     niTBButtonParams headParams;
-    headParams.normal = embedded(pictures[pressed >= 0 && pressed <= last - first ? pressed : 0]);
-    headParams.overlay = embedded("tb_group_marker");
-    headParams.listener = this;
-    headParams.style = niTBButton::STYLE_GROUP_HEAD | kDerived;
     headParams.tooltip = wxGetTranslation(kTooltips[head]).ToStdWstring();
-    const int headId = toolbar.addButton(headParams);
-    ids[head] = headId;
-    std::vector<int> members;
-    toolbar.beginGroup();
-    int previous = headId;
-    for (int button = first; button <= last; ++button) {
-        niTBButtonParams params;
-        params.normal = embedded(pictures[button - first]);
-        params.listener = this;
-        params.style = niTBButton::STYLE_TOGGLE | niTBButton::STYLE_GROUP_MEMBER | kDerived;
-        params.x = niTBButton::kMemberGap;
-        params.anchor = niTBElement::BELOW;
-        params.visible = false;
-        params.pressedAtStart = button - first == pressed;
-        params.tooltip = wxGetTranslation(kTooltips[button]).ToStdWstring();
-        params.relativeToId = previous;
-        params.forwardId = headId;
-        previous = toolbar.addButton(params);
-        ids[button] = previous;
-        members.push_back(previous);
-    }
-    toolbar.endGroup();
-    toolbar.findButton(headId)->setGroupMembers(members);
+    std::vector<niButtonGroupItem> items;
+    for (int button = first; button <= last; ++button)
+        items.push_back({pictures[button - first], wxGetTranslation(kTooltips[button]).ToStdWstring()});
+    const std::vector<int> added = niAddButtonGroup(toolbar, this, headParams, items, pressed);
+    for (int button = head; button <= last; ++button)
+        ids[button] = added[std::size_t(button - head)];
 }
 
 niTBButton* niViewToolbar::getButton(Button button) const

@@ -1,5 +1,6 @@
 #include "tools/niViewTools.h"
 
+#include "tools/niEraseManipulator.h"
 #include "tools/niSmoothManipulator.h"
 #include "tools/niTransformManipulator.h"
 #include "view/niRenderWindow.h"
@@ -24,7 +25,7 @@ void addViewTools(niRenderWindow& view)
 {
     addTool(view, std::make_unique<niTransformManipulator>(view));
     addTool(view, std::make_unique<niSmoothManipulator>(view));
-    // The eraser joins here.
+    addTool(view, std::make_unique<niEraseManipulator>(view));
 }
 
 } // namespace niControls

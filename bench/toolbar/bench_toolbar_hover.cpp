@@ -42,15 +42,6 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kRounds = 7;
 
-void runEventLoopFor(int ms)
-{
-    const auto start = Clock::now();
-    while (msSince(start) < ms) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-}
-
 // Runs the event loop until done holds and the toolbar has drawn what it asked for.
 void runUntil(niControls::niToolbarGL& toolbar, const std::function<bool()>& done)
 {
@@ -91,7 +82,7 @@ int run(std::size_t triangles)
         wxTheApp->Yield(true);
         wxMilliSleep(5);
     }
-    runEventLoopFor(200);
+    orvane::bench::runEventLoopFor(200);
     niViewToolbar& buttons = niViewToolbar::install(*host);
     niControls::niToolbarGL& toolbar = buttons.getToolbar();
     niRenderWindow& view = host->getRenderWindow();
@@ -103,7 +94,7 @@ int run(std::size_t triangles)
     renderer->setPointStep(0);
     view.addRenderer(renderer);
     view.OnCommand("Camera: Fit", nullptr);
-    runEventLoopFor(100);
+    orvane::bench::runEventLoopFor(100);
 
     // One full redraw: the whole scene drawn in one step, composed and shown.
     std::vector<double> redraws;

@@ -50,6 +50,15 @@ niControls::niRenderBaseWindow* showViewCanvas(wxFrame*& frame, const char* titl
     return canvas;
 }
 
+void runEventLoopFor(int ms)
+{
+    const auto start = Clock::now();
+    while (msSince(start) < ms) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+}
+
 int runWithGui(char** argv, const std::function<int()>& body)
 {
     wxApp::SetInstance(new wxApp);

@@ -25,6 +25,9 @@ void resetPeak();
 // A shown frame holding a view canvas of size x size pixels, once the canvas is on screen.
 niControls::niRenderBaseWindow* showViewCanvas(wxFrame*& frame, const char* title, int size);
 
+// Runs the toolkit's event loop for about ms milliseconds.
+void runEventLoopFor(int ms);
+
 // Starts the GUI toolkit, runs body and shuts the toolkit down; returns body's result, or 2
 // when there is no display.
 int runWithGui(char** argv, const std::function<int()>& body);

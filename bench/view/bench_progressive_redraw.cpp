@@ -83,15 +83,6 @@ std::vector<std::shared_ptr<niPolySurface>> cutIntoBands(const orvane::bench::Sc
     return surfaces;
 }
 
-void runEventLoopFor(int ms)
-{
-    const auto start = Clock::now();
-    while (msSince(start) < ms) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-}
-
 struct Redraw
 {
     double firstStep = 0;
@@ -137,7 +128,7 @@ int run(std::size_t triangles, std::size_t bands)
 {
     wxFrame* frame = nullptr;
     niRenderBaseWindow* canvas = orvane::bench::showViewCanvas(frame, "progressive redraw", kSize);
-    runEventLoopFor(200);
+    orvane::bench::runEventLoopFor(200);
     niRenderWindow& view = canvas->getRenderWindow();
 
     const auto mesh = orvane::bench::makeScanMesh(triangles, false);
@@ -149,7 +140,7 @@ int run(std::size_t triangles, std::size_t bands)
         renderers.push_back(renderer);
     }
     view.OnCommand("Camera: Fit", nullptr);
-    runEventLoopFor(100);
+    orvane::bench::runEventLoopFor(100);
 
     for (const auto& renderer : renderers)
         renderer->setPointStep(0);

@@ -353,6 +353,20 @@ def icon_eraser():
     return c
 
 
+def icon_erase_circle():
+    c = Canvas()
+    c.ring((16, 16), 10.5, 13, (220, 40, 40))
+    c.circle((16, 16), 10.5, (220, 90, 90), 0.35)
+    return c
+
+
+def icon_erase_sphere():
+    c = Canvas()
+    c.circle((16, 16), 13, lambda x, y: shade((235, 235, 240), 1.15 - 0.03 * math.hypot(x - 11, y - 10)))
+    c.ring((16, 16), 12, 13, MID)
+    return c
+
+
 def icon_surface_list():
     c = Canvas()
     for y in (7, 15, 23):
@@ -427,6 +441,8 @@ def main():
         "tb_move": icon_move(),
         "tb_brush": icon_brush(),
         "tb_eraser": icon_eraser(),
+        "tb_erase_circle": icon_erase_circle(),
+        "tb_erase_sphere": icon_erase_sphere(),
         "tb_surface_list": icon_surface_list(),
     }
     files = {name + ".png": canvas.with_halo() for name, canvas in icons.items()}
