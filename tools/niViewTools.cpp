@@ -3,6 +3,7 @@
 #include "tools/niEraseManipulator.h"
 #include "tools/niSmoothManipulator.h"
 #include "tools/niTransformManipulator.h"
+#include "view/iObjectSelector.h"
 #include "view/niRenderWindow.h"
 
 #include <memory>
@@ -24,8 +25,16 @@ template <typename Tool> void addTool(niRenderWindow& view, std::unique_ptr<Tool
 void addViewTools(niRenderWindow& view)
 {
     addTool(view, std::make_unique<niTransformManipulator>(view));
-    addTool(view, std::make_unique<niSmoothManipulator>(view));
-    addTool(view, std::make_unique<niEraseManipulator>(view));
+    // The brushes pause the selector while they run, and the eraser reaches through the surface
+    // when the selector does.
+    iObjectSelector* selector = view.getSelector();
+    auto smooth = std::make_unique<niSmoothManipulator>(view);
+    smooth->setSelector(selector);
+    addTool(view, std::move(smooth));
+    auto eraser = std::make_unique<niEraseManipulator>(view);
+    if (selector)
+        eraser->setSelector(selector, [selector] { return selector->isVisibleOnly(); });
+    addTool(view, std::move(eraser));
 }
 
 } // namespace niControls
