@@ -235,10 +235,12 @@ bool writeObj(const niPolySurface& surface, const std::string& path, bool writeN
     return out.finish();
 }
 
-// The reason of a failed load at the face that made the triangle, with the face's line.
+// The reason of a failed load at the face that made the triangle, with the face's line. The
+// file is read again up to that face, so the arrays of the first reading are released first.
 bool failAtTriangle(std::string* reason, const std::string& text, const std::string& path,
-                    std::size_t triangle)
+                    std::size_t triangle, niObjData& data)
 {
+    data = niObjData();
     return failWith(reason, text + " (line " + std::to_string(objLineOfTriangle(path, triangle)) + ")");
 }
 
@@ -256,22 +258,17 @@ bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reaso
     if (data.groups.empty())
         return failWith(reason, "the file has no faces");
     const std::size_t outside = firstIndexOutside(data.mesh.triangles, data.mesh.vertices.size());
-    if (outside < data.mesh.triangles.size()) {
-        data = niObjData();
-        return failAtTriangle(reason, "a face index lies outside the vertices", path, outside);
-    }
+    if (outside < data.mesh.triangles.size())
+        return failAtTriangle(reason, "a face index lies outside the vertices", path, outside, data);
     niMtlMaterials mtl;
     if (!data.mtlFile.empty() && !readMtl((folderOf(path) / data.mtlFile).string(), mtl, warnings))
         warn(warnings, niLoadWarningKind::TextureUnreadable, data.mtlFile,
              "the material file cannot be opened");
     std::vector<niTextureMaterial> materials;
     std::size_t badTriangle = 0;
-    if (!makeMaterials(data, mtl, materials, badTriangle)) {
-        data = niObjData();
-        materials.clear();
+    if (!makeMaterials(data, mtl, materials, badTriangle))
         return failAtTriangle(reason, "a texture index lies outside the texture coordinates", path,
-                              badTriangle);
-    }
+                              badTriangle, data);
     const bool whole = materials.size() == 1 && coversWholeSurface(materials[0], data.mesh);
     fillSurface(surface, data.mesh);
     if (whole) {
