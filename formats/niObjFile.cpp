@@ -18,9 +18,10 @@ namespace {
 
 // The texture material of group g: the triangles of the group that have texture indices,
 // the coordinates those indices use (each once, in file order) and the indices renumbered
-// into that list. False when an index lies outside the file's coordinates.
+// into that list. False, with the triangle in badTriangle, when an index lies outside the
+// file's coordinates.
 bool makeMaterial(const niObjData& data, const niObjGroup& group, std::vector<int>& remap,
-                  niTextureMaterial& material)
+                  niTextureMaterial& material, std::size_t& badTriangle)
 {
     const auto coordCount = static_cast<unsigned>(data.texCoords.size());
     std::vector<int> used;
@@ -30,8 +31,10 @@ bool makeMaterial(const niObjData& data, const niObjGroup& group, std::vector<in
             continue;
         for (int k = 0; k < 3; ++k) {
             const int index = triple[k];
-            if (static_cast<unsigned>(index) >= coordCount)
+            if (static_cast<unsigned>(index) >= coordCount) {
+                badTriangle = t;
                 return false;
+            }
             if (remap[index] < 0) {
                 remap[index] = 0;
                 used.push_back(index);
@@ -67,7 +70,7 @@ bool coversWholeSurface(const niTextureMaterial& material, const niMeshArrays& m
 }
 
 bool makeMaterials(const niObjData& data, const niMtlMaterials& mtl,
-                   std::vector<niTextureMaterial>& materials)
+                   std::vector<niTextureMaterial>& materials, std::size_t& badTriangle)
 {
     if (data.texTriples.empty())
         return true;
@@ -77,7 +80,7 @@ bool makeMaterials(const niObjData& data, const niMtlMaterials& mtl,
         if (found == mtl.end() || !found->second.image)
             continue;
         niTextureMaterial material(nullptr, false);
-        if (!makeMaterial(data, group, remap, material))
+        if (!makeMaterial(data, group, remap, material, badTriangle))
             return false;
         if (material.triangles.empty())
             continue;
@@ -232,6 +235,15 @@ bool writeObj(const niPolySurface& surface, const std::string& path, bool writeN
     return out.finish();
 }
 
+// The reason of a failed load at the face that made the triangle, with the face's line. The
+// file is read again up to that face, so the arrays of the first reading are released first.
+bool failAtTriangle(std::string* reason, const std::string& text, const std::string& path,
+                    std::size_t triangle, niObjData& data)
+{
+    data = niObjData();
+    return failWith(reason, text + " (line " + std::to_string(objLineOfTriangle(path, triangle)) + ")");
+}
+
 } // namespace
 
 bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
@@ -245,15 +257,18 @@ bool loadOBJ(niPolySurface& surface, const std::string& path, std::string* reaso
         return failWith(reason, "the file has no vertices");
     if (data.groups.empty())
         return failWith(reason, "the file has no faces");
-    if (!indicesBelow(data.mesh.triangles, data.mesh.vertices.size()))
-        return failWith(reason, "a face index lies outside the vertices");
+    const std::size_t outside = firstIndexOutside(data.mesh.triangles, data.mesh.vertices.size());
+    if (outside < data.mesh.triangles.size())
+        return failAtTriangle(reason, "a face index lies outside the vertices", path, outside, data);
     niMtlMaterials mtl;
     if (!data.mtlFile.empty() && !readMtl((folderOf(path) / data.mtlFile).string(), mtl, warnings))
         warn(warnings, niLoadWarningKind::TextureUnreadable, data.mtlFile,
              "the material file cannot be opened");
     std::vector<niTextureMaterial> materials;
-    if (!makeMaterials(data, mtl, materials))
-        return failWith(reason, "a texture index lies outside the texture coordinates");
+    std::size_t badTriangle = 0;
+    if (!makeMaterials(data, mtl, materials, badTriangle))
+        return failAtTriangle(reason, "a texture index lies outside the texture coordinates", path,
+                              badTriangle, data);
     const bool whole = materials.size() == 1 && coversWholeSurface(materials[0], data.mesh);
     fillSurface(surface, data.mesh);
     if (whole) {

@@ -197,12 +197,12 @@ bool ObjLineReader::line(const char* p, const char* end)
 
 } // namespace
 
-bool parseObj(const std::string& path, niObjData& data)
+namespace {
+
+// Feeds the file's lines to the reader until one fails to parse or stop() holds after a line;
+// returns that line's 1-based number, 0 when every line was read (or the file cannot be opened).
+template <typename Stop> std::size_t readLines(niBufferedFile& file, ObjLineReader& reader, Stop stop)
 {
-    niBufferedFile file;
-    if (!file.open(path))
-        return false;
-    ObjLineReader reader(data, file.size());
     std::size_t lineNumber = 0;
     while (file.refill() || file.available() > 0) {
         const char* p = file.begin();
@@ -215,10 +215,8 @@ bool parseObj(const std::string& path, niObjData& data)
                 lineEnd = end;
             }
             ++lineNumber;
-            if (!reader.line(p, lineEnd)) {
-                data.failedLine = lineNumber;
-                return false;
-            }
+            if (!reader.line(p, lineEnd) || stop())
+                return lineNumber;
             if (lineEnd == end) {
                 p = end;
                 break;
@@ -227,7 +225,29 @@ bool parseObj(const std::string& path, niObjData& data)
         }
         file.consume(p);
     }
-    return true;
+    return 0;
+}
+
+} // namespace
+
+bool parseObj(const std::string& path, niObjData& data)
+{
+    niBufferedFile file;
+    if (!file.open(path))
+        return false;
+    ObjLineReader reader(data, file.size());
+    data.failedLine = readLines(file, reader, [] { return false; });
+    return data.failedLine == 0;
+}
+
+std::size_t objLineOfTriangle(const std::string& path, std::size_t triangle)
+{
+    niBufferedFile file;
+    if (!file.open(path))
+        return 0;
+    niObjData data;
+    ObjLineReader reader(data, 0);
+    return readLines(file, reader, [&] { return data.mesh.triangles.size() > triangle; });
 }
 
 } // namespace niTypes

@@ -39,4 +39,8 @@ struct niObjData
 // Reads the OBJ file; false when it cannot be opened or a line fails to parse.
 bool parseObj(const std::string& path, niObjData& data);
 
+// The 1-based number of the line whose face makes the triangle of that (0-based) position in
+// file order, found by reading the file again up to it; 0 when the file holds no such triangle.
+std::size_t objLineOfTriangle(const std::string& path, std::size_t triangle);
+
 } // namespace niTypes

@@ -2,6 +2,7 @@
 
 #include "formats/niLoadWarnings.h"
 #include "formats/niPlyTextureImages.h"
+#include "formats/niSurfaceFill.h"
 #include "formats/plyHeader.h"
 #include "formats/plyInput.h"
 #include "geometry/niHugePages.h"
@@ -17,13 +18,6 @@
 namespace niTypes {
 
 namespace {
-
-bool fail(std::string* reason, const std::string& text)
-{
-    if (reason)
-        *reason = text;
-    return false;
-}
 
 // An index read from a file; values outside the int range become -1, which no array holds.
 int toIndex(std::int64_t value)
@@ -97,6 +91,34 @@ template <typename Visit> void forEachFaceTriangle(std::size_t count, Visit visi
         visit(0, k - 1, k);
 }
 
+// The instance of an element whose index is the largest read so far, compared as unsigned so
+// that a negative index is larger than any valid one: when any index lies outside the array
+// it points into, the largest does, and its instance is where the failure is reported.
+struct plyLargestIndex
+{
+    std::int64_t value = -1;
+    const char* element = "";
+    std::int64_t instance = 0;
+
+    void note(int index, const char* where, std::int64_t at)
+    {
+        noteUnsigned(std::uint32_t(index), where, at);
+    }
+    void note(const niPoint3<int>& t, const char* where, std::int64_t at)
+    {
+        noteUnsigned(std::max({std::uint32_t(t.x), std::uint32_t(t.y), std::uint32_t(t.z)}), where, at);
+    }
+    void noteUnsigned(std::uint32_t index, const char* where, std::int64_t at)
+    {
+        if (std::int64_t(index) <= value)
+            return;
+        value = index;
+        element = where;
+        instance = at;
+    }
+    bool below(std::size_t count) const { return value < std::int64_t(count); }
+};
+
 // The texture patch of one "texnumber" made from per-face "texcoord" lists: every face brings
 // its own coordinates.
 struct plyFaceTexture
@@ -138,7 +160,7 @@ class plyBodyReader
 
     bool readInstance(plyElement& element, std::int64_t index);
     bool readInt(plyType type, std::int64_t& value);
-    void appendFace(const std::int64_t* items, std::size_t count);
+    void appendFace(const std::int64_t* items, std::size_t count, std::int64_t instance);
     void addFaceTexture(std::size_t firstTriangle, std::size_t corners, const plyList& coordinates,
                         const plyScalar* texnumber);
     void adoptFaceTextures();
@@ -155,6 +177,9 @@ class plyBodyReader
     std::vector<niPoint3<int>> strips_;
     std::vector<plyFaceTexture> faceTextures_;
     std::vector<int> materialTextures_;
+    // The largest vertex index of faces and strips, and the largest "tn".
+    plyLargestIndex largestVertex_;
+    plyLargestIndex largestTriangle_;
 };
 
 bool plyBodyReader::invalid(const std::string& text)
@@ -281,7 +306,7 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
     return true;
 }
 
-void plyBodyReader::appendFace(const std::int64_t* items, std::size_t count)
+void plyBodyReader::appendFace(const std::int64_t* items, std::size_t count, std::int64_t instance)
 {
     if (count < 3) {
         warn(warnings_, niLoadWarningKind::FacesSkipped, "face", "a face has fewer than three corners");
@@ -289,7 +314,8 @@ void plyBodyReader::appendFace(const std::int64_t* items, std::size_t count)
     }
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
     forEachFaceTriangle(count, [&](std::size_t a, std::size_t b, std::size_t c) {
-        triangles.emplace_back(toIndex(items[a]), toIndex(items[b]), toIndex(items[c]));
+        largestVertex_.note(triangles.emplace_back(toIndex(items[a]), toIndex(items[b]), toIndex(items[c])),
+                            "face", instance);
     });
 }
 
@@ -332,7 +358,7 @@ bool plyBodyReader::readFaces(plyElement& element)
         for (std::size_t k = 0; k < count; ++k)
             items_[k] = list->items[k].asInt();
         const std::size_t first = surface_.triangles().size();
-        appendFace(items_.data(), count);
+        appendFace(items_.data(), count, i);
         if (texcoord && count >= 3 && texcoord->items.size() == 2 * count)
             addFaceTexture(first, count, *texcoord, texnumber);
     }
@@ -370,10 +396,9 @@ bool plyBodyReader::readStrips(plyElement& element)
             const int c = corners[2];
             if (a == b || b == c || a == c)
                 continue;
-            if (length % 2 == 1)
-                strips_.emplace_back(a, b, c);
-            else
-                strips_.emplace_back(b, a, c);
+            largestVertex_.note(length % 2 == 1 ? strips_.emplace_back(a, b, c)
+                                                : strips_.emplace_back(b, a, c),
+                                "tristrips", i);
         }
     }
     return true;
@@ -410,6 +435,7 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
             std::memcpy(&triangle, in_.data() + 1, sizeof triangle);
             if (swap_)
                 swapWords(triangle);
+            largestVertex_.note(triangle, "face", i);
             in_.consume(13);
             continue;
         }
@@ -422,14 +448,14 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
         if (n < 3 && !ascii_) {
             if (!in_.skip(std::uint64_t(n) * itemWidth))
                 return invalidAt("invalid or missing data", "face", i);
-            appendFace(nullptr, std::size_t(n));
+            appendFace(nullptr, std::size_t(n), i);
             continue;
         }
         items_.resize(std::size_t(n));
         for (std::int64_t k = 0; k < n; ++k)
             if (!readInt(list.itemType(), items_[std::size_t(k)]))
                 return invalidAt("invalid or missing data", "face", i);
-        appendFace(items_.data(), std::size_t(n));
+        appendFace(items_.data(), std::size_t(n), i);
     }
     return true;
 }
@@ -464,6 +490,7 @@ bool plyBodyReader::readTextureFaces(plyElement& element)
     const plyList* corners = element.list("texture_vertex_indices");
     std::vector<std::vector<int>> triangleLists;
     std::vector<std::vector<niPoint3<int>>> tripleLists;
+    std::vector<plyLargestIndex> largestCorners;
     for (int i = 0; i < element.count(); ++i) {
         if (!readInstance(element, i))
             return false;
@@ -471,13 +498,16 @@ bool plyBodyReader::readTextureFaces(plyElement& element)
         if (texture >= triangleLists.size()) {
             triangleLists.resize(texture + 1);
             tripleLists.resize(texture + 1);
+            largestCorners.resize(texture + 1);
         }
-        triangleLists[texture].push_back(tn ? toIndex(tn->value.asInt()) : 0);
+        const int triangle = tn ? toIndex(tn->value.asInt()) : 0;
+        largestTriangle_.note(triangle, "multi_texture_face", i);
+        triangleLists[texture].push_back(triangle);
         niPoint3<int> triple;
         if (corners && corners->items.size() == 3)
             triple = niPoint3<int>(toIndex(corners->items[0].asInt()), toIndex(corners->items[1].asInt()),
                                    toIndex(corners->items[2].asInt()));
-        tripleLists[texture].push_back(triple);
+        largestCorners[texture].note(tripleLists[texture].emplace_back(triple), "multi_texture_face", i);
     }
     std::vector<niTextureMaterial>& materials = surface_.materials();
     std::size_t k = 0;
@@ -487,6 +517,9 @@ bool plyBodyReader::readTextureFaces(plyElement& element)
         if (k >= materials.size())
             return invalid(
                 "element \"multi_texture_face\" names more textures than \"multi_texture_vertex\"");
+        if (!largestCorners[texture].below(materials[k].coordinates.size()))
+            return invalidAt("a textured face refers to a texture coordinate that does not exist",
+                             "multi_texture_face", largestCorners[texture].instance);
         materials[k].triangles = std::move(triangleLists[texture]);
         materials[k].indices = std::move(tripleLists[texture]);
         ++k;
@@ -563,12 +596,6 @@ std::vector<std::string> plyImageNames(const std::vector<std::string>& textureFi
     return names;
 }
 
-template <typename Triple> bool inRange(const Triple& t, std::size_t size)
-{
-    return t.x >= 0 && t.y >= 0 && t.z >= 0 && std::size_t(t.x) < size && std::size_t(t.y) < size &&
-           std::size_t(t.z) < size;
-}
-
 bool plyBodyReader::finish()
 {
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
@@ -576,17 +603,14 @@ bool plyBodyReader::finish()
     adoptFaceTextures();
     const std::size_t vertexCount = surface_.vertices().size();
     const std::size_t triangleCount = surface_.triangles().size();
-    for (const niPoint3<int>& triangle : surface_.triangles())
-        if (!inRange(triangle, vertexCount))
-            return invalid("a face refers to a vertex that does not exist");
-    for (const niTextureMaterial& material : surface_.materials()) {
+    if (!largestVertex_.below(vertexCount))
+        return invalidAt("a face refers to a vertex that does not exist", largestVertex_.element,
+                         largestVertex_.instance);
+    for (const niTextureMaterial& material : surface_.materials())
         for (int t : material.triangles)
             if (t < 0 || std::size_t(t) >= triangleCount)
-                return invalid("a textured face refers to a triangle that does not exist (\"tn\")");
-        for (const niPoint3<int>& triple : material.indices)
-            if (!inRange(triple, material.coordinates.size()))
-                return invalid("a textured face refers to a texture coordinate that does not exist");
-    }
+                return invalidAt("a textured face refers to a triangle that does not exist (\"tn\")",
+                                 largestTriangle_.element, largestTriangle_.instance);
     if (surface_.hasMaterials()) {
         surface_.rebuildTriangleTable();
         surface_.rebuildUntexturedTriangles();
@@ -600,14 +624,14 @@ bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reaso
 {
     std::ifstream file(std::filesystem::path(path), std::ios::binary);
     if (!file)
-        return fail(reason, "cannot open the file");
+        return failWith(reason, "cannot open the file");
     plyInput in(file);
     plyHeader header;
     std::string error;
     if (!readPlyHeader(in, header, error))
-        return fail(reason, error);
+        return failWith(reason, error);
     if (header.minimumBodySize() > in.remaining())
-        return fail(reason, "the element counts need more data than the file holds");
+        return failWith(reason, "the element counts need more data than the file holds");
 
     surface.releaseData(niSurface::ALL_BITS);
     plyBodyReader body(surface, in, header.format, warnings);
@@ -624,7 +648,7 @@ bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reaso
     }
     if (!ok) {
         surface.releaseData(niSurface::ALL_BITS);
-        return fail(reason, error);
+        return failWith(reason, error);
     }
     loadPlyTextureImages(surface, path, plyImageNames(header.textureFiles, surface, body.materialTextures()),
                          warnings);

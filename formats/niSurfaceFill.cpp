@@ -72,14 +72,21 @@ void combineSurfaces(niPolySurface& target, std::vector<niPolySurface>& parts)
     adoptMaterials(target, materials);
 }
 
-bool indicesBelow(const std::vector<niPoint3<int>>& triples, std::size_t count)
+std::size_t firstIndexOutside(const std::vector<niPoint3<int>>& triples, std::size_t count)
 {
     const auto limit = static_cast<unsigned>(count);
-    for (const niPoint3<int>& t : triples)
+    for (std::size_t i = 0; i < triples.size(); ++i) {
+        const niPoint3<int>& t = triples[i];
         if (static_cast<unsigned>(t.x) >= limit || static_cast<unsigned>(t.y) >= limit ||
             static_cast<unsigned>(t.z) >= limit)
-            return false;
-    return true;
+            return i;
+    }
+    return triples.size();
+}
+
+bool indicesBelow(const std::vector<niPoint3<int>>& triples, std::size_t count)
+{
+    return firstIndexOutside(triples, count) == triples.size();
 }
 
 } // namespace niTypes

@@ -42,6 +42,10 @@ void takeSurface(niPolySurface& target, niPolySurface& source);
 // whole-surface texture covers that part's triangles). The parts are left without their data.
 void combineSurfaces(niPolySurface& target, std::vector<niPolySurface>& parts);
 
+// The position of the first triple with an index that does not lie below count (negative
+// indices included); triples.size() when there is none.
+std::size_t firstIndexOutside(const std::vector<niPoint3<int>>& triples, std::size_t count);
+
 // True when every index of the triples lies below count.
 bool indicesBelow(const std::vector<niPoint3<int>>& triples, std::size_t count);
 

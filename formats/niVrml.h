@@ -6,6 +6,7 @@
 #include "geometry/niPoint3.h"
 #include "image/niImage.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ class niVrml
     struct _index_array : _BaseData
     {
         std::vector<niPoint3<int>> triangles;
+        // The file offset where the face holding the largest index starts (the first face with
+        // an invalid index, when there is one): an index outside the array it points into is
+        // reported at that face.
+        std::uint64_t largestFaceOffset = 0;
     };
     struct _Geometry : _BaseData
     {
@@ -138,6 +143,7 @@ class niVrml
     bool convertMerged(const std::string& folder, niPolySurface& surface);
     bool convertShape(const _Shape& shape, const std::string& folder, niPolySurface& surface);
     bool mergedCase() const;
+    bool failOutside(const std::string& text, const std::string& path, const _index_array& indices);
 
     struct FaceSet;
     void writeHeader(niTextWriter& out);

@@ -1,5 +1,6 @@
 #include "formats/niVrml.h"
 
+#include "formats/niBufferedFile.h"
 #include "formats/niLoadWarnings.h"
 #include "formats/niPathText.h"
 #include "formats/niSurfaceFill.h"
@@ -82,6 +83,13 @@ bool niVrml::mergedCase() const
     return true;
 }
 
+// Fails with the text and the line of the face that holds the list's largest (or first
+// invalid) index, the one that lies outside the array it points into.
+bool niVrml::failOutside(const std::string& text, const std::string& path, const _index_array& indices)
+{
+    return fail(text + " (line " + std::to_string(lineNumberAt(path, indices.largestFaceOffset)) + ")");
+}
+
 bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
 {
     ImageCache images(path, m_warnings);
@@ -91,16 +99,20 @@ bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
     for (const auto& shape : m_shapes) {
         const _Geometry& g = *shape->geometry;
         const std::size_t first = mesh.triangles.size();
-        if (g.coordIndex)
+        if (g.coordIndex) {
+            if (!indicesBelow(g.coordIndex->triangles, mesh.vertices.size()))
+                return failOutside("a coordIndex lies outside the coordinates", path, *g.coordIndex);
             mesh.triangles.insert(mesh.triangles.end(), g.coordIndex->triangles.begin(),
                                   g.coordIndex->triangles.end());
+        }
         const std::size_t count = mesh.triangles.size() - first;
         const bool textured = count > 0 && g.texCoordinates && shape->appearance &&
                               shape->appearance->texture && sizeOf(g.texCoordIndex) == count;
         if (!textured)
             continue;
         if (!indicesBelow(g.texCoordIndex->triangles, g.texCoordinates->points.size()))
-            return fail("a texCoordIndex lies outside the texture coordinates");
+            return failOutside("a texCoordIndex lies outside the texture coordinates", path,
+                               *g.texCoordIndex);
         niTextureMaterial& material = materials.emplace_back(nullptr, false);
         for (std::size_t t = first; t < first + count; ++t)
             material.triangles.push_back(static_cast<int>(t));
@@ -108,8 +120,6 @@ bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
         material.coordinates = flipped(g.texCoordinates->points);
         material.image = images.image(shape->appearance);
     }
-    if (!indicesBelow(mesh.triangles, mesh.vertices.size()))
-        return fail("a coordIndex lies outside the coordinates");
     fillSurface(surface, mesh);
     const auto& normals = m_shapes.front()->geometry->normals;
     if (normals && normals->points.size() == surface.vertices().size())
@@ -126,7 +136,7 @@ bool niVrml::convertShape(const _Shape& shape, const std::string& path, niPolySu
     if (!g.coordIndex)
         return fail("a shape without coordIndex");
     if (!indicesBelow(g.coordIndex->triangles, g.coordinates->points.size()))
-        return fail("a coordIndex lies outside the coordinates");
+        return failOutside("a coordIndex lies outside the coordinates", path, *g.coordIndex);
     niMeshArrays mesh;
     mesh.vertices = g.coordinates->points;
     mesh.triangles = g.coordIndex->triangles;

@@ -54,7 +54,7 @@ struct PointSink
     niPoint3<float> held;
     int count = 0;
 
-    void number(double value)
+    void number(double value, std::uint64_t)
     {
         if (count == 3)
             complete();
@@ -79,7 +79,7 @@ struct CoordinateSink
     float held = 0;
     bool half = false;
 
-    void number(double value)
+    void number(double value, std::uint64_t)
     {
         if (half)
             points.emplace_back(held, static_cast<float>(value));
@@ -92,21 +92,28 @@ struct CoordinateSink
 };
 
 // Index lists: a face ends at -1 or at ']'; a face of three or more indices becomes the fan
-// (c0, c1, c2), (c0, c2, c3), ...; a shorter face is dropped and counted.
+// (c0, c1, c2), (c0, c2, c3), ...; a shorter face is dropped and counted. The list remembers
+// where its face with the largest index starts, the place a range failure names.
 struct IndexSink
 {
-    explicit IndexSink(std::vector<niPoint3<int>>& target) : triangles(target) {}
+    explicit IndexSink(niVrml::_index_array& target) : indices(target) {}
 
-    std::vector<niPoint3<int>>& triangles;
+    niVrml::_index_array& indices;
     std::vector<int> face;
+    std::uint64_t faceOffset = 0;
+    // The largest index of the faces so far as unsigned, so that an invalid (negative) one is
+    // larger than any valid one; -1 before the first face.
+    std::int64_t largest = -1;
     std::size_t dropped = 0;
 
-    void number(double value)
+    void number(double value, std::uint64_t offset)
     {
         if (value == -1) {
             complete();
             return;
         }
+        if (face.empty())
+            faceOffset = offset;
         // Values that are no valid index stay invalid (negative) so that the conversion
         // rejects them.
         face.push_back((value >= 0 && value <= INT_MAX) ? static_cast<int>(value) : INT_MIN);
@@ -115,7 +122,17 @@ struct IndexSink
     void complete()
     {
         for (std::size_t k = 2; k < face.size(); ++k)
-            triangles.emplace_back(face[0], face[k - 1], face[k]);
+            indices.triangles.emplace_back(face[0], face[k - 1], face[k]);
+        if (face.size() >= 3) {
+            const std::uint32_t top =
+                static_cast<std::uint32_t>(*std::max_element(face.begin(), face.end(), [](int a, int b) {
+                    return static_cast<std::uint32_t>(a) < static_cast<std::uint32_t>(b);
+                }));
+            if (std::int64_t(top) > largest) {
+                largest = top;
+                indices.largestFaceOffset = faceOffset;
+            }
+        }
         if (!face.empty() && face.size() < 3)
             ++dropped;
         face.clear();
@@ -125,7 +142,7 @@ struct IndexSink
 // Numbers of a list that are read and thrown away (colours, keys of no use).
 struct DiscardSink
 {
-    void number(double) {}
+    void number(double, std::uint64_t) {}
     void comma() {}
     void complete() {}
 };
@@ -135,7 +152,7 @@ struct NumberSink
 {
     std::vector<float>& numbers;
 
-    void number(double value) { numbers.push_back(static_cast<float>(value)); }
+    void number(double value, std::uint64_t) { numbers.push_back(static_cast<float>(value)); }
     void comma() {}
     void complete() {}
 };
@@ -176,6 +193,7 @@ template <typename Sink> bool niVrml::readList(Sink& sink)
             m_input.ensure(kLookAhead);
         const char* p = m_input.begin();
         const char* end = m_input.end();
+        const std::uint64_t windowOffset = m_input.offset();
         const char* safe = m_input.atEnd() ? end : end - kNumberRoom;
         while (p < safe) {
             const char c = *p;
@@ -192,7 +210,7 @@ template <typename Sink> bool niVrml::readList(Sink& sink)
             const char* q = isNumberStart(c) ? readNumber(p, end, value) : nullptr;
             if (!q || q >= end || !endsToken(*q))
                 break;
-            sink.number(value);
+            sink.number(value, windowOffset + std::uint64_t(p - m_input.begin()));
             p = q;
         }
         m_input.advance(p);
@@ -206,7 +224,7 @@ template <typename Sink> bool niVrml::readList(Sink& sink)
             if (m_parser.tokenIs(','))
                 sink.comma();
             else
-                sink.number(m_parser.tokenAsNumber());
+                sink.number(m_parser.tokenAsNumber(), m_input.offset() - m_parser.token().size());
         }
     }
 }
@@ -617,7 +635,7 @@ bool niVrml::readColours(_points_array3f&)
 // The "[" is the node's type token; the list follows it.
 bool niVrml::readIndices(_index_array& indices)
 {
-    IndexSink sink(indices.triangles);
+    IndexSink sink(indices);
     if (!readList(sink))
         return false;
     if (sink.dropped > 0)

@@ -4,8 +4,9 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   each target for SECONDS (default 60), one after another
 #   scripts/fuzz.sh --smoke                 every target for 30 s, two at a time (for CI)
-#   scripts/fuzz.sh --coverage [TARGET...]  line and branch coverage of each target's reader
-#                                           over its seeds and what the fuzzer learned
+#   scripts/fuzz.sh --coverage [TARGET...]  line and branch coverage of each target's reader over
+#                                           its seeds and what the fuzzer learned, and the line
+#                                           coverage of each of the reader's files
 #
 # Targets: ply stl obj mtl vrml bmp png jpeg (default all). The committed seeds in
 # fuzz/corpus/<target> are read only; what the fuzzer learns goes to $ORVANE_FUZZ_WORK/<target>
@@ -69,22 +70,37 @@ if [ "$coverage" = 1 ]; then
             -malloc_limit_mb=2048 -timeout=10 "${corpora[@]}" >"$cov_build/$target.log" 2>&1
         llvm-profdata-14 merge -sparse "$cov_build/$target.profraw" -o "$profile"
         read -r -a sources <<<"$(reader_sources "$target")"
-        # Per function: the last nine columns are regions, lines and branches (count, missed,
-        # cover); the writers' functions are left out of the totals.
+        # The build names its sources relative to itself (build-fuzz-cov/../formats/...), as
+        # ccache's base_dir makes them; -path-equivalence lets llvm-cov 14 match the source files
+        # given here to those names, without which it refuses -show-functions. Per function the
+        # last nine columns are regions, lines and branches (count, missed, cover); the writers'
+        # functions are left out.
         (cd "$root" && llvm-cov-14 report "$cov_build/fuzz/fuzz_$target" -instr-profile="$profile" \
-            -show-functions -Xdemangler=c++filt "${sources[@]}") | awk -v target="$target" \
-            -v inputs="$(find "${corpora[@]}" -type f | wc -l)" '
+            -path-equivalence="$root,$root" -show-functions -Xdemangler=c++filt "${sources[@]}") |
+            awk -v target="$target" -v inputs="$(find "${corpora[@]}" -type f | wc -l)" \
+                -v root="$root/" -v build="$cov_build/../" '
+            /^File \047/ {
+                file = substr($0, 7, length($0) - 8)
+                if (index(file, build) == 1) file = substr(file, length(build) + 1)
+                else if (index(file, root) == 1) file = substr(file, length(root) + 1)
+                files[++fileCount] = file
+                next
+            }
             NF >= 10 && $NF ~ /%$/ && $1 != "TOTAL" {
-                name = $0; sub(/( +[0-9.%-]+){9} *$/, "", name)
-                if (name ~ /[Ss]ave|[Ww]rite|flush|colourTypeFor|[Ee]ncod/) next
+                name = $1; for (i = 2; i <= NF - 9; i++) name = name " " $i
+                if (name ~ /[Ss]ave|[Ww]rite|flush|colourTypeFor|[Ee]ncod|textureIndicesValid|::textured\(/) next
                 functions++; if ($(NF - 8) > $(NF - 7)) reached++
                 lines += $(NF - 5); linesMissed += $(NF - 4)
+                fileLines[file] += $(NF - 5); fileLinesMissed[file] += $(NF - 4)
                 branches += $(NF - 2); branchesMissed += $(NF - 1)
             }
             function share(all, missed) { return all ? sprintf("%.1f%%", 100 * (all - missed) / all) : "-" }
             END {
                 printf "coverage %s: lines %s of %d, branches %s of %d, functions %d of %d (%d inputs)\n", target,
                     share(lines, linesMissed), lines, share(branches, branchesMissed), branches, reached, functions, inputs
+                for (i = 1; i <= fileCount; i++)
+                    printf "  %s: lines %s of %d\n", files[i], share(fileLines[files[i]], fileLinesMissed[files[i]]),
+                        fileLines[files[i]]
             }'
     done
     exit 0

@@ -119,6 +119,32 @@ TEST(obj, MalformedOrInvalidFilesFailAndKeepTheSurface)
     EXPECT_FALSE(niTypes::loadOBJ(surface, folder.file("missing.obj")));
 }
 
+// The index is checked once the whole file is read (a face may name a vertex that comes later);
+// the failure names the line of the face, counted through polygons that make several triangles.
+TEST(obj, FaceIndexOutsideTheVerticesNamesTheLineOfItsFace)
+{
+    const struct
+    {
+        const char* faces;
+        const char* line;
+    } cases[] = {
+        {"f 1 2 3 4\n# quad above\nf 1 2 3\nf 1 2 9\nf 1 2 3\n", "8"},
+        {"f 4 3 2 1\nf -1 -2 -5\n", "6"},
+        {"f 1 2 3\nf 1 2 6\nv 2 2 2\nf 5 1 2\n", "6"},
+        {"f 1 2 3 4 5 6 7 8 9\r\nf 1 2 3\r\n", "5"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        niPolySurface surface;
+        std::string reason;
+        EXPECT_FALSE(
+            niTypes::loadOBJ(surface, folder.write("a.obj", std::string(kSquare) + c.faces), &reason))
+            << c.faces;
+        EXPECT_EQ(reason, std::string("a face index lies outside the vertices (line ") + c.line + ")")
+            << c.faces;
+    }
+}
+
 TEST(obj, OneMaterialOverEveryVertexBecomesTheWholeSurfaceTexture)
 {
     ScratchFolder folder;
@@ -192,7 +218,7 @@ TEST(obj, TextureIndexOutsideTheCoordinatesOfATexturedGroupFails)
         niPolySurface surface;
         std::string reason;
         EXPECT_FALSE(niTypes::loadOBJ(surface, folder.write("a.obj", text), &reason)) << faces;
-        EXPECT_EQ(reason, "a texture index lies outside the texture coordinates") << faces;
+        EXPECT_EQ(reason, "a texture index lies outside the texture coordinates (line 8)") << faces;
     }
 }
 

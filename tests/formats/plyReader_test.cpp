@@ -225,6 +225,56 @@ TEST_F(PlyReader, IndicesOutOfRangeFail)
     EXPECT_FALSE(load(textured + "0 0 3 0 1 3\n"));
 }
 
+// Indices are checked once every element is read; the failure names an instance that holds an
+// index outside its array, whichever reader path took the element.
+TEST_F(PlyReader, IndexFailuresNameTheElementAndInstance)
+{
+    const std::string vertices = kAsciiStart + "element vertex 3\nproperty float x\n";
+    const std::string faces = "element face 3\nproperty list uchar int vertex_indices\n";
+    const std::string textures =
+        "element multi_texture_vertex 3\nproperty uchar tx\nproperty float u\n"
+        "property float v\nelement multi_texture_face 2\nproperty uchar tx\n"
+        "property int tn\nproperty list uchar int texture_vertex_indices\nend_header\n"
+        "0\n1\n2\n3 0 1 2\n4 0 1 2 0\n3 2 1 0\n0 0 0\n0 1 0\n0 1 1\n";
+    PlyBytes packed;
+    packed
+        .text("ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nelement face 3\n"
+              "property list uchar int vertex_indices\nend_header\n")
+        .f(0)
+        .f(1)
+        .f(2);
+    packed.u8(3).i(0).i(1).i(2).u8(3).i(2).i(1).i(0).u8(3).i(0).i(3).i(1);
+    const std::string vertexMissing = "a face refers to a vertex that does not exist";
+    const struct
+    {
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {vertices + faces + "end_header\n0\n1\n2\n3 0 1 2\n4 0 1 2 7\n3 2 1 0\n",
+         vertexMissing + " in element \"face\", instance 1"},
+        // The face element before the vertices, read by the generic element reader.
+        {kAsciiStart + faces +
+             "property float quality\nelement vertex 3\nproperty float x\nend_header\n"
+             "3 0 1 2 1\n3 2 1 0 1\n5 0 1 2 0 -1 1\n0\n1\n2\n",
+         vertexMissing + " in element \"face\", instance 2"},
+        {packed.str(), vertexMissing + " in element \"face\", instance 2"},
+        {vertices + "element tristrips 2\nproperty list int int vertex_indices\nend_header\n"
+                    "0\n1\n2\n4 0 1 2 0\n6 0 1 -1 2 1 5\n",
+         vertexMissing + " in element \"tristrips\", instance 1"},
+        {vertices + faces + textures + "0 0 3 0 1 2\n0 4 3 2 1 0\n",
+         "a textured face refers to a triangle that does not exist (\"tn\") in element "
+         "\"multi_texture_face\", instance 1"},
+        {vertices + faces + textures + "0 0 3 0 1 2\n0 1 3 2 -1 0\n",
+         "a textured face refers to a texture coordinate that does not exist in element "
+         "\"multi_texture_face\", instance 1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(load(c.bytes)) << c.reason;
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(surface.triangles().empty()) << c.reason;
+    }
+}
+
 TEST_F(PlyReader, TextureFacesBeforeTextureVerticesFail)
 {
     ASSERT_FALSE(load(kAsciiStart +

@@ -273,6 +273,40 @@ TEST(vrml, BrokenFilesFail)
     }
 }
 
+// An index outside the coordinates or texture coordinates is found when the shapes are converted;
+// the failure names the line where its face starts. Faces of fewer than three corners, which
+// are dropped, do not count.
+TEST(vrml, IndexFailuresNameTheLineOfTheFace)
+{
+    const std::string texturedShape =
+        "Transform { children [\nShape { appearance Appearance { texture ImageTexture { url \"a.png\" } }\n"
+        "geometry IndexedFaceSet { coord " +
+        std::string(kFourPoints) +
+        " coordIndex [ 0 1 2 3 ]\ntexCoordIndex [ 0 1 2 -1\n0 2 7 ]\n"
+        "texCoord TextureCoordinate { point [ 0 0 1 0 1 1 0 1 ] } } } ] }\n";
+    const struct
+    {
+        std::string body;
+        std::string reason;
+    } cases[] = {
+        {transform(shape(std::string("DEF C ") + kFourPoints, "0 1 2") + shape("USE C", "0 1 2 -1\n0 2 9")),
+         "a coordIndex lies outside the coordinates (line 5)"},
+        {transform(shape(std::string("DEF C ") + kFourPoints, "0 1 2") +
+                   shape("USE C", "0 99 -1\n0 1 3\n-1 2 -7 1")),
+         "a coordIndex lies outside the coordinates (line 6)"},
+        {texturedShape, "a texCoordIndex lies outside the texture coordinates (line 7)"},
+        {transform(shape(kFourPoints, "0 1 2 -1\n3 2 5")),
+         "no shape holds a usable surface: a coordIndex lies outside the coordinates (line 4)"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        niPolySurface surface;
+        std::string reason;
+        EXPECT_FALSE(niTypes::loadVRML(surface, folder.write("a.wrl", document(c.body)), &reason)) << c.body;
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
 TEST(vrml, TextureCoordinatesAndImageOfOneShape)
 {
     ScratchFolder folder;
