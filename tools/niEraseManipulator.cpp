@@ -8,6 +8,7 @@
 #include "tools/niDepthGrab.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niStrokeHide.h"
+#include "view/MouseState.h"
 #include "view/glMatrices.h"
 #include "view/iIDTranslator.h"
 #include "view/iViewToolbar.h"
@@ -393,7 +394,7 @@ void niEraseManipulator::sphereMouse(wxMouseEvent& event, const wxPoint& point)
         window.redrawOverlay();
         return;
     }
-    const bool erased = event.LeftIsDown() && eraseInSphere(centre);
+    const bool erased = leftHeld(event) && eraseInSphere(centre);
     event.Skip();
     if (erased)
         window.refresh();
@@ -405,7 +406,7 @@ void niEraseManipulator::circleMouse(wxMouseEvent& event, const wxPoint& point)
 {
     layer = LAYER_OVERLAY;
     bool committed = false;
-    if (event.ControlDown() && event.LeftIsDown()) {
+    if (event.ControlDown() && leftHeld(event)) {
         if (!painting && !startStroke())
             return;
         overlay.stampAtWindow(point);

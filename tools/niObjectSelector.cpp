@@ -5,6 +5,7 @@
 #include "tools/VisibilityFilter.h"
 #include "tools/niPaintPick.h"
 #include "tools/niPolySurfRenderer.h"
+#include "view/MouseState.h"
 #include "view/glMatrices.h"
 #include "view/iIDTranslator.h"
 #include "view/niCommandResults.h"
@@ -332,7 +333,7 @@ bool niObjectSelector::grabSceneDepth(VisibilityFilter& filter, const RendererLi
 void niObjectSelector::paintMouse(wxMouseEvent& event, niRenderWindow& view)
 {
     const wxPoint at = event.GetPosition();
-    if (event.ControlDown() && event.LeftIsDown()) {
+    if (event.ControlDown() && leftHeld(event)) {
         if (!painting) {
             beginOverlay(view);
             painting = true;

@@ -2,6 +2,7 @@
 
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niSmoothing.h"
+#include "view/MouseState.h"
 #include "view/glMatrices.h"
 #include "view/iViewToolbar.h"
 #include "view/niCommandTables.h"
@@ -215,7 +216,7 @@ void niSmoothManipulator::onLeftUp(wxMouseEvent&, niRenderWindow&)
 
 void niSmoothManipulator::onMotion(wxMouseEvent& event, niRenderWindow&)
 {
-    applyBrush(event.GetX(), event.GetY(), event.ControlDown(), event.LeftIsDown());
+    applyBrush(event.GetX(), event.GetY(), event.ControlDown(), leftHeld(event));
     if (!event.ControlDown()) {
         cursor = wxPoint(-1, -1);
         return;

@@ -120,12 +120,13 @@ class EraserTest : public ToolbarViewFixture
     }
 
     // A Ctrl drag along the points: press at the first, move through the rest, release at the last.
+    // The release says the button is still down, as GTK reports it.
     void stroke(const std::vector<wxPoint>& path)
     {
         send(wxEVT_LEFT_DOWN, path.front(), true, true);
         for (const wxPoint& p : path)
             send(wxEVT_MOTION, p, true, true);
-        send(wxEVT_LEFT_UP, path.back(), true, false);
+        send(wxEVT_LEFT_UP, path.back(), true, true);
     }
 
     void key(int code, bool ctrl, wxEventType type = wxEVT_KEY_DOWN)

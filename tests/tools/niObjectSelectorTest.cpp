@@ -350,7 +350,8 @@ TEST_F(SelectorTest, PaintStrokeSelectsTheTrianglesUnderTheBrushAndShowsItsOutli
     EXPECT_GT(painted[2], 0) << "the stroke shows in the overlay";
     EXPECT_GT(painted[3], 0);
     EXPECT_EQ(picture.row(from.y + 3 * r)[4 * ((from.x + to.x) / 2) + 3], 0);
-    send(wxEVT_LEFT_UP, to, NONE, false);
+    // Ctrl still held and, as GTK reports a release, the button still down.
+    send(wxEVT_LEFT_UP, to, CTRL, true);
     EXPECT_FALSE(selector->isPainting());
     EXPECT_LT(selector->getOverlayElementId(), 0);
 
