@@ -295,8 +295,13 @@ void niToolbarGL::onLeftDown(wxMouseEvent& event, niRenderWindow&)
     if (!shown)
         return;
     niTBElement* element = elementUnder(event.GetPosition());
-    if (!element)
+    if (!element) {
+        // A press elsewhere starts a gesture of its own: a release still owed to an earlier
+        // press on the toolbar must not take this gesture's release, for instance over a brush
+        // stroke's picture that a tool put on the toolbar meanwhile.
+        pressed = false;
         return;
+    }
     dispatch(DISPATCH_PRESS, *element, event);
     // Marks the event consumed for the listeners after this one.
     event.Skip();

@@ -219,6 +219,25 @@ TEST_F(ToolbarTest, ReleaseOutsideEveryElementLeavesTheEventToOthersAndThePressO
     EXPECT_EQ(button(id).getState(), niTBButton::STATE_NORMAL);
 }
 
+TEST_F(ToolbarTest, APressElsewhereVoidsTheOwedReleaseSoTheNextReleaseOverAnElementIsLeftToOthers)
+{
+    addButton(5, 5);
+    mouse(wxEVT_LEFT_DOWN, 10, 10);
+    mouse(wxEVT_LEFT_UP, 300, 300);
+    ASSERT_TRUE(toolbar->isPressed());
+
+    // A drag that starts on the scene and ends over an element (a tool's stroke picture).
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(wxPoint(300, 300));
+    toolbar->onLeftDown(press, view());
+    EXPECT_FALSE(press.GetSkipped());
+    EXPECT_FALSE(toolbar->isPressed());
+    wxMouseEvent release(wxEVT_LEFT_UP);
+    release.SetPosition(wxPoint(10, 10));
+    toolbar->onLeftUp(release, view());
+    EXPECT_FALSE(release.GetSkipped()) << "the release belongs to the drag's owner";
+}
+
 TEST_F(ToolbarTest, MovingOntoAnAdjacentButtonLeavesTheFirstBeforeEnteringTheSecond)
 {
     const int left = addButton(5, 5);

@@ -51,11 +51,11 @@ class EraseViewTest : public ToolbarViewFixture
         return *dynamic_cast<niEraseManipulator*>(view().getManipulators().find(iManipulator::ID_ERASE));
     }
 
-    void send(wxEventType type, const wxPoint& at, bool left)
+    void send(wxEventType type, const wxPoint& at, bool left, bool ctrl = true)
     {
         wxMouseEvent event(type);
         event.SetPosition(at);
-        event.SetControlDown(true);
+        event.SetControlDown(ctrl);
         event.SetLeftDown(left);
         event.SetEventObject(canvas);
         canvas->GetEventHandler()->ProcessEvent(event);
@@ -69,7 +69,13 @@ class EraseViewTest : public ToolbarViewFixture
 
 TEST_F(EraseViewTest, TheEraserButtonStartsARunWithItsModeGroupAndApplyRemovesTheStroke)
 {
-    buttons->click(niViewToolbar::BUTTON_ERASER);
+    // Pressed with the mouse; the release comes where no element is, as when the button row
+    // moves under the pointer because a tool came on.
+    niControls::niToolbarGL& bar = buttons->getToolbar();
+    const niControls::niTBRect button = bar.rectOf(*bar.find(buttons->getId(niViewToolbar::BUTTON_ERASER)));
+    send(wxEVT_LEFT_DOWN, wxPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2), true,
+         false);
+    send(wxEVT_LEFT_UP, wxPoint(kWidth / 2, kHeight / 2), false, false);
     ASSERT_EQ(view().getManipulators().getActiveId(), iManipulator::ID_ERASE);
     ASSERT_TRUE(eraser().hasTargets());
     niControls::niToolbarGL& toolbar = buttons->getToolbar();
@@ -82,10 +88,12 @@ TEST_F(EraseViewTest, TheEraserButtonStartsARunWithItsModeGroupAndApplyRemovesTh
     EXPECT_LT(place.right, width) << "inside the view";
     EXPECT_EQ(place.top, niEraseManipulator::kModeGroupTop);
 
-    // A Ctrl press and release in the middle erases the triangles there.
+    // A Ctrl press and release in the middle erases the triangles there; the release, over the
+    // stroke's picture on the toolbar, ends the stroke.
     const wxPoint middle(kWidth / 2, kHeight / 2);
     send(wxEVT_LEFT_DOWN, middle, true);
-    send(wxEVT_LEFT_UP, middle, false);
+    send(wxEVT_LEFT_UP, middle, true);
+    EXPECT_FALSE(eraser().isPainting());
     const auto& mask = renderer->triangleVisibility();
     const auto hidden = std::size_t(std::count(mask.begin(), mask.end(), 0));
     ASSERT_GT(hidden, 0u);
