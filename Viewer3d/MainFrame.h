@@ -99,7 +99,20 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     // The program started again after a change of language; this program unless replaced.
     void setOwnProgram(const wxString& path) { m_ownProgram = path; }
 
+    // The first show puts the frame at its restored place, also under a window manager.
+    bool Show(bool show = true) override;
+
   private:
+    // How far a frame restored maximised has come: its normal rectangle is the stored one until
+    // the window manager has maximised it, and comes back when it is first restored.
+    enum class MaximizedStart
+    {
+        None,
+        Awaited,
+        Maximized,
+        Restoring
+    };
+
     void loadSettings();
     void saveSettings();
     void createMenuBar();
@@ -112,6 +125,7 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void restoreWindowPlacement();
     void rememberWindowPlacement();
     void onMoveOrSize(wxEvent& event);
+    void followMaximizedStart();
     void bindMenuActions();
     void bindMenuStates();
 
@@ -133,6 +147,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     Utils::Settings::SettingsRecord m_settings;
     // The window's last rectangle while neither maximised nor minimised.
     wxRect m_normalRect;
+    bool m_placeAtFirstShow = false;
+    MaximizedStart m_maximizedStart = MaximizedStart::None;
     wxAuiManager m_docking;
     niControls::niRenderWindowFrame* m_viewHost = nullptr;
     niControls::niViewToolbar* m_toolbar = nullptr;
