@@ -390,7 +390,7 @@ void MainFrame::rememberWindowPlacement()
 {
     const bool maximized = IsMaximized() || m_maximizedStart == MaximizedStart::Awaited;
     if (!maximized && !IsIconized() && m_maximizedStart == MaximizedStart::None)
-        m_normalRect = GetRect();
+        m_normalRect = wxRect(GetPosition(), Platform::reportedSize(*this));
     m_settings.setNumber(SettingKey::WindowLeft, m_normalRect.x);
     m_settings.setNumber(SettingKey::WindowTop, m_normalRect.y);
     m_settings.setNumber(SettingKey::WindowWidth, m_normalRect.width);

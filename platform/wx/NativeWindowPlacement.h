@@ -12,4 +12,9 @@ namespace Zantor::Platform {
 // the manager puts the window wherever it likes. A window already on screen is left alone.
 void placeBeforeMapping(wxTopLevelWindow& window, const wxPoint& position);
 
+// The window's outer size as the window system last reported it. wxGTK takes a new size in only
+// when it next lays the window out, so right after the user resized the window GetSize() may
+// still give the old one.
+wxSize reportedSize(wxTopLevelWindow& window);
+
 } // namespace Zantor::Platform

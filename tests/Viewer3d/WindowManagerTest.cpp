@@ -345,6 +345,8 @@ TEST_F(WindowManagerTest, TheWindowComesBackWhereTheUserLeftItAndMaximisedIfItWa
             ASSERT_EQ(viewer.awaitExit(10000), 0);
             continue;
         }
+        // A user restores the window some time after it came, once the toolkit has settled its size.
+        wait(1500);
         commandOutput("wmctrl -i -r " + windows[0] + " -b remove,maximized_vert,maximized_horz");
         const FrameRect restored = awaitFrame(windows[0], left);
         EXPECT_PRED2(near, restored, left);
