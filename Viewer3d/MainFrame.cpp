@@ -8,6 +8,7 @@
 #include "Viewer3d/Gui/Panels/CommonSettPanel.h"
 #include "Viewer3d/Gui/Widgets/RegisterWindow.h"
 #include "image/niPNGFile.h"
+#include "platform/wx/NativeWindowPlacement.h"
 #include "platform/wx/ProcessStart.h"
 #include "platform/wx/UpdaterLocation.h"
 #include "platform/wx/VendorConfig.h"
@@ -403,26 +404,41 @@ void MainFrame::restoreLayout()
     m_docking.Update();
 }
 
-// Without a stored width the frame keeps the size and place it was created with.
+// Without a stored width the frame keeps the size and place it was created with, and the window
+// manager places it.
 void MainFrame::restoreWindowPlacement()
 {
     const wxRect stored(m_settings.number(SettingKey::WindowLeft), m_settings.number(SettingKey::WindowTop),
                         m_settings.number(SettingKey::WindowWidth),
                         m_settings.number(SettingKey::WindowHeight));
-    if (stored.width > 0 && stored.height > 0)
+    if (stored.width > 0 && stored.height > 0) {
         SetSize(placeOnDisplay(stored));
+        m_placeAtFirstShow = true;
+    }
     m_normalRect = GetRect();
-    if (m_settings.number(SettingKey::WindowMaximized) != 0)
+    if (m_settings.number(SettingKey::WindowMaximized) != 0) {
         Maximize(true);
+        m_maximizedStart = MaximizedStart::Awaited;
+    }
+}
+
+bool MainFrame::Show(bool show)
+{
+    const bool changed = wxFrame::Show(show);
+    if (show && m_placeAtFirstShow) {
+        m_placeAtFirstShow = false;
+        Platform::placeBeforeMapping(*this, m_normalRect.GetPosition());
+    }
+    return changed;
 }
 
 // A maximised window keeps its normal rectangle, so it comes back maximised and is restored
 // to the size the user gave it.
 void MainFrame::rememberWindowPlacement()
 {
-    const bool maximized = IsMaximized();
-    if (!maximized && !IsIconized())
-        m_normalRect = GetRect();
+    const bool maximized = IsMaximized() || m_maximizedStart == MaximizedStart::Awaited;
+    if (!maximized && !IsIconized() && m_maximizedStart == MaximizedStart::None)
+        m_normalRect = wxRect(GetPosition(), Platform::reportedSize(*this));
     m_settings.setNumber(SettingKey::WindowLeft, m_normalRect.x);
     m_settings.setNumber(SettingKey::WindowTop, m_normalRect.y);
     m_settings.setNumber(SettingKey::WindowWidth, m_normalRect.width);
@@ -432,9 +448,33 @@ void MainFrame::rememberWindowPlacement()
 
 void MainFrame::onMoveOrSize(wxEvent& event)
 {
+    event.Skip();
+    if (m_maximizedStart != MaximizedStart::None) {
+        followMaximizedStart();
+        return;
+    }
     if (!IsMaximized() && !IsIconized())
         m_normalRect = GetRect();
-    event.Skip();
+}
+
+// Before the window manager maximises the frame it passes through sizes of its own making, which
+// are not the user's. Nor does the manager know the frame's normal size, as the frame never had it
+// on screen: the first restore gets it from here.
+void MainFrame::followMaximizedStart()
+{
+    if (IsMaximized()) {
+        if (m_maximizedStart == MaximizedStart::Awaited)
+            m_maximizedStart = MaximizedStart::Maximized;
+        return;
+    }
+    if (m_maximizedStart != MaximizedStart::Maximized || IsIconized())
+        return;
+    m_maximizedStart = MaximizedStart::Restoring;
+    CallAfter([this] {
+        m_maximizedStart = MaximizedStart::None;
+        if (!IsMaximized())
+            SetSize(m_normalRect);
+    });
 }
 
 void MainFrame::openFiles(const wxArrayString& paths, bool moveToOrigin)

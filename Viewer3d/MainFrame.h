@@ -107,7 +107,20 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     // works and comes back after, when the tool hid it.
     void onToolSwitched(bool on);
 
+    // The first show puts the frame at its restored place, also under a window manager.
+    bool Show(bool show = true) override;
+
   private:
+    // How far a frame restored maximised has come: its normal rectangle is the stored one until
+    // the window manager has maximised it, and comes back when it is first restored.
+    enum class MaximizedStart
+    {
+        None,
+        Awaited,
+        Maximized,
+        Restoring
+    };
+
     void loadSettings();
     void saveSettings();
     void createMenuBar();
@@ -120,6 +133,7 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void restoreWindowPlacement();
     void rememberWindowPlacement();
     void onMoveOrSize(wxEvent& event);
+    void followMaximizedStart();
     void bindMenuActions();
     void bindMenuStates();
 
@@ -143,6 +157,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     Utils::Settings::SettingsRecord m_settings;
     // The window's last rectangle while neither maximised nor minimised.
     wxRect m_normalRect;
+    bool m_placeAtFirstShow = false;
+    MaximizedStart m_maximizedStart = MaximizedStart::None;
     wxAuiManager m_docking;
     niControls::niRenderWindowFrame* m_viewHost = nullptr;
     niControls::niViewToolbar* m_toolbar = nullptr;

@@ -8,10 +8,10 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  libwxgtk3.2-dev wx-common wx3.2-i18n libglib2.0-dev
+  libwxgtk3.2-dev wx-common wx3.2-i18n libglib2.0-dev libgtk-3-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils libegl-dev libegl1
   qt6-base-dev libpng-dev zlib1g-dev libsodium-dev
-  xvfb xauth xdotool imagemagick gettext locales openbox
+  xvfb xauth xdotool wmctrl imagemagick gettext locales openbox
   libgtest-dev libgmock-dev
   python3
   libjpeg-turbo-progs libturbojpeg0-dev libstb-dev

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -31,6 +33,72 @@ const char* const kTitle = "Orvane beta for Windows";
 void wait(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A window's outer rectangle on the screen, the window manager's frame around it included.
+struct FrameRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameRect& rect)
+{
+    return out << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+}
+
+// Equal but for a pixel or two of rounding.
+bool near(const FrameRect& a, const FrameRect& b)
+{
+    return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2 && std::abs(a.width - b.width) <= 2 &&
+           std::abs(a.height - b.height) <= 2;
+}
+
+// The X server knows where the client window is; the window manager says how far its frame
+// reaches beyond it on each side.
+FrameRect frameOf(const std::string& window)
+{
+    const std::string info = commandOutput("xwininfo -id " + window + " 2>/dev/null");
+    const std::string extents = commandOutput("xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
+    const auto number = [&info](const std::string& label) {
+        const std::size_t at = info.find(label);
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + label.size());
+    };
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    const std::size_t values = extents.find('=');
+    if (values != std::string::npos)
+        std::sscanf(extents.c_str() + values + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+    return {number("Absolute upper-left X:") - left, number("Absolute upper-left Y:") - top,
+            number("Width:") + left + right, number("Height:") + top + bottom};
+}
+
+bool isMaximized(const std::string& window)
+{
+    const std::string state = commandOutput("xprop -id " + window + " _NET_WM_STATE 2>/dev/null");
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
+// The window manager places and sizes a window a while after it is asked to: the frame once it
+// is as wanted, or the last one seen.
+FrameRect awaitFrame(const std::string& window, const std::function<bool(const FrameRect&)>& wanted)
+{
+    FrameRect frame = frameOf(window);
+    for (int i = 0; i < 50 && !wanted(frame); ++i) {
+        wait(100);
+        frame = frameOf(window);
+    }
+    return frame;
+}
+
+FrameRect awaitFrame(const std::string& window, const FrameRect& expected)
+{
+    return awaitFrame(window, [&expected](const FrameRect& frame) { return near(frame, expected); });
 }
 
 // An X server on a free display with openbox managing it; DISPLAY names it while the desktop
@@ -216,6 +284,73 @@ TEST_F(WindowManagerTest, AFileHandedOverByASecondStartIsFramed)
     const double share = awaitSurfaceShare(windows[0], 0.3);
     EXPECT_GT(share, 0.3);
     EXPECT_LT(share, 0.9);
+}
+
+// The user moves and sizes the window and closes it through the window manager; the next start
+// shows it there. Maximised and closed from the File menu, it comes back maximised, also at the
+// start after, and its first restore brings the place and size it had before.
+TEST_F(WindowManagerTest, TheWindowComesBackWhereTheUserLeftItAndMaximisedIfItWas)
+{
+    if (commandOutput("command -v wmctrl").empty())
+        GTEST_SKIP() << "wmctrl is not installed";
+    ConfigSandbox::writeFile(
+        sandbox.userFolder() / "Zantor Group/Orvane.conf",
+        "[Settings]\nWindowLeft=300\nWindowTop=200\nWindowWidth=700\nWindowHeight=500\n");
+    const FrameRect stored{300, 200, 700, 500};
+    const FrameRect screen{0, 0, 1280, 1024};
+    const auto maximized = [](const std::string& window) {
+        for (int i = 0; i < 50 && !isMaximized(window); ++i)
+            wait(100);
+        return isMaximized(window);
+    };
+
+    FrameRect left;
+    {
+        Program viewer({});
+        const auto windows = awaitWindows(viewer.pid(), kTitle);
+        ASSERT_EQ(windows.size(), 1u);
+        const FrameRect shown = awaitFrame(windows[0], stored);
+        EXPECT_PRED2(near, shown, stored);
+        commandOutput("xdotool windowmove " + windows[0] + " 420 260");
+        commandOutput("xdotool windowsize " + windows[0] + " 640 480");
+        left = awaitFrame(windows[0],
+                          [](const FrameRect& frame) { return frame.x == 420 && frame.width < 700; });
+        ASSERT_EQ(left.x, 420);
+        ASSERT_EQ(left.y, 260);
+        commandOutput("wmctrl -i -c " + windows[0]);
+        ASSERT_EQ(viewer.awaitExit(10000), 0);
+    }
+    {
+        Program viewer({});
+        const auto windows = awaitWindows(viewer.pid(), kTitle);
+        ASSERT_EQ(windows.size(), 1u);
+        const FrameRect shown = awaitFrame(windows[0], left);
+        EXPECT_PRED2(near, shown, left);
+        commandOutput("wmctrl -i -r " + windows[0] + " -b add,maximized_vert,maximized_horz");
+        ASSERT_TRUE(maximized(windows[0]));
+        commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key alt+x");
+        ASSERT_EQ(viewer.awaitExit(10000), 0);
+    }
+    // Closed while it still is maximised, it keeps the place and size to restore to.
+    for (bool closeMaximized : {true, false}) {
+        SCOPED_TRACE(closeMaximized ? "closed maximised" : "restored");
+        Program viewer({});
+        const auto windows = awaitWindows(viewer.pid(), kTitle);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_TRUE(maximized(windows[0]));
+        const FrameRect full = awaitFrame(windows[0], screen);
+        EXPECT_PRED2(near, full, screen);
+        if (closeMaximized) {
+            commandOutput("wmctrl -i -c " + windows[0]);
+            ASSERT_EQ(viewer.awaitExit(10000), 0);
+            continue;
+        }
+        // A user restores the window some time after it came, once the toolkit has settled its size.
+        wait(1500);
+        commandOutput("wmctrl -i -r " + windows[0] + " -b remove,maximized_vert,maximized_horz");
+        const FrameRect restored = awaitFrame(windows[0], left);
+        EXPECT_PRED2(near, restored, left);
+    }
 }
 
 } // namespace
