@@ -36,6 +36,7 @@ using niControls::niViewToolbar;
 namespace {
 
 using orvane::bench::Clock;
+using orvane::bench::median;
 using orvane::bench::msSince;
 
 constexpr int kWidth = 800;
@@ -59,12 +60,6 @@ void mouse(wxWindow& canvas, wxEventType type, const wxPoint& at)
     canvas.GetEventHandler()->ProcessEvent(event);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void report(const char* what, double ours, double reference)
 {
     std::printf("%-44s %9.2f ms %9.1f ms %-22s ratio %6.3f (<= 0.1)\n", what, ours, reference,
@@ -78,10 +73,7 @@ int run(std::size_t triangles)
     frame->SetClientSize(kWidth, kHeight);
     frame->Show();
     niControls::niRenderBaseWindow* canvas = host->getCanvas();
-    for (int i = 0; i < 400 && !canvas->IsShownOnScreen(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    orvane::bench::waitUntilShown(*canvas);
     orvane::bench::runEventLoopFor(200);
     niViewToolbar& buttons = niViewToolbar::install(*host);
     niControls::niToolbarGL& toolbar = buttons.getToolbar();
@@ -107,8 +99,7 @@ int run(std::size_t triangles)
         view.getRenderContext().interacting = 0;
     }
     view.restartScene();
-    while (!view.getRenderContext().sceneComplete)
-        wxTheApp->Yield(true);
+    orvane::bench::runUntilSceneComplete(view);
     toolbar.layout();
 
     const auto centre = [&](niViewToolbar::Button button) {

@@ -39,24 +39,9 @@ using niTypes::niPolySurface;
 
 namespace {
 
-using orvane::bench::Clock;
-using orvane::bench::msSince;
+using orvane::bench::medianMs;
 
 constexpr int kSize = 512;
-
-// The median of runs timings of body in ms; prepare runs untimed before each.
-double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& body)
-{
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        prepare();
-        const auto start = Clock::now();
-        body();
-        times.push_back(msSince(start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void report(const char* what, double ours, double reference, const char* referenceName, const char* goal)
 {
