@@ -52,14 +52,6 @@ void runUntil(niControls::niToolbarGL& toolbar, const std::function<bool()>& don
     glFinish();
 }
 
-void mouse(wxWindow& canvas, wxEventType type, const wxPoint& at)
-{
-    wxMouseEvent event(type);
-    event.SetPosition(at);
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
-}
-
 void report(const char* what, double ours, double reference)
 {
     std::printf("%-44s %9.2f ms %9.1f ms %-22s ratio %6.3f (<= 0.1)\n", what, ours, reference,
@@ -109,22 +101,22 @@ int run(std::size_t triangles)
     std::vector<double> hovers;
     std::vector<double> groups;
     for (int r = 0; r < kRounds; ++r) {
-        mouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_HOME));
+        orvane::bench::sendMouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_HOME));
         runUntil(toolbar, [&] { return buttons.getButton(niViewToolbar::BUTTON_HOME)->isTooltipShown(); });
         auto start = Clock::now();
-        mouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_FIT));
+        orvane::bench::sendMouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_FIT));
         runUntil(toolbar, [&] { return buttons.getButton(niViewToolbar::BUTTON_FIT)->isTooltipShown(); });
         hovers.push_back(msSince(start));
 
         start = Clock::now();
-        mouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_RENDER_MODE));
-        mouse(*canvas, wxEVT_LEFT_DOWN, centre(niViewToolbar::BUTTON_RENDER_MODE));
-        mouse(*canvas, wxEVT_LEFT_UP, centre(niViewToolbar::BUTTON_RENDER_MODE));
+        orvane::bench::sendMouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_RENDER_MODE));
+        orvane::bench::sendMouse(*canvas, wxEVT_LEFT_DOWN, centre(niViewToolbar::BUTTON_RENDER_MODE));
+        orvane::bench::sendMouse(*canvas, wxEVT_LEFT_UP, centre(niViewToolbar::BUTTON_RENDER_MODE));
         runUntil(toolbar, [&] { return buttons.getButton(niViewToolbar::BUTTON_RENDER_MODE)->isOpen(); });
         groups.push_back(msSince(start));
 
         buttons.getButton(niViewToolbar::BUTTON_RENDER_MODE)->closeGroup();
-        mouse(*canvas, wxEVT_MOTION, wxPoint(kWidth / 2, kHeight / 2));
+        orvane::bench::sendMouse(*canvas, wxEVT_MOTION, wxPoint(kWidth / 2, kHeight / 2));
         runUntil(toolbar, [] { return true; });
     }
 

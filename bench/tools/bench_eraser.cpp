@@ -96,14 +96,10 @@ void benchApply(const niPolySurface& source)
     report("apply, a third erased", apply, copy, "copy of the arrays once", "goal <= 3");
 }
 
+// A mouse event with Ctrl held.
 void send(niRenderBaseWindow& canvas, wxEventType type, const wxPoint& at, bool left)
 {
-    wxMouseEvent event(type);
-    event.SetPosition(at);
-    event.SetControlDown(true);
-    event.SetLeftDown(left);
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
+    orvane::bench::sendMouse(canvas, type, at, true, left);
 }
 
 int run(std::size_t triangleCount)

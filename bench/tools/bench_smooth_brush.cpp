@@ -47,12 +47,7 @@ constexpr int kDraws = 3;
 // Handles a mouse event at (x, y) as the canvas does, with Ctrl held.
 void ctrlMouse(wxWindow& canvas, wxEventType type, int x, int y, bool leftDown)
 {
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, y));
-    event.SetControlDown(true);
-    event.SetLeftDown(leftDown);
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
+    orvane::bench::sendMouse(canvas, type, wxPoint(x, y), true, leftDown);
 }
 
 // A pixel in the middle of the surface's left flank on the middle row: between the first and

@@ -90,6 +90,16 @@ void runUntilSceneComplete(niControls::niRenderWindow& view)
     }
 }
 
+void sendMouse(wxWindow& canvas, wxEventType type, const wxPoint& at, bool control, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetControlDown(control);
+    event.SetLeftDown(leftDown);
+    event.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(event);
+}
+
 void runEventLoopFor(int ms)
 {
     const auto start = Clock::now();

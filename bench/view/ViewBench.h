@@ -5,6 +5,8 @@
 
 #include "view/niRenderBaseWindow.h"
 
+#include <wx/event.h>
+
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -40,6 +42,10 @@ niControls::niRenderBaseWindow* showViewCanvas(wxFrame*& frame, const char* titl
 void waitUntilShown(wxWindow& window);
 // Runs the event loop, a millisecond's pause a turn, until the view's scene is fully drawn.
 void runUntilSceneComplete(niControls::niRenderWindow& view);
+
+// Handles a mouse event at the point as the canvas does, with Ctrl and the left button as given.
+void sendMouse(wxWindow& canvas, wxEventType type, const wxPoint& at, bool control = false,
+               bool leftDown = false);
 
 // Runs the toolkit's event loop for about ms milliseconds.
 void runEventLoopFor(int ms);

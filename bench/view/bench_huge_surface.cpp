@@ -106,11 +106,7 @@ void pumpTurn()
 // Handles a mouse event at (x, y) as the canvas does.
 void mouse(wxWindow& canvas, wxEventType type, int x, int y, bool leftDown)
 {
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, y));
-    event.m_leftDown = leftDown;
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
+    orvane::bench::sendMouse(canvas, type, wxPoint(x, y), false, leftDown);
 }
 
 void report(const char* what, double ours, double reference, const char* referenceName, const char* goal)

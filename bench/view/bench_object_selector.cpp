@@ -99,12 +99,7 @@ double timed(const std::function<void()>& body, int runs = kRuns)
 
 void mouse(wxWindow& canvas, wxEventType type, int x, int y, bool control, bool leftDown)
 {
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, y));
-    event.SetControlDown(control);
-    event.SetLeftDown(leftDown);
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
+    orvane::bench::sendMouse(canvas, type, wxPoint(x, y), control, leftDown);
 }
 
 // Bytes a selection holds: its indices and its mask.
