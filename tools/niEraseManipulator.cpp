@@ -437,7 +437,14 @@ bool niEraseManipulator::startStroke()
 {
     auto* toolbar = dynamic_cast<niToolbarGL*>(window.getToolbar());
     const std::array<int, 4> viewport = window.getCamera().getViewport();
-    return toolbar && overlay.begin(*toolbar, this, viewport[2], viewport[3], circleRadius);
+    const wxSize display = wxGetDisplaySize();
+    const int side = int(2.0f * circleRadius + 1.0f);
+    if (!toolbar || viewport[2] > display.GetWidth() || viewport[3] > display.GetHeight() || side < 1) {
+        overlay.end();
+        return false;
+    }
+    // RGBA (100, 0, 0, 100) in the picture's blue-green-red-alpha order.
+    return overlay.begin(toolbar, this, viewport[2], viewport[3], niCircularMask(side), {{0, 0, 100, 100}});
 }
 
 void niEraseManipulator::commitStroke()

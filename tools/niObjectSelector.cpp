@@ -1,6 +1,5 @@
 #include "tools/niObjectSelector.h"
 
-#include "toolbar/niTBImage.h"
 #include "toolbar/niToolbarGL.h"
 #include "tools/VisibilityFilter.h"
 #include "tools/niPaintPick.h"
@@ -23,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace niControls {
 
@@ -93,7 +91,9 @@ niObjectSelector::niObjectSelector()
 
 niObjectSelector::~niObjectSelector()
 {
-    removeOverlay();
+    // A paint stroke cut short leaves the toolbar, if the view still has one.
+    if (window && window->getToolbar())
+        overlay.end();
 }
 
 niObjectSelector& niObjectSelector::install(niRenderWindowFrame& frame)
@@ -338,7 +338,7 @@ void niObjectSelector::paintMouse(wxMouseEvent& event, niRenderWindow& view)
             beginOverlay(view);
             painting = true;
         }
-        stampLine(at);
+        overlay.stampAnywhere(at);
     } else if (painting) {
         painting = false;
         commitPaint();
@@ -351,114 +351,46 @@ void niObjectSelector::paintMouse(wxMouseEvent& event, niRenderWindow& view)
 
 void niObjectSelector::beginOverlay(niRenderWindow& view)
 {
-    removeOverlay();
     const std::array<int, 4> viewport = view.getCamera().getViewport();
-    overlay = niImage<unsigned char>();
-    if (viewport[2] > 0 && viewport[3] > 0) {
-        overlay.create(viewport[2], viewport[3], 4, viewport[2] * 4);
-        std::fill(overlay.data, overlay.data + overlay.size, 0);
-    }
     const int side = 2 * static_cast<int>(brushRadius) + 1;
-    brushMask.create(side, side, 1, side);
-    std::fill(brushMask.data, brushMask.data + brushMask.size, 255);
-    lastStamp = kNoPoint;
-    auto* toolbar = dynamic_cast<niToolbarGL*>(view.getToolbar());
-    if (!toolbar || overlay.empty())
-        return;
-    new niTBImage(overlay, 0, 0, niTBElement::TOP_LEFT, this, true, toolbar, &overlayId);
-    toolbar->moveToFront(overlayId);
-}
-
-void niObjectSelector::removeOverlay()
-{
-    if (overlayId < 0)
-        return;
-    if (window) {
-        if (auto* toolbar = dynamic_cast<niToolbarGL*>(window->getToolbar()))
-            toolbar->remove(overlayId);
-    }
-    overlayId = -1;
+    niImage<unsigned char> brush(side, side, 1, side);
+    std::fill(brush.data, brush.data + brush.size, 255);
+    // The colour is red-green-blue-alpha, the overlay blue-green-red-alpha.
+    const niStrokeOverlay::Colour bgra{{paintColour[2], paintColour[1], paintColour[0], paintColour[3]}};
+    overlay.begin(dynamic_cast<niToolbarGL*>(view.getToolbar()), this, viewport[2], viewport[3], brush, bgra);
 }
 
 void niObjectSelector::onMotion(const TBEventInfo& info, int x, int y)
 {
-    if (painting && info.id == overlayId)
-        stampLine(wxPoint(x, y));
+    if (painting && info.id == overlay.getElementId())
+        overlay.stampAnywhere(wxPoint(x, y));
 }
 
-void niObjectSelector::onImageDraw(const TBEventInfo& info, niImage<unsigned char>& image,
-                                   unsigned char* pixels)
+void niObjectSelector::onImageDraw(const TBEventInfo& info, niImage<unsigned char>& image, unsigned char*)
 {
-    if (info.id != overlayId || !pixels || image.width != overlay.width || image.height != overlay.height ||
-        image.channels != overlay.channels)
-        return;
-    for (int row = 0; row < overlay.height; ++row)
-        std::memcpy(pixels + static_cast<std::size_t>(row) * image.rowLength,
-                    overlay.data + static_cast<std::size_t>(row) * overlay.rowLength,
-                    static_cast<std::size_t>(overlay.width) * 4);
-}
-
-// Stamps every point of the straight line from the last stamp to the point.
-void niObjectSelector::stampLine(const wxPoint& to)
-{
-    if (!isSet(lastStamp)) {
-        stamp(to);
-    } else {
-        const int steps = std::max(std::abs(to.x - lastStamp.x), std::abs(to.y - lastStamp.y));
-        for (int k = 1; k <= steps; ++k)
-            stamp(wxPoint(lastStamp.x + (to.x - lastStamp.x) * k / steps,
-                          lastStamp.y + (to.y - lastStamp.y) * k / steps));
-    }
-    lastStamp = to;
-}
-
-void niObjectSelector::stamp(const wxPoint& point)
-{
-    if (overlay.empty())
-        return;
-    const int half = brushMask.width / 2;
-    for (int my = 0; my < brushMask.height; ++my) {
-        const int y = point.y - half + my;
-        if (y < 0 || y >= overlay.height)
-            continue;
-        for (int mx = 0; mx < brushMask.width; ++mx) {
-            const int x = point.x - half + mx;
-            if (x < 0 || x >= overlay.width || !brushMask.data[my * brushMask.rowLength + mx])
-                continue;
-            unsigned char* pixel = overlay.data + static_cast<std::size_t>(y) * overlay.rowLength + 4 * x;
-            // The overlay is in blue-green-red-alpha order, the colour red-green-blue-alpha.
-            pixel[0] = paintColour[2];
-            pixel[1] = paintColour[1];
-            pixel[2] = paintColour[0];
-            pixel[3] = paintColour[3];
-        }
-    }
+    if (info.id == overlay.getElementId())
+        overlay.copyInto(image);
 }
 
 // One byte per overlay pixel, 1 where the brush went.
 niImage<unsigned char> niObjectSelector::paintMask() const
 {
+    const niImage<unsigned char>& picture = overlay.getPicture();
+    const std::vector<unsigned char> painted = overlay.paintedMask();
     niImage<unsigned char> mask;
-    mask.create(overlay.width, overlay.height, 1, overlay.width);
-    for (int y = 0; y < overlay.height; ++y) {
-        const unsigned char* pixel = overlay.row(y);
-        unsigned char* out = mask.row(y);
-        for (int x = 0; x < overlay.width; ++x)
-            out[x] = pixel[4 * x + 3] != 0;
-    }
+    mask.create(picture.width, picture.height, 1, picture.width);
+    std::copy(painted.begin(), painted.end(), mask.data);
     return mask;
 }
 
 void niObjectSelector::commitPaint()
 {
-    if (!window || overlay.empty() || !window->makeCurrent() || selectionType == TYPE_EDGE) {
-        removeOverlay();
-        overlay = niImage<unsigned char>();
+    if (!window || overlay.getPicture().empty() || !window->makeCurrent() || selectionType == TYPE_EDGE) {
+        overlay.end();
         return;
     }
     const niImage<unsigned char> mask = paintMask();
-    removeOverlay();
-    overlay = niImage<unsigned char>();
+    overlay.end();
     RendererList surfaces;
     window->getRendererCollection().getSurfaceRenderers(
         surfaces, niRendererCollection::FILTER_RENDERABLE | niRendererCollection::FILTER_SELECTABLE);

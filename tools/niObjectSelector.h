@@ -2,6 +2,7 @@
 
 #include "image/niImage.h"
 #include "toolbar/niToolbarGLEvent.h"
+#include "tools/niStrokeOverlay.h"
 #include "view/iObjectSelector.h"
 #include "view/iRenderer.h"
 
@@ -75,8 +76,7 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
     // The rectangle being dragged, (-1, -1) for an unset corner.
     const wxPoint& getDragStart() const { return dragStart; }
     const wxPoint& getDragEnd() const { return dragEnd; }
-    int getOverlayElementId() const { return overlayId; }
-    const niTypes::niImage<unsigned char>& getOverlay() const { return overlay; }
+    int getOverlayElementId() const { return overlay.getElementId(); }
 
     // Picks the elements of the current type inside the window rectangle (corners in any order)
     // with mode (niElementSelection::Mode) and reports the change; a rectangle of no width or
@@ -119,9 +119,6 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
     void rectUp(wxMouseEvent& event, niRenderWindow& view);
     void paintMouse(wxMouseEvent& event, niRenderWindow& view);
     void beginOverlay(niRenderWindow& view);
-    void removeOverlay();
-    void stamp(const wxPoint& point);
-    void stampLine(const wxPoint& to);
     niTypes::niImage<unsigned char> paintMask() const;
     void commitPaint();
     bool grabSceneDepth(VisibilityFilter& filter, const RendererList& renderers);
@@ -140,10 +137,7 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
     niRenderWindow* window = nullptr;
     float brushRadius = kBrushRadius;
     std::array<unsigned char, 4> paintColour{{100, 0, 0, 100}};
-    niTypes::niImage<unsigned char> overlay;
-    niTypes::niImage<unsigned char> brushMask;
-    int overlayId = -1;
-    wxPoint lastStamp{-1, -1};
+    niStrokeOverlay overlay;
     bool painting = false;
     wxPoint cursor{-1, -1};
     RendererList lastSelected;

@@ -2,7 +2,6 @@
 
 #include "toolbar/niTBImage.h"
 #include "toolbar/niToolbarGL.h"
-#include "tools/niBrushShapes.h"
 
 #include <wx/gdicmn.h>
 
@@ -12,19 +11,21 @@
 
 namespace niControls {
 
-bool niStrokeOverlay::begin(niToolbarGL& owner, niToolbarGLEvent* listener, int width, int height,
-                            float radius)
+bool niStrokeOverlay::begin(niToolbarGL* owner, niToolbarGLEvent* listener, int width, int height,
+                            const niTypes::niImage<unsigned char>& brushPicture, const Colour& paint)
 {
     end();
-    const wxSize display = wxGetDisplaySize();
-    const int side = int(2.0f * radius + 1.0f);
-    if (width <= 0 || height <= 0 || width > display.GetWidth() || height > display.GetHeight() || side < 1)
+    picture = niTypes::niImage<unsigned char>();
+    if (width <= 0 || height <= 0)
         return false;
     picture.create(width, height, 4, 4 * width);
     std::memset(picture.data, 0, std::size_t(picture.size));
-    brush = niCircularMask(side);
+    brush = brushPicture;
+    colour = paint;
     lastStamp = {-1, -1};
-    toolbar = &owner;
+    if (!owner)
+        return true;
+    toolbar = owner;
     new niTBImage(picture, 0, 0, niTBElement::TOP_LEFT, listener, true, toolbar, &elementId);
     toolbar->moveToFront(elementId);
     return true;
@@ -46,8 +47,14 @@ void niStrokeOverlay::stampAtWindow(const wxPoint& point)
 
 void niStrokeOverlay::stamp(const wxPoint& point)
 {
-    if (picture.empty() || point.x < 0 || point.y < 0 || point.x >= picture.width ||
-        point.y >= picture.height)
+    if (point.x < 0 || point.y < 0 || point.x >= picture.width || point.y >= picture.height)
+        return;
+    stampAnywhere(point);
+}
+
+void niStrokeOverlay::stampAnywhere(const wxPoint& point)
+{
+    if (picture.empty())
         return;
     if (lastStamp == wxPoint(-1, -1)) {
         stampOnce(point);
@@ -72,7 +79,7 @@ void niStrokeOverlay::stampOnce(const wxPoint& point)
         for (int col = 0; col < n; ++col) {
             const int x = point.x + col - n / 2;
             if (mask[col] != 0 && x >= 0 && x < picture.width)
-                std::copy(kPaintColour.begin(), kPaintColour.end(), target + 4 * x);
+                std::copy(colour.begin(), colour.end(), target + 4 * x);
         }
     }
 }

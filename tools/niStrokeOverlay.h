@@ -13,15 +13,14 @@ class niToolbarGL;
 class niToolbarGLEvent;
 
 // A brush stroke painted over the 3D view: a transparent picture of the view's size, shown as an
-// image element in front of the GL toolbar's other elements, into which a circular brush stamps
-// the paint colour along the mouse path. The tools that paint on the screen (the selector's paint
-// method, the eraser's circle) keep one while a stroke lasts and read the painted pixels back at
-// its end.
+// image element in front of the GL toolbar's other elements, into which a brush stamps a paint
+// colour along the mouse path. The tools that paint on the screen (the selector's square brush,
+// the eraser's circle) keep one while a stroke lasts and read the painted pixels back at its end.
 class niStrokeOverlay
 {
   public:
-    // RGBA (100, 0, 0, 100), in the blue-green-red-alpha order toolbar pictures are drawn in.
-    static constexpr std::array<unsigned char, 4> kPaintColour{{0, 0, 100, 100}};
+    // A colour in the blue-green-red-alpha order toolbar pictures are drawn in.
+    using Colour = std::array<unsigned char, 4>;
 
     // The toolbar owns the picture element and deletes it with itself; a stroke in progress
     // is left there when the overlay goes.
@@ -29,11 +28,12 @@ class niStrokeOverlay
     niStrokeOverlay(const niStrokeOverlay&) = delete;
     niStrokeOverlay& operator=(const niStrokeOverlay&) = delete;
 
-    // Starts a stroke over a viewport of width x height with a brush of the radius: a clear
-    // picture added to toolbar (top-left anchored, events to listener) and moved to the front.
-    // False, with nothing started, when the viewport is empty or larger than the display or the
-    // brush has no pixel (a side int(2 radius + 1) below 1).
-    bool begin(niToolbarGL& toolbar, niToolbarGLEvent* listener, int width, int height, float radius);
+    // Starts a stroke over a viewport of width x height: a clear picture, added to toolbar when
+    // there is one (top-left anchored, events to listener) and moved to the front. brush is a
+    // one-channel square picture, centred on the stamped point, whose non-zero pixels take the
+    // colour. False, with nothing started and no picture, when the viewport is empty.
+    bool begin(niToolbarGL* toolbar, niToolbarGLEvent* listener, int width, int height,
+               const niTypes::niImage<unsigned char>& brush, const Colour& colour);
     // Removes the picture from the toolbar; the painted pixels stay readable until the next begin.
     void end();
     bool isActive() const { return elementId != -1; }
@@ -44,6 +44,9 @@ class niStrokeOverlay
     // Stamps at a point of the picture (ignored outside it): once for the first point of a stroke,
     // then at every point of the line back to the previous one, so that fast moves leave no gaps.
     void stamp(const wxPoint& point);
+    // The same for any point, also outside the picture: the part of the brush that reaches into
+    // it is painted.
+    void stampAnywhere(const wxPoint& point);
 
     // The window position of the picture's top-left pixel.
     wxPoint getOrigin() const;
@@ -61,6 +64,7 @@ class niStrokeOverlay
     int elementId = -1;
     niTypes::niImage<unsigned char> picture;
     niTypes::niImage<unsigned char> brush;
+    Colour colour{};
     wxPoint lastStamp{-1, -1};
 };
 

@@ -126,14 +126,7 @@ bool niTransformManipulator::begin(const std::vector<std::shared_ptr<iRenderer>>
                  [](const auto& r) { return r->isTransformable(); });
     if (targets.empty())
         return false;
-    startTransforms.clear();
-    for (const auto& target : targets)
-        startTransforms.push_back(target->getTransform());
-    translation = {0.0f, 0.0f, 0.0f};
-    scale = 1.0f;
-    angle = 0.0f;
-    trackballRotation.setIdentity();
-    startCentre = getCentre();
+    recordStart();
     mode = MODE_TRANSLATE;
     updateStatus();
     return true;
@@ -291,7 +284,7 @@ int niTransformManipulator::hitTest(int x, int y)
     return found;
 }
 
-void niTransformManipulator::startStep()
+void niTransformManipulator::recordStart()
 {
     startTransforms.clear();
     for (const auto& target : targets)
@@ -301,6 +294,11 @@ void niTransformManipulator::startStep()
     angle = 0.0f;
     trackballRotation.setIdentity();
     startCentre = getCentre();
+}
+
+void niTransformManipulator::startStep()
+{
+    recordStart();
     stepPending = true;
 }
 

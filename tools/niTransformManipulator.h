@@ -81,6 +81,8 @@ class niTransformManipulator : public iManipulator, public iMenu
   private:
     GizmoState gizmoState() const;
     void setCentre(const niTypes::niPoint3<float>& centre);
+    // Takes the targets' transforms and the centre as the start of a step, with no move yet.
+    void recordStart();
     void startStep();
     void endStep();
     // Gives every target its step start transform with step applied after it.

@@ -36,6 +36,7 @@ using niControls::niViewToolbar;
 namespace {
 
 using orvane::bench::Clock;
+using orvane::bench::median;
 using orvane::bench::msSince;
 
 constexpr int kWidth = 800;
@@ -51,20 +52,6 @@ void runUntil(niControls::niToolbarGL& toolbar, const std::function<bool()>& don
     glFinish();
 }
 
-void mouse(wxWindow& canvas, wxEventType type, const wxPoint& at)
-{
-    wxMouseEvent event(type);
-    event.SetPosition(at);
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void report(const char* what, double ours, double reference)
 {
     std::printf("%-44s %9.2f ms %9.1f ms %-22s ratio %6.3f (<= 0.1)\n", what, ours, reference,
@@ -78,10 +65,7 @@ int run(std::size_t triangles)
     frame->SetClientSize(kWidth, kHeight);
     frame->Show();
     niControls::niRenderBaseWindow* canvas = host->getCanvas();
-    for (int i = 0; i < 400 && !canvas->IsShownOnScreen(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    orvane::bench::waitUntilShown(*canvas);
     orvane::bench::runEventLoopFor(200);
     niViewToolbar& buttons = niViewToolbar::install(*host);
     niControls::niToolbarGL& toolbar = buttons.getToolbar();
@@ -107,8 +91,7 @@ int run(std::size_t triangles)
         view.getRenderContext().interacting = 0;
     }
     view.restartScene();
-    while (!view.getRenderContext().sceneComplete)
-        wxTheApp->Yield(true);
+    orvane::bench::runUntilSceneComplete(view);
     toolbar.layout();
 
     const auto centre = [&](niViewToolbar::Button button) {
@@ -118,22 +101,22 @@ int run(std::size_t triangles)
     std::vector<double> hovers;
     std::vector<double> groups;
     for (int r = 0; r < kRounds; ++r) {
-        mouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_HOME));
+        orvane::bench::sendMouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_HOME));
         runUntil(toolbar, [&] { return buttons.getButton(niViewToolbar::BUTTON_HOME)->isTooltipShown(); });
         auto start = Clock::now();
-        mouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_FIT));
+        orvane::bench::sendMouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_FIT));
         runUntil(toolbar, [&] { return buttons.getButton(niViewToolbar::BUTTON_FIT)->isTooltipShown(); });
         hovers.push_back(msSince(start));
 
         start = Clock::now();
-        mouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_RENDER_MODE));
-        mouse(*canvas, wxEVT_LEFT_DOWN, centre(niViewToolbar::BUTTON_RENDER_MODE));
-        mouse(*canvas, wxEVT_LEFT_UP, centre(niViewToolbar::BUTTON_RENDER_MODE));
+        orvane::bench::sendMouse(*canvas, wxEVT_MOTION, centre(niViewToolbar::BUTTON_RENDER_MODE));
+        orvane::bench::sendMouse(*canvas, wxEVT_LEFT_DOWN, centre(niViewToolbar::BUTTON_RENDER_MODE));
+        orvane::bench::sendMouse(*canvas, wxEVT_LEFT_UP, centre(niViewToolbar::BUTTON_RENDER_MODE));
         runUntil(toolbar, [&] { return buttons.getButton(niViewToolbar::BUTTON_RENDER_MODE)->isOpen(); });
         groups.push_back(msSince(start));
 
         buttons.getButton(niViewToolbar::BUTTON_RENDER_MODE)->closeGroup();
-        mouse(*canvas, wxEVT_MOTION, wxPoint(kWidth / 2, kHeight / 2));
+        orvane::bench::sendMouse(*canvas, wxEVT_MOTION, wxPoint(kWidth / 2, kHeight / 2));
         runUntil(toolbar, [] { return true; });
     }
 

@@ -39,24 +39,9 @@ using niTypes::niPolySurface;
 
 namespace {
 
-using orvane::bench::Clock;
-using orvane::bench::msSince;
+using orvane::bench::medianMs;
 
 constexpr int kSize = 512;
-
-// The median of runs timings of body in ms; prepare runs untimed before each.
-double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& body)
-{
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        prepare();
-        const auto start = Clock::now();
-        body();
-        times.push_back(msSince(start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void report(const char* what, double ours, double reference, const char* referenceName, const char* goal)
 {
@@ -111,14 +96,10 @@ void benchApply(const niPolySurface& source)
     report("apply, a third erased", apply, copy, "copy of the arrays once", "goal <= 3");
 }
 
+// A mouse event with Ctrl held.
 void send(niRenderBaseWindow& canvas, wxEventType type, const wxPoint& at, bool left)
 {
-    wxMouseEvent event(type);
-    event.SetPosition(at);
-    event.SetControlDown(true);
-    event.SetLeftDown(left);
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
+    orvane::bench::sendMouse(canvas, type, at, true, left);
 }
 
 int run(std::size_t triangleCount)

@@ -35,6 +35,7 @@ using niControls::niRenderWindow;
 using niControls::niSmoothManipulator;
 using niTypes::niPolySurface;
 using orvane::bench::Clock;
+using orvane::bench::median;
 using orvane::bench::msSince;
 
 namespace {
@@ -43,21 +44,10 @@ constexpr int kSize = 800;
 constexpr int kSteps = 21;
 constexpr int kDraws = 3;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Handles a mouse event at (x, y) as the canvas does, with Ctrl held.
 void ctrlMouse(wxWindow& canvas, wxEventType type, int x, int y, bool leftDown)
 {
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, y));
-    event.SetControlDown(true);
-    event.SetLeftDown(leftDown);
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
+    orvane::bench::sendMouse(canvas, type, wxPoint(x, y), true, leftDown);
 }
 
 // A pixel in the middle of the surface's left flank on the middle row: between the first and
@@ -100,10 +90,7 @@ int run(niRenderBaseWindow& canvas, std::size_t triangles, std::size_t wanted)
     view.addRenderer(renderer, true);
     view.OnCommand("Camera: Fit", nullptr);
     view.restartScene();
-    while (!view.getRenderContext().sceneComplete) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(1);
-    }
+    orvane::bench::runUntilSceneComplete(view);
 
     auto tool = std::make_unique<niSmoothManipulator>(view);
     niSmoothManipulator& brush = *tool;

@@ -7,19 +7,15 @@
 // generate the first time; the mesh is cached in $ORVANE_BENCH_CACHE).
 
 #include "ScanMesh.h"
+#include "ViewBench.h"
 
 #include "tools/niPolySurfRenderer.h"
 
 #include <GL/gl.h>
-#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
-#include <wx/init.h>
-#include <wx/log.h>
-#include <wx/utils.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,20 +33,15 @@ namespace {
 constexpr int kSize = 256;
 constexpr int kSimpleVertexCount = 50000;
 
-using Clock = std::chrono::steady_clock;
-
 // The median of runs timings of body (each ended with glFinish), in seconds.
 double medianOf(int runs, const std::function<void()>& body)
 {
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = Clock::now();
-        body();
-        glFinish();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return orvane::bench::medianMs(runs,
+                                   [&] {
+                                       body();
+                                       glFinish();
+                                   }) /
+           1e3;
 }
 
 void report(const char* what, double ours, double reference, const char* referenceName, const char* goal)
@@ -155,36 +146,16 @@ void benchInteracting(std::size_t triangles)
     report(what, sampleTime, fullTime, "full draw", "<= 0.1");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Times the draws in a GL canvas of its own.
+int run(bool with10m)
 {
-    setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (!std::getenv("DISPLAY")) {
-        std::printf("bench_surface_renderer: no display; run it under xvfb-run\n");
-        return 0;
-    }
-    bool with10m = false;
-    for (int i = 1; i < argc; ++i)
-        with10m = with10m || std::strcmp(argv[i], "--with-10m-vertices") == 0;
-
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "cannot start the GUI toolkit\n");
-        return 2;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     wxGLAttributes attributes;
     attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
     auto* canvas = new wxGLCanvas(frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(kSize, kSize));
     frame->SetClientSize(kSize, kSize);
     frame->Show();
-    for (int i = 0; i < 400 && !canvas->IsShownOnScreen(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    orvane::bench::waitUntilShown(*canvas);
     int result = 0;
     {
         wxGLContext context(canvas);
@@ -202,6 +173,21 @@ int main(int argc, char** argv)
         }
     }
     frame->Destroy();
-    wxEntryCleanup();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!std::getenv("DISPLAY")) {
+        std::printf("bench_surface_renderer: no display; run it under xvfb-run\n");
+        return 0;
+    }
+    bool with10m = false;
+    for (int i = 1; i < argc; ++i)
+        with10m = with10m || std::strcmp(argv[i], "--with-10m-vertices") == 0;
+
+    return orvane::bench::runWithGui(argv, [with10m] { return run(with10m); });
 }

@@ -1,11 +1,14 @@
 #include "ViewBench.h"
 
+#include "view/niRenderWindow.h"
+
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,30 @@ namespace orvane::bench {
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double medianMs(int runs, const std::function<void()>& body)
+{
+    return medianMs(
+        runs, [] {}, body);
+}
+
+double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& body)
+{
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        prepare();
+        const auto start = Clock::now();
+        body();
+        times.push_back(msSince(start));
+    }
+    return median(times);
 }
 
 double statusBytes(const char* field)
@@ -43,11 +70,34 @@ niControls::niRenderBaseWindow* showViewCanvas(wxFrame*& frame, const char* titl
         new niControls::niRenderBaseWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(size, size), 0, "view");
     frame->SetClientSize(size, size);
     frame->Show();
-    for (int i = 0; i < 400 && !canvas->IsShownOnScreen(); ++i) {
+    waitUntilShown(*canvas);
+    return canvas;
+}
+
+void waitUntilShown(wxWindow& window)
+{
+    for (int i = 0; i < 400 && !window.IsShownOnScreen(); ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(5);
     }
-    return canvas;
+}
+
+void runUntilSceneComplete(niControls::niRenderWindow& view)
+{
+    while (!view.getRenderContext().sceneComplete) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+}
+
+void sendMouse(wxWindow& canvas, wxEventType type, const wxPoint& at, bool control, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetControlDown(control);
+    event.SetLeftDown(leftDown);
+    event.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(event);
 }
 
 void runEventLoopFor(int ms)

@@ -5,10 +5,18 @@
 
 #include "view/niRenderBaseWindow.h"
 
+#include <wx/event.h>
+
 #include <chrono>
 #include <functional>
+#include <vector>
 
 class wxFrame;
+class wxWindow;
+
+namespace niControls {
+class niRenderWindow;
+}
 
 namespace orvane::bench {
 
@@ -17,6 +25,12 @@ using Clock = std::chrono::steady_clock;
 // Milliseconds since start.
 double msSince(Clock::time_point start);
 
+// The middle value of values (the upper one of the middle two for an even count).
+double median(std::vector<double> values);
+// The median of runs timings of body in ms; prepare runs untimed before each.
+double medianMs(int runs, const std::function<void()>& body);
+double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& body);
+
 // A field of /proc/self/status in bytes (VmRSS, VmHWM).
 double statusBytes(const char* field);
 // Starts the peak resident size (VmHWM) afresh from the current one.
@@ -24,6 +38,14 @@ void resetPeak();
 
 // A shown frame holding a view canvas of size x size pixels, once the canvas is on screen.
 niControls::niRenderBaseWindow* showViewCanvas(wxFrame*& frame, const char* title, int size);
+// Runs the event loop until window is on screen, for two seconds at most.
+void waitUntilShown(wxWindow& window);
+// Runs the event loop, a millisecond's pause a turn, until the view's scene is fully drawn.
+void runUntilSceneComplete(niControls::niRenderWindow& view);
+
+// Handles a mouse event at the point as the canvas does, with Ctrl and the left button as given.
+void sendMouse(wxWindow& canvas, wxEventType type, const wxPoint& at, bool control = false,
+               bool leftDown = false);
 
 // Runs the toolkit's event loop for about ms milliseconds.
 void runEventLoopFor(int ms);

@@ -103,20 +103,10 @@ void pumpTurn()
     wxMilliSleep(1);
 }
 
-void pumpUntilComplete(niRenderWindow& view)
-{
-    while (!view.getRenderContext().sceneComplete)
-        pumpTurn();
-}
-
 // Handles a mouse event at (x, y) as the canvas does.
 void mouse(wxWindow& canvas, wxEventType type, int x, int y, bool leftDown)
 {
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, y));
-    event.m_leftDown = leftDown;
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
+    orvane::bench::sendMouse(canvas, type, wxPoint(x, y), false, leftDown);
 }
 
 void report(const char* what, double ours, double reference, const char* referenceName, const char* goal)
@@ -161,7 +151,7 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     while (!view.isPreviewShown() && !view.getRenderContext().sceneComplete)
         pumpTurn();
     const double firstPicture = msSince(openStart);
-    pumpUntilComplete(view);
+    orvane::bench::runUntilSceneComplete(view);
     const double finished = msSince(restart);
     const double openStall = probe.finish();
     const double settled = statusBytes("VmRSS");
@@ -192,7 +182,7 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     probe.start();
     const auto release = Clock::now();
     mouse(canvas, wxEVT_LEFT_UP, middle + 50, middle, false);
-    pumpUntilComplete(view);
+    orvane::bench::runUntilSceneComplete(view);
     const double afterRelease = msSince(release);
     const double releaseStall = probe.finish();
 

@@ -82,37 +82,24 @@ void operator delete(void* pointer, std::size_t) noexcept
 namespace {
 
 using orvane::bench::Clock;
+using orvane::bench::median;
 using orvane::bench::msSince;
 
 constexpr int kSize = 800;
 constexpr int kRuns = 3;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
+// The median time of body in ms, with the GL work it queued finished.
 double timed(const std::function<void()>& body, int runs = kRuns)
 {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = Clock::now();
+    return orvane::bench::medianMs(runs, [&] {
         body();
         glFinish();
-        times.push_back(msSince(start));
-    }
-    return median(times);
+    });
 }
 
 void mouse(wxWindow& canvas, wxEventType type, int x, int y, bool control, bool leftDown)
 {
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, y));
-    event.SetControlDown(control);
-    event.SetLeftDown(leftDown);
-    event.SetEventObject(&canvas);
-    canvas.GetEventHandler()->ProcessEvent(event);
+    orvane::bench::sendMouse(canvas, type, wxPoint(x, y), control, leftDown);
 }
 
 // Bytes a selection holds: its indices and its mask.
@@ -138,8 +125,7 @@ int run(std::size_t triangleCount, bool withGL)
     renderer->setSurface(surface, std::nullopt, 180, 180, 180, L"scan");
     view.addRenderer(renderer, true);
     view.OnCommand("Camera: Fit", nullptr);
-    while (!view.getRenderContext().sceneComplete)
-        wxTheApp->Yield(true);
+    orvane::bench::runUntilSceneComplete(view);
     const double elements = double(surface->triangles().size());
 
     view.makeCurrent();

@@ -1,6 +1,6 @@
 #include "toolbar/niViewToolbar.h"
 #include "geometry/niPolySurface.h"
-#include "tests/toolbar/ToolbarViewFixture.h"
+#include "tests/toolbar/ViewerFrameFixture.h"
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
 #include "tools/niPolySurfRenderer.h"
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,22 +21,10 @@ using niControls::niViewToolbar;
 
 namespace {
 
-class ViewToolbarTest : public ToolbarViewFixture
+class ViewToolbarTest : public ViewerFrameFixture
 {
   protected:
-    wxWindow* makeHost(wxFrame* parent) override { return new niControls::niRenderWindowFrame(parent); }
-    niControls::niRenderBaseWindow* findCanvas(wxWindow* window) override
-    {
-        return static_cast<niControls::niRenderWindowFrame*>(window)->getCanvas();
-    }
-
-    void SetUp() override
-    {
-        ToolbarViewFixture::SetUp();
-        const char* runtime = std::getenv("ORVANE_RUNTIME_DIR");
-        buttons = &niViewToolbar::install(*static_cast<niControls::niRenderWindowFrame*>(host),
-                                          wxString(runtime ? runtime : "") + "/Resources");
-    }
+    void SetUp() override { ViewerFrameFixture::SetUp(); }
 
     niControls::niTBRect rectOf(niViewToolbar::Button button)
     {
@@ -60,8 +47,6 @@ class ViewToolbarTest : public ToolbarViewFixture
         view().OnCommand(command, &results);
         return results.value;
     }
-
-    niViewToolbar* buttons = nullptr;
 };
 
 int countRed(const niTypes::niImage<unsigned char>& picture)
@@ -90,7 +75,7 @@ TEST_F(ViewToolbarTest, ButtonsComeInTheirOrderWithApplyAndCancelHiddenUntilAToo
     EXPECT_TRUE(buttons->isPressed(niViewToolbar::BUTTON_BLACK));
     EXPECT_FALSE(buttons->isPressed(niViewToolbar::BUTTON_WIREFRAME));
     EXPECT_EQ(buttons->getButton(niViewToolbar::BUTTON_STEREO)->isVisible(),
-              static_cast<niControls::niRenderWindowFrame*>(host)->isStereoButtonAllowed());
+              viewFrame().isStereoButtonAllowed());
 
     settle();
     view().refresh();

@@ -1,5 +1,5 @@
 #include "TestSurfaces.h"
-#include "tests/toolbar/ToolbarViewFixture.h"
+#include "tests/toolbar/ViewerFrameFixture.h"
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
@@ -11,7 +11,7 @@
 #include <wx/event.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstddef>
 #include <optional>
 
 using niControls::iManipulator;
@@ -22,21 +22,12 @@ namespace {
 
 // The view as the viewer builds it: its frame, its toolbar and its tools, showing a 20 x 20
 // grid over [-100, 100]^2.
-class EraseViewTest : public ToolbarViewFixture
+class EraseViewTest : public ViewerFrameFixture
 {
   protected:
-    wxWindow* makeHost(wxFrame* parent) override { return new niControls::niRenderWindowFrame(parent); }
-    niControls::niRenderBaseWindow* findCanvas(wxWindow* window) override
-    {
-        return static_cast<niControls::niRenderWindowFrame*>(window)->getCanvas();
-    }
-
     void SetUp() override
     {
-        ToolbarViewFixture::SetUp();
-        const char* runtime = std::getenv("ORVANE_RUNTIME_DIR");
-        buttons = &niViewToolbar::install(*static_cast<niControls::niRenderWindowFrame*>(host),
-                                          wxString(runtime ? runtime : "") + "/Resources");
+        ViewerFrameFixture::SetUp();
         niControls::addViewTools(view());
         renderer = std::make_shared<niControls::niPolySurfRenderer>();
         renderer->setSurface(makeGrid(20, 100), std::nullopt, 200, 200, 200, L"grid");
@@ -61,7 +52,6 @@ class EraseViewTest : public ToolbarViewFixture
         canvas->GetEventHandler()->ProcessEvent(event);
     }
 
-    niViewToolbar* buttons = nullptr;
     std::shared_ptr<niControls::niPolySurfRenderer> renderer;
 };
 

@@ -1,7 +1,7 @@
 #include "tools/niObjectSelector.h"
 
 #include "TestSurfaces.h"
-#include "tests/toolbar/ToolbarViewFixture.h"
+#include "tests/toolbar/ViewerFrameFixture.h"
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
 #include "tools/niPolySurfRenderer.h"
@@ -15,7 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstddef>
 #include <set>
 
 using niControls::iObjectSelector;
@@ -90,23 +90,14 @@ std::shared_ptr<niTypes::niPolySurface> makeSphere(float radius, int rings, int 
     return makeSurface(vertices, triangles);
 }
 
-class SelectorTest : public ToolbarViewFixture
+class SelectorTest : public ViewerFrameFixture
 {
   protected:
-    wxWindow* makeHost(wxFrame* parent) override { return new niControls::niRenderWindowFrame(parent); }
-    niControls::niRenderBaseWindow* findCanvas(wxWindow* window) override
-    {
-        return static_cast<niControls::niRenderWindowFrame*>(window)->getCanvas();
-    }
-
     void SetUp() override
     {
-        ToolbarViewFixture::SetUp();
-        auto& frame = *static_cast<niControls::niRenderWindowFrame*>(host);
-        const char* runtime = std::getenv("ORVANE_RUNTIME_DIR");
-        buttons = &niViewToolbar::install(frame, wxString(runtime ? runtime : "") + "/Resources");
-        selector = &niObjectSelector::install(frame);
-        recorder = std::make_unique<RecordingListener>(frame);
+        ViewerFrameFixture::SetUp();
+        selector = &niObjectSelector::install(viewFrame());
+        recorder = std::make_unique<RecordingListener>(viewFrame());
         selector->setListener(recorder.get());
         selector->setEnabled(true);
     }
@@ -197,7 +188,6 @@ class SelectorTest : public ToolbarViewFixture
         EXPECT_TRUE(std::includes(near.begin(), near.end(), chosen.begin(), chosen.end()));
     }
 
-    niViewToolbar* buttons = nullptr;
     niObjectSelector* selector = nullptr;
     std::unique_ptr<RecordingListener> recorder;
 };

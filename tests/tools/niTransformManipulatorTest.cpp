@@ -1,7 +1,7 @@
 #include "tools/niTransformManipulator.h"
 
 #include "geometry/niPolySurface.h"
-#include "tests/toolbar/ToolbarViewFixture.h"
+#include "tests/toolbar/ViewerFrameFixture.h"
 #include "toolbar/niTBButton.h"
 #include "toolbar/niTBTextPanel.h"
 #include "toolbar/niToolbarGL.h"
@@ -19,7 +19,6 @@
 #include <array>
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 using niControls::niTransformManipulator;
@@ -85,21 +84,12 @@ Rgb colourNear(const niTypes::niImage<unsigned char>& picture, const wxPoint& p)
 // The view with its toolbar and tools, showing one red rectangle of 200 x 80 model units
 // around the origin, which is the rotation centre and so where the gizmo sits. The camera looks
 // down the Z axis, so X runs to the right and Y upwards on the screen.
-class TransformToolTest : public ToolbarViewFixture
+class TransformToolTest : public ViewerFrameFixture
 {
   protected:
-    wxWindow* makeHost(wxFrame* parent) override { return new niControls::niRenderWindowFrame(parent); }
-    niControls::niRenderBaseWindow* findCanvas(wxWindow* window) override
-    {
-        return static_cast<niControls::niRenderWindowFrame*>(window)->getCanvas();
-    }
-
     void SetUp() override
     {
-        ToolbarViewFixture::SetUp();
-        const char* runtime = std::getenv("ORVANE_RUNTIME_DIR");
-        buttons = &niViewToolbar::install(*static_cast<niControls::niRenderWindowFrame*>(host),
-                                          wxString(runtime ? runtime : "") + "/Resources");
+        ViewerFrameFixture::SetUp();
         niControls::addViewTools(view());
         surface = std::make_shared<niTypes::niPolySurface>();
         surface->vertices() = {{-100, -40, 0}, {100, -40, 0}, {100, 40, 0}, {-100, 40, 0}};
@@ -183,7 +173,6 @@ class TransformToolTest : public ToolbarViewFixture
     std::wstring hint() { return buttons->getToolbar().hintPanel().getText(); }
     bool hintShown() { return buttons->getToolbar().hintPanel().isVisible(); }
 
-    niViewToolbar* buttons = nullptr;
     std::shared_ptr<niTypes::niPolySurface> surface;
 };
 
