@@ -2,6 +2,13 @@
 
 namespace niTypes {
 
+namespace {
+
+// The bits of a request that update looks at; higher ones are ignored.
+constexpr int kUpdateMask = 0xFFFFFF;
+
+} // namespace
+
 void niPolySurface::releaseData(int mask)
 {
     if (mask & CURVATURE_BITS)
@@ -20,56 +27,57 @@ int niPolySurface::update(int requested, int stale)
 {
     if (isEmpty())
         return 0;
-    const int r = requested & 0xFFFFFF;
-    int s = stale;
+    const int wanted = requested & kUpdateMask;
+    int outdated = stale;
     int rebuilt = 0;
     const auto done = [&](int bits) {
         rebuilt |= bits;
-        s &= ~bits;
+        outdated &= ~bits;
     };
 
-    if ((r & MEAN_CURVATURE) && ((s & MEAN_CURVATURE) || !hasMeanCurvature())) {
-        const int adjacency = updateAdjacency(TRIANGLE_NEIGHBOURS, s);
+    if ((wanted & MEAN_CURVATURE) && ((outdated & MEAN_CURVATURE) || !hasMeanCurvature())) {
+        const int adjacency = updateAdjacency(TRIANGLE_NEIGHBOURS, outdated);
         const int normals = updateNormals(TRIANGLE_AREAS | TRIANGLE_NORMALS | EDGE_LENGTHS | TRIANGLE_CENTRES,
-                                          s & ~adjacency);
+                                          outdated & ~adjacency);
         buildMeanCurvature();
         done(adjacency | normals | MEAN_CURVATURE);
     }
-    if ((r & GAUSS_CURVATURE) && ((s & GAUSS_CURVATURE) || !hasGaussCurvature())) {
-        const int adjacency = updateAdjacency(VERTEX_TRIANGLES | VERTEX_NEIGHBOURS | BOUNDARY_VERTICES, s);
-        const int normals = updateNormals(TRIANGLE_AREAS | CORNER_ANGLES, s & ~adjacency);
+    if ((wanted & GAUSS_CURVATURE) && ((outdated & GAUSS_CURVATURE) || !hasGaussCurvature())) {
+        const int adjacency =
+            updateAdjacency(VERTEX_TRIANGLES | VERTEX_NEIGHBOURS | BOUNDARY_VERTICES, outdated);
+        const int normals = updateNormals(TRIANGLE_AREAS | CORNER_ANGLES, outdated & ~adjacency);
         buildGaussCurvature();
         done(adjacency | normals | GAUSS_CURVATURE);
     }
-    const bool fitDue = (s & CURVATURE_FIT) || !hasGaussCurvature() || !hasMeanCurvature() ||
+    const bool fitDue = (outdated & CURVATURE_FIT) || !hasGaussCurvature() || !hasMeanCurvature() ||
                         !hasFitNormals() || vertexNormals().empty();
-    if ((r & CURVATURE_FIT) && fitDue) {
-        const int adjacency = updateAdjacency(VERTEX_NEIGHBOURS, s);
-        const int normals = updateNormals(VERTEX_NORMALS, s & ~adjacency);
+    if ((wanted & CURVATURE_FIT) && fitDue) {
+        const int adjacency = updateAdjacency(VERTEX_NEIGHBOURS, outdated);
+        const int normals = updateNormals(VERTEX_NORMALS, outdated & ~adjacency);
         buildCurvatureFit();
         done(adjacency | normals | CURVATURE_FIT | MEAN_CURVATURE | GAUSS_CURVATURE);
     }
-    if ((r & PRINCIPAL_CURVATURES) && ((s & PRINCIPAL_CURVATURES) || !hasPrincipalCurvatures())) {
-        const int adjacency = updateAdjacency(ADJACENCY_BITS, s);
+    if ((wanted & PRINCIPAL_CURVATURES) && ((outdated & PRINCIPAL_CURVATURES) || !hasPrincipalCurvatures())) {
+        const int adjacency = updateAdjacency(ADJACENCY_BITS, outdated);
         done(adjacency);
-        done(updateNormals(NORMALS_BITS, s));
-        if ((s & MEAN_CURVATURE) || !hasMeanCurvature()) {
+        done(updateNormals(NORMALS_BITS, outdated));
+        if ((outdated & MEAN_CURVATURE) || !hasMeanCurvature()) {
             buildMeanCurvature();
             done(MEAN_CURVATURE);
         }
-        if ((s & GAUSS_CURVATURE) || !hasGaussCurvature()) {
+        if ((outdated & GAUSS_CURVATURE) || !hasGaussCurvature()) {
             buildGaussCurvature();
             done(GAUSS_CURVATURE);
         }
         buildPrincipalCurvatures();
         done(PRINCIPAL_CURVATURES);
     }
-    if (r & TEXTURES)
-        done(updateTextures(r, s));
-    if ((r & ADJACENCY_BITS) && (rebuilt & ADJACENCY_BITS) != ADJACENCY_BITS)
-        done(updateAdjacency(r & ADJACENCY_BITS, s));
-    if ((requested & NORMALS_BITS) && (rebuilt & NORMALS_BITS) != NORMALS_BITS)
-        done(updateNormals(requested & NORMALS_BITS, s));
+    if (wanted & TEXTURES)
+        done(updateTextures(wanted, outdated));
+    if ((wanted & ADJACENCY_BITS) && (rebuilt & ADJACENCY_BITS) != ADJACENCY_BITS)
+        done(updateAdjacency(wanted & ADJACENCY_BITS, outdated));
+    if ((wanted & NORMALS_BITS) && (rebuilt & NORMALS_BITS) != NORMALS_BITS)
+        done(updateNormals(wanted & NORMALS_BITS, outdated));
     return rebuilt;
 }
 

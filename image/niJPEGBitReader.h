@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/niJPEGHuffmanDecoder.h"
+#include "image/niJPEGMarkers.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -30,7 +31,7 @@ class niJPEGBitReader
     {
         while (bits_ <= 56 && position_ < end_) {
             const uint64_t byte = *position_;
-            if (byte == 0xFF) {
+            if (byte == niJPEGMarkerPrefix) {
                 if (position_ + 1 == end_) {
                     throw std::runtime_error("JPEGDecoder: Corrupted image");
                 }

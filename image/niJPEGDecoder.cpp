@@ -3,6 +3,7 @@
 #include "image/niJPEGBitReader.h"
 #include "image/niJPEGColourOutput.h"
 #include "image/niJPEGInverseDCT.h"
+#include "image/niJPEGMarkers.h"
 #include "image/niJPEGProgressiveScan.h"
 #include "image/niJPEGZigzag.h"
 
@@ -123,11 +124,11 @@ void niJPEGDecoder::writeRows(int firstRow, int endRow) const
 void niJPEGDecoder::parseMarkers(bool stopAtFrame)
 {
     while (position_ < end_) {
-        if (*position_ != 0xFF) {
+        if (*position_ != niJPEGMarkerPrefix) {
             ++position_;
             continue;
         }
-        while (position_ < end_ && *position_ == 0xFF) {
+        while (position_ < end_ && *position_ == niJPEGMarkerPrefix) {
             ++position_;
         }
         if (position_ == end_) {
@@ -135,38 +136,38 @@ void niJPEGDecoder::parseMarkers(bool stopAtFrame)
         }
         const int marker = *position_++;
         switch (marker) {
-        case 0xC0:
-        case 0xC2:
-            readFrame(marker == 0xC2);
+        case SOF0:
+        case SOF2:
+            readFrame(marker == SOF2);
             if (stopAtFrame) {
                 return;
             }
             break;
-        case 0xC1:
-        case 0xC3:
-        case 0xC5:
-        case 0xC6:
-        case 0xC7:
-        case 0xC9:
-        case 0xCA:
-        case 0xCB:
-        case 0xCD:
-        case 0xCE:
-        case 0xCF:
-            fail("JPEGDecoder: Unsupported encoding (SOF%d marker found).", marker - 0xC0);
-        case 0xC4:
+        case SOF1:
+        case SOF3:
+        case SOF5:
+        case SOF6:
+        case SOF7:
+        case SOF9:
+        case SOF10:
+        case SOF11:
+        case SOF13:
+        case SOF14:
+        case SOF15:
+            fail("JPEGDecoder: Unsupported encoding (SOF%d marker found).", marker - SOF0);
+        case DHT:
             readHuffmanTables();
             break;
-        case 0xDB:
+        case DQT:
             readQuantTables();
             break;
-        case 0xDA:
+        case SOS:
             readScan();
             break;
-        case 0xDD:
+        case DRI:
             readRestartInterval();
             break;
-        case 0xD9:
+        case EOI:
             // A progressive frame ends at its end-of-image marker: a file cut between two scans
             // would otherwise give a picture that lacks detail without a word.
             if (progressive_) {
@@ -175,7 +176,7 @@ void niJPEGDecoder::parseMarkers(bool stopAtFrame)
             }
             break;
         default:
-            if ((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE) {
+            if ((marker >= APP0 && marker <= APP15) || marker == COM) {
                 size_t length = 0;
                 segment(length);
             }
@@ -562,17 +563,17 @@ void niJPEGDecoder::restart(niJPEGBitReader& bits, const uint8_t*& segmentStart,
 const uint8_t* niJPEGDecoder::findRestartMarker(const uint8_t* position, const uint8_t* segmentStart,
                                                 int index) const
 {
-    const uint8_t expected = static_cast<uint8_t>(0xD0 + index);
+    const uint8_t expected = static_cast<uint8_t>(RST0 + index);
     if (position - segmentStart > 4) {
         const uint8_t* windowEnd = std::min(position + 4, end_ - 1);
         for (const uint8_t* p = position - 4; p < windowEnd; ++p) {
-            if (p[0] == 0xFF && p[1] == expected) {
+            if (p[0] == niJPEGMarkerPrefix && p[1] == expected) {
                 return p;
             }
         }
     }
     for (const uint8_t* p = segmentStart; p + 1 < end_; ++p) {
-        if (p[0] == 0xFF && p[1] == expected) {
+        if (p[0] == niJPEGMarkerPrefix && p[1] == expected) {
             return p;
         }
     }

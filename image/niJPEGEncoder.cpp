@@ -1,10 +1,12 @@
 #include "image/niJPEGEncoder.h"
 
+#include "image/niJPEGMarkers.h"
 #include "image/niJPEGZigzag.h"
 #include "image/niVectorClones.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace niTypes {
@@ -78,6 +80,19 @@ void put16(std::vector<unsigned char>& out, int value)
 {
     out.push_back(static_cast<unsigned char>(value >> 8));
     out.push_back(static_cast<unsigned char>(value));
+}
+
+void putMarker(std::vector<unsigned char>& out, niJPEGMarker marker)
+{
+    put8(out, niJPEGMarkerPrefix);
+    put8(out, marker);
+}
+
+// A segment's length field counts its own two bytes along with the payload.
+void putSegmentStart(std::vector<unsigned char>& out, niJPEGMarker marker, size_t payloadBytes)
+{
+    putMarker(out, marker);
+    put16(out, static_cast<int>(payloadBytes + 2));
 }
 
 // One-dimensional scaled forward transform (Arai, Agui and Nakajima) on eight lanes:
@@ -228,7 +243,7 @@ void niJPEGEncoder::BitWriter::emit(uint32_t word, int bytes)
     for (int i = bytes - 1; i >= 0; --i) {
         const unsigned char byte = static_cast<unsigned char>(word >> (8 * i));
         out->push_back(byte);
-        if (byte == 0xFF) {
+        if (byte == niJPEGMarkerPrefix) {
             out->push_back(0);
         }
     }
@@ -247,12 +262,19 @@ void niJPEGEncoder::BitWriter::finish()
 
 void niJPEGEncoder::writeHeaders(std::vector<unsigned char>& out, int width, int height) const
 {
-    const unsigned char start[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F',
-                                   0,    1,    2,    0,    0, 1,  0,   1,   0,   0};
-    out.insert(out.end(), start, start + sizeof start);
+    putMarker(out, SOI);
 
-    put16(out, 0xFFC4);
-    put16(out, 418);
+    // JFIF 1.02, no density units, 1:1 pixel aspect, no thumbnail.
+    const unsigned char jfif[] = {'J', 'F', 'I', 'F', 0, 1, 2, 0, 0, 1, 0, 1, 0, 0};
+    putSegmentStart(out, APP0, sizeof jfif);
+    out.insert(out.end(), jfif, jfif + sizeof jfif);
+
+    // Each Huffman table: its class and id byte, 16 code counts, then its symbols.
+    size_t huffmanBytes = 0;
+    for (const StandardTable& table : standardTables) {
+        huffmanBytes += 1 + 16 + symbolCount(table.counts);
+    }
+    putSegmentStart(out, DHT, huffmanBytes);
     const int classIds[4] = {0x00, 0x01, 0x10, 0x11};
     for (int t = 0; t < 4; ++t) {
         put8(out, classIds[t]);
@@ -261,8 +283,8 @@ void niJPEGEncoder::writeHeaders(std::vector<unsigned char>& out, int width, int
                    standardTables[t].symbols + symbolCount(standardTables[t].counts));
     }
 
-    put16(out, 0xFFDB);
-    put16(out, 132);
+    // Each quantisation table: its precision and id byte, then 64 eight-bit entries.
+    putSegmentStart(out, DQT, std::size(quant_) * (1 + std::size(quant_[0])));
     for (int t = 0; t < 2; ++t) {
         put8(out, t);
         for (int k = 0; k < 64; ++k) {
@@ -270,17 +292,18 @@ void niJPEGEncoder::writeHeaders(std::vector<unsigned char>& out, int width, int
         }
     }
 
-    put16(out, 0xFFC0);
-    put16(out, 17);
+    // Three components: id, sampling factors (luma 2x2, chroma 1x1), quantisation table.
+    const unsigned char components[] = {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
+    // Sample precision, then height and width.
+    putSegmentStart(out, SOF0, 1 + 2 + 2 + sizeof components);
     put8(out, 8);
     put16(out, height);
     put16(out, width);
-    const unsigned char components[] = {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
     out.insert(out.end(), components, components + sizeof components);
 
-    put16(out, 0xFFDA);
-    put16(out, 12);
+    // Three components with their DC/AC tables, spectral range 0-63, no approximation.
     const unsigned char scan[] = {3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0};
+    putSegmentStart(out, SOS, sizeof scan);
     out.insert(out.end(), scan, scan + sizeof scan);
 }
 
@@ -385,7 +408,7 @@ void niJPEGEncoder::encode(std::vector<unsigned char>& output, const unsigned ch
         }
     }
     writer_.finish();
-    put16(output, 0xFFD9);
+    putMarker(output, EOI);
 }
 
 } // namespace niImageJPEG

@@ -34,6 +34,13 @@ constexpr GLubyte kBoundaryColour[3] = {255, 255, 255};
 // read as a shape.
 constexpr float kCloudPointSize = 2.0f;
 
+// A GL selection hit record: the number of names on the name stack, the nearest and the
+// farthest depth of the hit, then the names. Picking keeps one name on the stack, the
+// element index, so a record is four words.
+constexpr std::size_t kHitNameCountWord = 0;
+constexpr std::size_t kHitHeaderWords = 3;
+constexpr std::size_t kHitRecordWords = kHitHeaderWords + 1;
+
 // The colour of a surface drawn while it is selected.
 std::array<int, 3> brightened(std::array<int, 3> colour)
 {
@@ -818,9 +825,9 @@ std::vector<int> niPolySurfRenderer::readHits(int selectionType, int& elementCou
     elementCount = static_cast<int>(count);
     if (count == 0)
         return {};
-    if (count > static_cast<std::size_t>(INT_MAX / 4))
+    if (count > static_cast<std::size_t>(INT_MAX) / kHitRecordWords)
         throw std::bad_alloc();
-    std::vector<GLuint> buffer(4 * count, 0);
+    std::vector<GLuint> buffer(kHitRecordWords * count, 0);
 
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -869,11 +876,12 @@ std::vector<int> niPolySurfRenderer::readHits(int selectionType, int& elementCou
 
     std::vector<int> hits;
     std::size_t at = 0;
-    for (GLint k = 0; k < hitCount && at + 3 <= buffer.size(); ++k) {
-        const GLuint names = buffer[at];
-        if (names > 0 && at + 3 < buffer.size())
-            hits.push_back(static_cast<int>(buffer[at + 3]));
-        at += 3 + names;
+    for (GLint k = 0; k < hitCount && at + kHitHeaderWords <= buffer.size(); ++k) {
+        const GLuint names = buffer[at + kHitNameCountWord];
+        const std::size_t firstName = at + kHitHeaderWords;
+        if (names > 0 && firstName < buffer.size())
+            hits.push_back(static_cast<int>(buffer[firstName]));
+        at = firstName + names;
     }
     return hits;
 }
