@@ -22,7 +22,9 @@
 #include "tools/niObjectSelector.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niViewTools.h"
+#include "view/RenderSettings.h"
 #include "view/niCommandResults.h"
+#include "view/niCommandTables.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
 
@@ -179,15 +181,15 @@ const SelectionItem selectionItems[] = {
 
 // Items that show a value of a view state answered by a "get" command.
 const StateItem stateItems[] = {
-    {MainFrame::ID_PERSPECTIVE, "Camera: Projection get", 1},
-    {MainFrame::ID_ORTHOGONAL, "Camera: Projection get", 0},
+    {MainFrame::ID_PERSPECTIVE, niControls::kCameraProjectionGetCommand, 1},
+    {MainFrame::ID_ORTHOGONAL, niControls::kCameraProjectionGetCommand, 0},
 };
 
 // Items checked while their feature answers non-zero.
 const StateItem featureItems[] = {
-    {MainFrame::ID_WIRE_OVER_SOLID, "Render: WireOverSolid get", 0},
-    {MainFrame::ID_TOGGLE_NORMALS, "Render: NormalsForVertex get", 0},
-    {MainFrame::ID_TOGGLE_BOUNDARY, "Render: BoundaryLine get", 0},
+    {MainFrame::ID_WIRE_OVER_SOLID, niControls::kWireOverSolidGetCommand, 0},
+    {MainFrame::ID_TOGGLE_NORMALS, niControls::kNormalsGetCommand, 0},
+    {MainFrame::ID_TOGGLE_BOUNDARY, niControls::kBoundaryGetCommand, 0},
 };
 
 bool isTranslucentSurface(const niControls::iRenderer& renderer)
@@ -535,14 +537,14 @@ void MainFrame::toggleFeature(const char* get, const char* off, const char* on) 
 void MainFrame::toggleWireOverSolid() const
 {
     using niControls::niViewToolbar;
-    if (ask("Render: WireOverSolid get") != 0) {
-        send("Render: WireOverSolid off");
+    if (ask(niControls::kWireOverSolidGetCommand) != 0) {
+        send(niControls::kWireOverSolidOffCommand);
         m_toolbar->setPressed(niViewToolbar::BUTTON_SOLID, true);
         return;
     }
-    if (ask("Render: Render get") != 2)
-        send("Render: Solid");
-    send("Render: WireOverSolid on");
+    if (ask(niControls::kRenderGetCommand) != niControls::RenderSettings::SOLID)
+        send(niControls::kRenderSolidCommand);
+    send(niControls::kWireOverSolidOnCommand);
     m_toolbar->setPressed(niViewToolbar::BUTTON_WIRE_OVER_SOLID, true);
 }
 
@@ -616,17 +618,18 @@ void MainFrame::bindMenuActions()
         {ID_OPTIONS, [this] { showSettings(); }},
         {wxID_EXIT, [this] { Close(false); }},
         {ID_GRID, [this] { toggleGrid(); }},
-        {ID_PERSPECTIVE, [this] { setProjection("Camera: Perspective"); }},
-        {ID_ORTHOGONAL, [this] { setProjection("Camera: Ortho"); }},
+        {ID_PERSPECTIVE, [this] { setProjection(niControls::kCameraPerspectiveCommand); }},
+        {ID_ORTHOGONAL, [this] { setProjection(niControls::kCameraOrthoCommand); }},
         {ID_WIRE_OVER_SOLID, [this] { toggleWireOverSolid(); }},
         {ID_TOGGLE_NORMALS,
          [this] {
-             toggleFeature("Render: NormalsForVertex get", "Render: NormalsForVertex off",
-                           "Render: NormalsForVertex on");
+             toggleFeature(niControls::kNormalsGetCommand, niControls::kNormalsOffCommand,
+                           niControls::kNormalsOnCommand);
          }},
         {ID_TOGGLE_BOUNDARY,
          [this] {
-             toggleFeature("Render: BoundaryLine get", "Render: BoundaryLine off", "Render: BoundaryLine on");
+             toggleFeature(niControls::kBoundaryGetCommand, niControls::kBoundaryOffCommand,
+                           niControls::kBoundaryOnCommand);
          }},
         {ID_SURFACE_LIST_WINDOW, [this] { toggleSurfaceList(); }},
         {ID_VISIT_ZANTOR, [this] { m_browser(kZantorSite); }},

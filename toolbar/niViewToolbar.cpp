@@ -74,14 +74,23 @@ wxString defaultResourcesFolder()
     return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/Resources";
 }
 
+// The render-mode buttons follow the frame's render-mode choices.
+static_assert(niViewToolbar::BUTTON_WIREFRAME - niViewToolbar::BUTTON_SOLID ==
+                  niRenderWindowFrame::CHOICE_WIRE &&
+              niViewToolbar::BUTTON_POINTS - niViewToolbar::BUTTON_SOLID ==
+                  niRenderWindowFrame::CHOICE_POINTS &&
+              niViewToolbar::BUTTON_WIRE_OVER_SOLID - niViewToolbar::BUTTON_SOLID ==
+                  niRenderWindowFrame::CHOICE_WIRE_OVER_SOLID);
+
 int renderModeChoice(const RenderSettings& settings)
 {
     if (settings.renderMode == RenderSettings::SOLID &&
         (settings.featureFlags & RenderSettings::WIRE_OVER_SOLID))
-        return 3;
+        return niRenderWindowFrame::CHOICE_WIRE_OVER_SOLID;
     if (settings.renderMode == RenderSettings::WIRE)
-        return 1;
-    return settings.renderMode == RenderSettings::VERTEX ? 2 : 0;
+        return niRenderWindowFrame::CHOICE_WIRE;
+    return settings.renderMode == RenderSettings::VERTEX ? niRenderWindowFrame::CHOICE_POINTS
+                                                         : niRenderWindowFrame::CHOICE_SOLID;
 }
 
 } // namespace

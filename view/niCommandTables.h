@@ -66,6 +66,55 @@ enum EraseCommand
     ERASE_GET_MODE = 3
 };
 
+// The command texts of the tables, for the code that sends them.
+constexpr const char* kCameraHomeCommand = "Camera: Home";
+constexpr const char* kCameraPerspectiveCommand = "Camera: Perspective";
+constexpr const char* kCameraOrthoCommand = "Camera: Ortho";
+constexpr const char* kCameraProjectionGetCommand = "Camera: Projection get";
+
+constexpr const char* kRenderSolidCommand = "Render: Solid";
+constexpr const char* kRenderWireCommand = "Render: Wire";
+constexpr const char* kRenderWireOverSolidCommand = "Render: WireOverSolid";
+constexpr const char* kRenderVertexCommand = "Render: Vertex";
+constexpr const char* kRenderGetCommand = "Render: Render get";
+constexpr const char* kTextureOnCommand = "Render: Texture on";
+constexpr const char* kTextureOffCommand = "Render: Texture off";
+constexpr const char* kTextureGetCommand = "Render: Texture get";
+constexpr const char* kLightOnCommand = "Render: Light on";
+constexpr const char* kLightOffCommand = "Render: Light off";
+constexpr const char* kLightGetCommand = "Render: Light get";
+constexpr const char* kShadeSmoothCommand = "Render: Smooth";
+constexpr const char* kShadeFlatCommand = "Render: Flat";
+constexpr const char* kShadeGetCommand = "Render: Shade get";
+constexpr const char* kBackfaceShowCommand = "Render: BackfaceShow";
+constexpr const char* kBackfaceCullCommand = "Render: BackfaceCull";
+constexpr const char* kBackfaceBlackCommand = "Render: BackfaceBlack";
+constexpr const char* kBackfaceGetCommand = "Render: Backface get";
+constexpr const char* kWireOverSolidOnCommand = "Render: WireOverSolid on";
+constexpr const char* kWireOverSolidOffCommand = "Render: WireOverSolid off";
+constexpr const char* kWireOverSolidGetCommand = "Render: WireOverSolid get";
+constexpr const char* kNormalsOnCommand = "Render: NormalsForVertex on";
+constexpr const char* kNormalsOffCommand = "Render: NormalsForVertex off";
+constexpr const char* kNormalsGetCommand = "Render: NormalsForVertex get";
+constexpr const char* kBoundaryOnCommand = "Render: BoundaryLine on";
+constexpr const char* kBoundaryOffCommand = "Render: BoundaryLine off";
+constexpr const char* kBoundaryGetCommand = "Render: BoundaryLine get";
+
+constexpr const char* kSelectorRectCommand = "Selector: rect";
+constexpr const char* kSelectorPaintCommand = "Selector: paint";
+constexpr const char* kSelectorGetTypeCommand = "Selector: get type";
+
+constexpr const char* kTransformToolCommand = "Manipulator: Transform";
+constexpr const char* kSmoothToolCommand = "Manipulator: Smooth";
+constexpr const char* kEraseToolCommand = "Manipulator: Erase";
+constexpr const char* kEraseModeCircleCommand = "Manipulator: Erase set mode circle";
+constexpr const char* kEraseModeSphereCommand = "Manipulator: Erase set mode sphere";
+constexpr const char* kEraseGetModeCommand = "Manipulator: Erase get mode";
+
+// What kRenderGetCommand answers while wire over solid is on; otherwise it answers the
+// RenderSettings::RenderMode.
+constexpr int kRenderGetWireOverSolid = -2;
+
 const std::vector<niCommandDescription>& cameraCommands();
 const std::vector<niCommandDescription>& renderCommands();
 const std::vector<niCommandDescription>& selectorCommands();

@@ -1,14 +1,10 @@
 #include "view/niManipulatorCollection.h"
 
+#include "view/niCommandTables.h"
+
 #include <algorithm>
 
 namespace niControls {
-
-namespace {
-
-const char* const kOffCommand = "Manipulator: Off";
-
-} // namespace
 
 void niManipulatorCollection::addManipulator(iManipulator* manipulator)
 {
@@ -85,7 +81,7 @@ void niManipulatorCollection::draw(RenderContext& renderContext, int pass)
 
 bool niManipulatorCollection::OnCommand(const std::string& command, niCommandResults* results)
 {
-    if (command == kOffCommand) {
+    if (command == kManipulatorOffCommand) {
         for (iManipulator* m : manipulators)
             m->setEnabled(false);
     }

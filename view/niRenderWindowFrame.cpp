@@ -1,6 +1,7 @@
 #include "view/niRenderWindowFrame.h"
 
 #include "platform/gl/GLCanvasFormat.h"
+#include "view/RenderSettings.h"
 #include "view/iObjectSelector.h"
 #include "view/niCommandTables.h"
 #include "view/niRenderBaseWindow.h"
@@ -17,11 +18,15 @@ namespace niControls {
 
 namespace {
 
-constexpr std::array<const char*, 4> kRenderModeCommands{"Render: Solid", "Render: Wire", "Render: Vertex",
-                                                         "Render: WireOverSolid"};
-constexpr std::array<const char*, 2> kShadingCommands{"Render: Smooth", "Render: Flat"};
-constexpr std::array<const char*, 3> kBackfaceCommands{"Render: BackfaceShow", "Render: BackfaceCull",
-                                                       "Render: BackfaceBlack"};
+// Indexed by niRenderWindowFrame::RenderModeChoice.
+constexpr std::array<const char*, niRenderWindowFrame::RENDER_MODE_CHOICES> kRenderModeCommands{
+    kRenderSolidCommand, kRenderWireCommand, kRenderVertexCommand, kRenderWireOverSolidCommand};
+// Indexed by RenderSettings::ShadeMode.
+constexpr std::array<const char*, 2> kShadingCommands{kShadeSmoothCommand, kShadeFlatCommand};
+// Indexed by RenderSettings::BackfaceMode.
+constexpr std::array<const char*, 3> kBackfaceCommands{kBackfaceShowCommand, kBackfaceCullCommand,
+                                                       kBackfaceBlackCommand};
+static_assert(RenderSettings::FLAT == 1 && RenderSettings::BACKFACE_BLACK == 2);
 
 template <std::size_t N> const char* pick(const std::array<const char*, N>& commands, int choice)
 {
@@ -137,7 +142,7 @@ void niRenderWindowFrame::send(const char* command)
 
 void niRenderWindowFrame::onHome()
 {
-    send("Camera: Home");
+    send(kCameraHomeCommand);
 }
 
 void niRenderWindowFrame::onFitToView()
@@ -157,12 +162,12 @@ void niRenderWindowFrame::setGridShown(bool shown)
 
 void niRenderWindowFrame::setTextureOn(bool on)
 {
-    send(on ? "Render: Texture on" : "Render: Texture off");
+    send(on ? kTextureOnCommand : kTextureOffCommand);
 }
 
 void niRenderWindowFrame::setLightOn(bool on)
 {
-    send(on ? "Render: Light on" : "Render: Light off");
+    send(on ? kLightOnCommand : kLightOffCommand);
 }
 
 void niRenderWindowFrame::setStereoOn(bool on)

@@ -23,6 +23,16 @@ class niRenderWindowFrame : public wxWindow, public niObjectSelectorlListener
     // Shows which tool button is pressed (0: none) and whether apply and cancel are offered.
     using ToolStateHandler = std::function<void(int pressedTool, bool toolRunning)>;
 
+    // The render modes setRenderMode takes, in the order of the toolbar's render-mode buttons.
+    enum RenderModeChoice
+    {
+        CHOICE_SOLID,
+        CHOICE_WIRE,
+        CHOICE_POINTS,
+        CHOICE_WIRE_OVER_SOLID,
+        RENDER_MODE_CHOICES
+    };
+
     static constexpr int kCanvasId = 28823;
     static constexpr int kFrameTimerId = 28824;
     static constexpr int kRecreateDelayMs = 1;
@@ -47,11 +57,11 @@ class niRenderWindowFrame : public wxWindow, public niObjectSelectorlListener
     void setTextureOn(bool on);
     void setLightOn(bool on);
     void setStereoOn(bool on);
-    // Render mode 0 solid, 1 wireframe, 2 points, 3 wire over solid.
+    // choice is a RenderModeChoice.
     void setRenderMode(int choice);
-    // Shading 0 smooth, 1 flat.
+    // choice is a RenderSettings::ShadeMode.
     void setShading(int choice);
-    // Back faces 0 show, 1 cull, 2 black.
+    // choice is a RenderSettings::BackfaceMode.
     void setBackface(int choice);
     // Pressed: the selector selects through the surfaces; released: only what is visible.
     void setSelectThrough(bool on);

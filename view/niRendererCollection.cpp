@@ -47,7 +47,8 @@ void applyRenderCommand(int code, RenderSettings& s, niCommandResults* results)
         setFeature(s, RenderSettings::WIRE_OVER_SOLID, false);
         break;
     case CMD_RENDER_GET:
-        answer(results, (s.featureFlags & RenderSettings::WIRE_OVER_SOLID) ? -2 : s.renderMode);
+        answer(results,
+               (s.featureFlags & RenderSettings::WIRE_OVER_SOLID) ? kRenderGetWireOverSolid : s.renderMode);
         break;
     case CMD_TEXTURE_ON:
     case CMD_TEXTURE_OFF:
