@@ -19,8 +19,6 @@ class niAxis : public iRenderer
 
     void render(RenderContext& context) override;
 
-    float getAxisLength() const { return axisLength; }
-
   private:
     void drawCentreMarker(GLUquadric* quadric, const niTypes::niPoint3<float>& centre) const;
     void drawAxes(GLUquadric* quadric) const;

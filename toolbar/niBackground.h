@@ -19,7 +19,6 @@ class niBackground : public iRenderer
         top = topColour;
     }
     const std::array<float, 3>& getBottomColour() const { return bottom; }
-    const std::array<float, 3>& getTopColour() const { return top; }
 
   private:
     std::array<float, 3> bottom{0.0f, 0.0f, 0.0f};

@@ -15,9 +15,6 @@ class niGrid : public iRenderer
 
     void render(RenderContext& context) override;
 
-    float getCellSize() const { return cellSize; }
-    int getCellCount() const { return cellCount; }
-
   private:
     float cellSize = 10.0f;
     int cellCount = 10;

@@ -16,7 +16,6 @@ class niSceneFrame : public iRenderer
     void render(RenderContext& context) override;
 
     void setBackgroundShown(bool shown) { backgroundShown = shown; }
-    bool isBackgroundShown() const { return backgroundShown; }
 
     const std::shared_ptr<niBackground>& getBackground() const { return background; }
     const std::shared_ptr<niLight>& getLight() const { return light; }

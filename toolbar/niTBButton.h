@@ -70,7 +70,6 @@ class niTBButton : public niTBElement, public wxEvtHandler
     void handleRelease(niTBElement& element, wxMouseEvent& event) override;
 
     int getState() const { return state; }
-    int getStyle() const { return style; }
     bool isToggle() const { return toggle; }
     bool isPressed() const { return state == STATE_PRESSED; }
     // Toggles only: false for a push button.
@@ -81,10 +80,8 @@ class niTBButton : public niTBElement, public wxEvtHandler
 
     const std::vector<int>& getRadioList() const { return radioList; }
     void setRadioList(const std::vector<int>& ids) { radioList = ids; }
-    const std::vector<int>& getGroupMembers() const { return groupMembers; }
     void setGroupMembers(const std::vector<int>& ids) { groupMembers = ids; }
     bool isOpen() const { return open; }
-    bool isInOpenGroup() const { return inOpenGroup; }
     void openGroup();
     void closeGroup();
     bool isTooltipShown() const { return tooltipShown; }

@@ -32,7 +32,6 @@ class niTBTextPanel : public niTBImage
     // Width and height of the text with the paddings, in the panel's font.
     wxSize measureText() const;
     int getHeight() const { return height; }
-    bool isDirty() const { return dirty; }
 
     void draw() override;
 

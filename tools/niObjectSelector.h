@@ -68,14 +68,10 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
     bool pointUnderCursor(int x, int y, niTypes::niPoint3<float>& point) override;
     void drawFeedback() override;
 
-    int getMethod() const { return method; }
     void setMethod(int value) { method = value; }
     float getBrushRadius() const { return brushRadius; }
     void setBrushRadius(float radius) { brushRadius = radius; }
     bool isPainting() const { return painting; }
-    // The rectangle being dragged, (-1, -1) for an unset corner.
-    const wxPoint& getDragStart() const { return dragStart; }
-    const wxPoint& getDragEnd() const { return dragEnd; }
     int getOverlayElementId() const { return overlay.getElementId(); }
 
     // Picks the elements of the current type inside the window rectangle (corners in any order)

@@ -103,7 +103,6 @@ class niPolySurfRenderer : public iRenderer
     const std::array<unsigned char, 4>& materialColour() const { return m_materialColour; }
     int pointStep() const { return m_pointStep; }
     void setPointStep(int value) { m_pointStep = value; }
-    bool isDepthSorted() const { return m_depthSorted; }
     void setDepthSorted(bool value) { m_depthSorted = value; }
     void setObjectKind(int kind) { objectKind = kind; }
 
@@ -111,7 +110,6 @@ class niPolySurfRenderer : public iRenderer
     // The selection drops itself when an edit of the surface left indices that no longer fit.
     const std::vector<int>& selection() const;
     const std::vector<unsigned char>& selectedMask() const;
-    const std::vector<int>& hitList() const { return m_hits; }
 
     // Hidden elements: a mask entry of 0 hides its triangle or vertex while the matching flag is
     // set and the mask has one entry per element.

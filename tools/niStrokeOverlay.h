@@ -51,7 +51,6 @@ class niStrokeOverlay
     // The window position of the picture's top-left pixel.
     wxPoint getOrigin() const;
     const niTypes::niImage<unsigned char>& getPicture() const { return picture; }
-    const niTypes::niImage<unsigned char>& getBrush() const { return brush; }
     // One byte per picture pixel, top row first: 1 where the stroke painted, else 0.
     std::vector<unsigned char> paintedMask() const;
     // Copies the stroke into image (a picture about to be drawn) when the sizes match.

@@ -54,20 +54,14 @@ class niTransformManipulator : public iManipulator, public iMenu
 
     int getMode() const { return mode; }
     void setMode(int value);
-    int getHandle() const { return handle; }
     int getHoveredHandle() const { return hovered; }
     bool isLocked() const { return locked; }
     const std::wstring& getTypedText() const { return typed; }
-    const std::wstring& getStatusText() const { return status; }
     // Where the gizmo sits: the view's rotation centre, or the tool's own centre.
     niTypes::niPoint3<float> getCentre() const;
     void setUseRotationCentre(bool use) { useRotationCentre = use; }
     void setOwnCentre(const niTypes::niPoint3<float>& centre) { ownCentre = centre; }
     void setFullRedraw(bool full) { fullRedraw = full; }
-    // The step so far: offset, uniform factor, ring angle (radians).
-    const niTypes::niPoint3<float>& getTranslation() const { return translation; }
-    float getScale() const { return scale; }
-    float getAngle() const { return angle; }
 
     // Pixels per model unit at p in the view.
     double pixelScale(const niTypes::niPoint3<float>& p) const;

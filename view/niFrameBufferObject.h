@@ -30,7 +30,6 @@ class niFrameBufferObject : public iFrameBufferObject
     void copyTo(niFrameBufferObject& target) const;
 
     int getKind() const { return kind; }
-    bool hasDepth() const { return withDepth; }
 
   private:
     int width;

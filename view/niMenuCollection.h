@@ -26,8 +26,6 @@ class niMenuCollection
     // Adds a contributor (not owned) after the others.
     void addMenu(iMenu* contributor);
     void removeMenu(const iMenu* contributor);
-    const std::vector<iMenu*>& getMenus() const { return menus; }
-    niMenuIDManager& getIDManager() { return ids; }
 
     // Renumbers from kFirstMenuId and lets every contributor, in order, append its items to menu.
     void appendMenus(wxMenu& menu);

@@ -33,7 +33,6 @@ class niRenderBaseWindow : public wxGLCanvas
     wxGLContext& getContext() { return *context; }
     // True when the display's colour depth or size differs from the one at creation.
     bool displayChanged() const;
-    const Zantor::Platform::DisplayState& getDisplayState() const { return display; }
 
   private:
     void takeOver(niRenderBaseWindow& previous);

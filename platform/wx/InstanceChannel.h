@@ -30,7 +30,6 @@ class InstanceChannel : private wxTimer
     // Starts taking names on the channel; handler runs on the GUI thread for each hand-over.
     // False when another copy listens already or the socket cannot be made.
     bool listen(const wxString& name, Handler handler);
-    bool isListening() const { return m_fd >= 0; }
 
   private:
     void Notify() override;
