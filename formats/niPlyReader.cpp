@@ -1,5 +1,6 @@
 #include "formats/niPlyFile.h"
 
+#include "formats/detail/niFailWith.h"
 #include "formats/niLoadWarnings.h"
 #include "formats/niPlyTextureImages.h"
 #include "formats/niSurfaceFill.h"
@@ -164,8 +165,7 @@ class plyBodyReader
     void addFaceTexture(std::size_t firstTriangle, std::size_t corners, const plyList& coordinates,
                         const plyScalar* texnumber);
     void adoptFaceTextures();
-    bool invalid(const std::string& text);
-    bool invalidAt(const std::string& text, const std::string& element, std::int64_t index);
+    bool failAt(const std::string& text, const std::string& element, std::int64_t index);
 
     niPolySurface& surface_;
     plyInput& in_;
@@ -182,20 +182,14 @@ class plyBodyReader
     plyLargestIndex largestTriangle_;
 };
 
-bool plyBodyReader::invalid(const std::string& text)
+bool plyBodyReader::failAt(const std::string& text, const std::string& element, std::int64_t index)
 {
-    error_ = text;
-    return false;
-}
-
-bool plyBodyReader::invalidAt(const std::string& text, const std::string& element, std::int64_t index)
-{
-    return invalid(text + " in element \"" + element + "\", instance " + std::to_string(index));
+    return failWith(error_, text + " in element \"" + element + "\", instance " + std::to_string(index));
 }
 
 bool plyBodyReader::readInstance(plyElement& element, std::int64_t index)
 {
-    return element.readValue(in_) || invalidAt("invalid or missing data", element.name(), index);
+    return element.readValue(in_) || failAt("invalid or missing data", element.name(), index);
 }
 
 bool plyBodyReader::read(plyElement& element)
@@ -281,7 +275,7 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
                            fields[1]->type() == plyType::Float && fields[2]->type() == plyType::Float;
     for (std::size_t i = 0; i < count;) {
         if (!in_.fill(stride))
-            return invalidAt("the file ends", "vertex", std::int64_t(i));
+            return failAt("the file ends", "vertex", std::int64_t(i));
         const std::size_t n = std::min(count - i, in_.available() / stride);
         const unsigned char* record = in_.data();
         for (std::size_t k = 0; k < n; ++k, record += stride) {
@@ -444,17 +438,17 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
         // the file cannot hold fails before anything is allocated for it.
         if (!readInt(list.countType(), n) || n < 0 ||
             std::uint64_t(n) > in_.remaining() / (ascii_ ? 1 : itemWidth))
-            return invalidAt("invalid or missing data", "face", i);
+            return failAt("invalid or missing data", "face", i);
         if (n < 3 && !ascii_) {
             if (!in_.skip(std::uint64_t(n) * itemWidth))
-                return invalidAt("invalid or missing data", "face", i);
+                return failAt("invalid or missing data", "face", i);
             appendFace(nullptr, std::size_t(n), i);
             continue;
         }
         items_.resize(std::size_t(n));
         for (std::int64_t k = 0; k < n; ++k)
             if (!readInt(list.itemType(), items_[std::size_t(k)]))
-                return invalidAt("invalid or missing data", "face", i);
+                return failAt("invalid or missing data", "face", i);
         appendFace(items_.data(), std::size_t(n), i);
     }
     return true;
@@ -515,11 +509,11 @@ bool plyBodyReader::readTextureFaces(plyElement& element)
         if (triangleLists[texture].empty())
             continue;
         if (k >= materials.size())
-            return invalid(
-                "element \"multi_texture_face\" names more textures than \"multi_texture_vertex\"");
+            return failWith(
+                error_, "element \"multi_texture_face\" names more textures than \"multi_texture_vertex\"");
         if (!largestCorners[texture].below(materials[k].coordinates.size()))
-            return invalidAt("a textured face refers to a texture coordinate that does not exist",
-                             "multi_texture_face", largestCorners[texture].instance);
+            return failAt("a textured face refers to a texture coordinate that does not exist",
+                          "multi_texture_face", largestCorners[texture].instance);
         materials[k].triangles = std::move(triangleLists[texture]);
         materials[k].indices = std::move(tripleLists[texture]);
         ++k;
@@ -553,7 +547,7 @@ bool plyBodyReader::skip(plyElement& element)
         for (const auto& property : element.properties())
             stride += std::uint64_t(plyTypeWidth(static_cast<const plyScalar&>(*property).type()));
         return in_.skip(stride * std::uint64_t(element.count())) ||
-               invalid("the file ends inside element \"" + element.name() + "\"");
+               failWith(error_, "the file ends inside element \"" + element.name() + "\"");
     }
     for (int i = 0; i < element.count(); ++i)
         if (!readInstance(element, i))
@@ -604,13 +598,13 @@ bool plyBodyReader::finish()
     const std::size_t vertexCount = surface_.vertices().size();
     const std::size_t triangleCount = surface_.triangles().size();
     if (!largestVertex_.below(vertexCount))
-        return invalidAt("a face refers to a vertex that does not exist", largestVertex_.element,
-                         largestVertex_.instance);
+        return failAt("a face refers to a vertex that does not exist", largestVertex_.element,
+                      largestVertex_.instance);
     for (const niTextureMaterial& material : surface_.materials())
         for (int t : material.triangles)
             if (t < 0 || std::size_t(t) >= triangleCount)
-                return invalidAt("a textured face refers to a triangle that does not exist (\"tn\")",
-                                 largestTriangle_.element, largestTriangle_.instance);
+                return failAt("a textured face refers to a triangle that does not exist (\"tn\")",
+                              largestTriangle_.element, largestTriangle_.instance);
     if (surface_.hasMaterials()) {
         surface_.rebuildTriangleTable();
         surface_.rebuildUntexturedTriangles();

@@ -1,5 +1,6 @@
 #include "formats/niStlFile.h"
 
+#include "formats/detail/niFailWith.h"
 #include "formats/niBufferedFile.h"
 #include "formats/niMakerText.h"
 #include "formats/niSurfaceFill.h"

@@ -109,7 +109,8 @@ class niVrml
     bool next();
     bool is(const char* keyword) const { return m_parser.tokenEquals(keyword); }
     bool expect(const char* keyword);
-    bool fail(const std::string& reason);
+    // Records the reason unless an earlier failure already gave one; returns false.
+    bool failWith(const std::string& reason);
     bool closes(int depth) const;
     bool readString(std::string& value);
     bool skipNumbers(int count);
