@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/niFileParser.h"
+#include "formats/detail/niFileParser.h"
 #include "formats/niVrmlInput.h"
 #include "geometry/niPoint2.h"
 #include "geometry/niPoint3.h"

@@ -1,6 +1,6 @@
 #include "formats/niVrml.h"
 
-#include "formats/niBufferedFile.h"
+#include "formats/detail/niBufferedFile.h"
 #include "formats/niLoadWarnings.h"
 #include "formats/niPathText.h"
 #include "formats/niSurfaceFill.h"

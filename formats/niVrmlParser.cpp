@@ -1,9 +1,9 @@
 #include "formats/niVrml.h"
 
+#include "formats/detail/fixed_dot_separator_facet.h"
 #include "formats/detail/niFailWith.h"
-#include "formats/fixed_dot_separator_facet.h"
+#include "formats/detail/niNumberText.h"
 #include "formats/niLoadWarnings.h"
-#include "formats/niNumberText.h"
 
 #include <algorithm>
 #include <climits>

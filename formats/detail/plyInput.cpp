@@ -1,6 +1,7 @@
-#include "formats/plyInput.h"
+#include "formats/detail/plyInput.h"
 
-#include "formats/niNumberText.h"
+#include "formats/detail/niNumberText.h"
+#include "formats/detail/niTextScan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,13 +11,10 @@ namespace niTypes {
 
 namespace {
 
+using niTextScan::isSpace;
+
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::size_t kMinimumBufferSize = 4096;
-
-bool isSpace(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 bool inRange(std::int64_t value, std::int64_t low, std::int64_t high)
 {

@@ -1,4 +1,4 @@
-#include "formats/plyHeader.h"
+#include "formats/detail/plyHeader.h"
 
 #include "formats/detail/niFailWith.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/plyValue.h"
+#include "formats/detail/plyValue.h"
 
 #include <cstddef>
 #include <cstdint>
