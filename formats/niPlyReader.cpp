@@ -235,6 +235,9 @@ bool plyBodyReader::readVertices(plyElement& element)
         reserveHugePages(coordinates, count);
         coordinates.resize(count);
     }
+    // Binary vertices without lists take the record path; ASCII vertices and vertices with a
+    // list property are read value by value through the element's properties, which handles
+    // every layout at the price of one virtual read per value.
     if (!ascii_ && allScalars(element))
         return readVertexRecords(element, fields);
     for (std::size_t i = 0; i < count; ++i) {
@@ -252,6 +255,10 @@ bool plyBodyReader::readVertices(plyElement& element)
 }
 
 // Binary vertices without lists are records of one size: the fields are decoded in place.
+// Each field lies at a fixed offset with offset + width <= stride, so a record is safe to
+// decode once stride bytes are at hand. fill(stride) asks for one whole record, and each batch
+// takes only the whole records the window holds, so no read crosses the window's end; a file
+// that ends inside a record fails at that record.
 bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fields[5])
 {
     int offsets[5] = {-1, -1, -1, -1, -1};
@@ -268,8 +275,10 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
     std::vector<niPoint3<float>>& vertices = surface_.vertices();
     std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
     const std::size_t count = std::size_t(element.count());
-    // One copy of twelve bytes when x, y and z are three floats in a row; any of them may be
-    // missing, and a missing one has no type to test.
+    // One copy of twelve bytes when x, y and z are three floats in a row (the usual layout of
+    // scanners and of our own writer): a vertex is three floats, so those bytes are the vertex
+    // itself, turned round word by word for the other byte order. Any of them may be missing,
+    // and a missing one has no type to test.
     const bool packedXYZ = fields[0] && fields[1] && fields[2] && offsets[1] == offsets[0] + 4 &&
                            offsets[2] == offsets[0] + 8 && fields[0]->type() == plyType::Float &&
                            fields[1]->type() == plyType::Float && fields[2]->type() == plyType::Float;
@@ -415,11 +424,17 @@ bool plyBodyReader::readInt(plyType type, std::int64_t& value)
     return true;
 }
 
-// Faces whose only property is the index list, read without the generic instance buffers.
+// Faces whose only property is the index list, read without the generic instance buffers:
+// the count and the indices are read straight from the input into one reused array. Faces
+// with other properties (texture coordinates, flags) take the generic path in readFaces.
 bool plyBodyReader::readFaceLists(const plyList& list, int count)
 {
     const std::uint64_t itemWidth = std::uint64_t(plyTypeWidth(list.itemType()));
-    // Triangles of uchar counts and int indices are copied whole.
+    // Triangles of uchar counts and int indices are copied whole: when the count byte is 3
+    // and its 13 bytes are in the window, the three ints are the triangle itself. Indices
+    // are not checked here: every path notes the largest one (a negative index counts as a
+    // huge one), and the load fails after the last face when it lies outside the vertices.
+    // Any other count, or a triangle split by the window's end, takes the general path.
     const bool packedTriangles =
         !ascii_ && list.countType() == plyType::UChar && list.itemType() == plyType::Int;
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
