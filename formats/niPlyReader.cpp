@@ -13,8 +13,6 @@
 #include <climits>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 
 namespace niTypes {
 
@@ -631,8 +629,8 @@ bool plyBodyReader::finish()
 
 bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
 {
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    if (!file)
+    niBufferedFile file;
+    if (!file.open(path))
         return failWith(reason, "cannot open the file");
     plyInput in(file);
     plyHeader header;
