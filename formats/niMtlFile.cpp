@@ -1,8 +1,8 @@
 #include "formats/niMtlFile.h"
 
+#include "formats/detail/niTextScan.h"
 #include "formats/niLoadWarnings.h"
 #include "formats/niMakerText.h"
-#include "formats/niTextScan.h"
 #include "formats/niTextWriter.h"
 #include "formats/niTextureImages.h"
 

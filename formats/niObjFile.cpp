@@ -1,5 +1,6 @@
 #include "formats/niObjFile.h"
 
+#include "formats/detail/niFailWith.h"
 #include "formats/niLoadWarnings.h"
 #include "formats/niMakerText.h"
 #include "formats/niMtlFile.h"

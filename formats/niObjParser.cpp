@@ -1,7 +1,7 @@
 #include "formats/niObjParser.h"
 
-#include "formats/niBufferedFile.h"
-#include "formats/niTextScan.h"
+#include "formats/detail/niBufferedFile.h"
+#include "formats/detail/niTextScan.h"
 
 #include <climits>
 #include <cstring>

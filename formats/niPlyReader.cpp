@@ -1,10 +1,11 @@
 #include "formats/niPlyFile.h"
 
+#include "formats/detail/niFailWith.h"
+#include "formats/detail/plyHeader.h"
+#include "formats/detail/plyInput.h"
 #include "formats/niLoadWarnings.h"
 #include "formats/niPlyTextureImages.h"
 #include "formats/niSurfaceFill.h"
-#include "formats/plyHeader.h"
-#include "formats/plyInput.h"
 #include "geometry/niHugePages.h"
 #include "geometry/niPolySurface.h"
 
@@ -12,8 +13,6 @@
 #include <climits>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 
 namespace niTypes {
 
@@ -164,8 +163,7 @@ class plyBodyReader
     void addFaceTexture(std::size_t firstTriangle, std::size_t corners, const plyList& coordinates,
                         const plyScalar* texnumber);
     void adoptFaceTextures();
-    bool invalid(const std::string& text);
-    bool invalidAt(const std::string& text, const std::string& element, std::int64_t index);
+    bool failAt(const std::string& text, const std::string& element, std::int64_t index);
 
     niPolySurface& surface_;
     plyInput& in_;
@@ -182,20 +180,14 @@ class plyBodyReader
     plyLargestIndex largestTriangle_;
 };
 
-bool plyBodyReader::invalid(const std::string& text)
+bool plyBodyReader::failAt(const std::string& text, const std::string& element, std::int64_t index)
 {
-    error_ = text;
-    return false;
-}
-
-bool plyBodyReader::invalidAt(const std::string& text, const std::string& element, std::int64_t index)
-{
-    return invalid(text + " in element \"" + element + "\", instance " + std::to_string(index));
+    return failWith(error_, text + " in element \"" + element + "\", instance " + std::to_string(index));
 }
 
 bool plyBodyReader::readInstance(plyElement& element, std::int64_t index)
 {
-    return element.readValue(in_) || invalidAt("invalid or missing data", element.name(), index);
+    return element.readValue(in_) || failAt("invalid or missing data", element.name(), index);
 }
 
 bool plyBodyReader::read(plyElement& element)
@@ -241,6 +233,9 @@ bool plyBodyReader::readVertices(plyElement& element)
         reserveHugePages(coordinates, count);
         coordinates.resize(count);
     }
+    // Binary vertices without lists take the record path; ASCII vertices and vertices with a
+    // list property are read value by value through the element's properties, which handles
+    // every layout at the price of one virtual read per value.
     if (!ascii_ && allScalars(element))
         return readVertexRecords(element, fields);
     for (std::size_t i = 0; i < count; ++i) {
@@ -258,6 +253,10 @@ bool plyBodyReader::readVertices(plyElement& element)
 }
 
 // Binary vertices without lists are records of one size: the fields are decoded in place.
+// Each field lies at a fixed offset with offset + width <= stride, so a record is safe to
+// decode once stride bytes are at hand. fill(stride) asks for one whole record, and each batch
+// takes only the whole records the window holds, so no read crosses the window's end; a file
+// that ends inside a record fails at that record.
 bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fields[5])
 {
     int offsets[5] = {-1, -1, -1, -1, -1};
@@ -274,14 +273,16 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
     std::vector<niPoint3<float>>& vertices = surface_.vertices();
     std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
     const std::size_t count = std::size_t(element.count());
-    // One copy of twelve bytes when x, y and z are three floats in a row; any of them may be
-    // missing, and a missing one has no type to test.
+    // One copy of twelve bytes when x, y and z are three floats in a row (the usual layout of
+    // scanners and of our own writer): a vertex is three floats, so those bytes are the vertex
+    // itself, turned round word by word for the other byte order. Any of them may be missing,
+    // and a missing one has no type to test.
     const bool packedXYZ = fields[0] && fields[1] && fields[2] && offsets[1] == offsets[0] + 4 &&
                            offsets[2] == offsets[0] + 8 && fields[0]->type() == plyType::Float &&
                            fields[1]->type() == plyType::Float && fields[2]->type() == plyType::Float;
     for (std::size_t i = 0; i < count;) {
         if (!in_.fill(stride))
-            return invalidAt("the file ends", "vertex", std::int64_t(i));
+            return failAt("the file ends", "vertex", std::int64_t(i));
         const std::size_t n = std::min(count - i, in_.available() / stride);
         const unsigned char* record = in_.data();
         for (std::size_t k = 0; k < n; ++k, record += stride) {
@@ -421,11 +422,17 @@ bool plyBodyReader::readInt(plyType type, std::int64_t& value)
     return true;
 }
 
-// Faces whose only property is the index list, read without the generic instance buffers.
+// Faces whose only property is the index list, read without the generic instance buffers:
+// the count and the indices are read straight from the input into one reused array. Faces
+// with other properties (texture coordinates, flags) take the generic path in readFaces.
 bool plyBodyReader::readFaceLists(const plyList& list, int count)
 {
     const std::uint64_t itemWidth = std::uint64_t(plyTypeWidth(list.itemType()));
-    // Triangles of uchar counts and int indices are copied whole.
+    // Triangles of uchar counts and int indices are copied whole: when the count byte is 3
+    // and its 13 bytes are in the window, the three ints are the triangle itself. Indices
+    // are not checked here: every path notes the largest one (a negative index counts as a
+    // huge one), and the load fails after the last face when it lies outside the vertices.
+    // Any other count, or a triangle split by the window's end, takes the general path.
     const bool packedTriangles =
         !ascii_ && list.countType() == plyType::UChar && list.itemType() == plyType::Int;
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
@@ -444,17 +451,17 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
         // the file cannot hold fails before anything is allocated for it.
         if (!readInt(list.countType(), n) || n < 0 ||
             std::uint64_t(n) > in_.remaining() / (ascii_ ? 1 : itemWidth))
-            return invalidAt("invalid or missing data", "face", i);
+            return failAt("invalid or missing data", "face", i);
         if (n < 3 && !ascii_) {
             if (!in_.skip(std::uint64_t(n) * itemWidth))
-                return invalidAt("invalid or missing data", "face", i);
+                return failAt("invalid or missing data", "face", i);
             appendFace(nullptr, std::size_t(n), i);
             continue;
         }
         items_.resize(std::size_t(n));
         for (std::int64_t k = 0; k < n; ++k)
             if (!readInt(list.itemType(), items_[std::size_t(k)]))
-                return invalidAt("invalid or missing data", "face", i);
+                return failAt("invalid or missing data", "face", i);
         appendFace(items_.data(), std::size_t(n), i);
     }
     return true;
@@ -515,11 +522,11 @@ bool plyBodyReader::readTextureFaces(plyElement& element)
         if (triangleLists[texture].empty())
             continue;
         if (k >= materials.size())
-            return invalid(
-                "element \"multi_texture_face\" names more textures than \"multi_texture_vertex\"");
+            return failWith(
+                error_, "element \"multi_texture_face\" names more textures than \"multi_texture_vertex\"");
         if (!largestCorners[texture].below(materials[k].coordinates.size()))
-            return invalidAt("a textured face refers to a texture coordinate that does not exist",
-                             "multi_texture_face", largestCorners[texture].instance);
+            return failAt("a textured face refers to a texture coordinate that does not exist",
+                          "multi_texture_face", largestCorners[texture].instance);
         materials[k].triangles = std::move(triangleLists[texture]);
         materials[k].indices = std::move(tripleLists[texture]);
         ++k;
@@ -553,7 +560,7 @@ bool plyBodyReader::skip(plyElement& element)
         for (const auto& property : element.properties())
             stride += std::uint64_t(plyTypeWidth(static_cast<const plyScalar&>(*property).type()));
         return in_.skip(stride * std::uint64_t(element.count())) ||
-               invalid("the file ends inside element \"" + element.name() + "\"");
+               failWith(error_, "the file ends inside element \"" + element.name() + "\"");
     }
     for (int i = 0; i < element.count(); ++i)
         if (!readInstance(element, i))
@@ -604,13 +611,13 @@ bool plyBodyReader::finish()
     const std::size_t vertexCount = surface_.vertices().size();
     const std::size_t triangleCount = surface_.triangles().size();
     if (!largestVertex_.below(vertexCount))
-        return invalidAt("a face refers to a vertex that does not exist", largestVertex_.element,
-                         largestVertex_.instance);
+        return failAt("a face refers to a vertex that does not exist", largestVertex_.element,
+                      largestVertex_.instance);
     for (const niTextureMaterial& material : surface_.materials())
         for (int t : material.triangles)
             if (t < 0 || std::size_t(t) >= triangleCount)
-                return invalidAt("a textured face refers to a triangle that does not exist (\"tn\")",
-                                 largestTriangle_.element, largestTriangle_.instance);
+                return failAt("a textured face refers to a triangle that does not exist (\"tn\")",
+                              largestTriangle_.element, largestTriangle_.instance);
     if (surface_.hasMaterials()) {
         surface_.rebuildTriangleTable();
         surface_.rebuildUntexturedTriangles();
@@ -622,8 +629,8 @@ bool plyBodyReader::finish()
 
 bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
 {
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    if (!file)
+    niBufferedFile file;
+    if (!file.open(path))
         return failWith(reason, "cannot open the file");
     plyInput in(file);
     plyHeader header;

@@ -1,9 +1,10 @@
 #include "formats/niPlyFile.h"
 
+#include "formats/detail/niFailWith.h"
+#include "formats/detail/plyEntry.h"
+#include "formats/detail/plyOutput.h"
 #include "formats/niMakerText.h"
 #include "formats/niPlyTextureImages.h"
-#include "formats/plyEntry.h"
-#include "formats/plyOutput.h"
 #include "geometry/niPolySurface.h"
 #include "platform/fs/AtomicFile.h"
 
@@ -17,13 +18,6 @@
 namespace niTypes {
 
 namespace {
-
-bool fail(std::string* reason, const std::string& text)
-{
-    if (reason)
-        *reason = text;
-    return false;
-}
 
 // The element of the fixed layout with the given scalar properties (type, name) and, when
 // listName is given, a list of uchar counts and listItem items after them.
@@ -253,16 +247,16 @@ bool savePLY(const niPolySurface& surface, const std::string& path, bool writeTe
             return out.flush() && stream.flush();
         });
         if (!written)
-            return fail(reason, file.error().empty() ? "cannot write the file" : file.error());
+            return failWith(reason, file.error().empty() ? "cannot write the file" : file.error());
         std::vector<std::filesystem::path> images;
         if (writeTextures && !savePlyTextureImages(surface, path, images))
-            return fail(reason, "cannot write a texture image");
+            return failWith(reason, "cannot write a texture image");
         if (!file.commit())
-            return fail(reason, file.error());
+            return failWith(reason, file.error());
         removePlyTextureImages(path, images);
         return true;
     } catch (const std::exception& error) {
-        return fail(reason, error.what());
+        return failWith(reason, error.what());
     }
 }
 

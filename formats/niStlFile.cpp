@@ -1,9 +1,10 @@
 #include "formats/niStlFile.h"
 
-#include "formats/niBufferedFile.h"
+#include "formats/detail/niBufferedFile.h"
+#include "formats/detail/niFailWith.h"
+#include "formats/detail/niTextScan.h"
 #include "formats/niMakerText.h"
 #include "formats/niSurfaceFill.h"
-#include "formats/niTextScan.h"
 #include "formats/niTextWriter.h"
 #include "formats/niVertexWeld.h"
 #include "geometry/niHugePages.h"

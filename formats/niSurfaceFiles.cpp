@@ -1,5 +1,6 @@
 #include "formats/niSurfaceFiles.h"
 
+#include "formats/detail/niFailWith.h"
 #include "formats/niObjFile.h"
 #include "formats/niPlacedSurface.h"
 #include "formats/niPlyFile.h"
@@ -25,12 +26,6 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-void setReason(std::string* reason, const std::string& text)
-{
-    if (reason)
-        *reason = text;
-}
-
 bool loadByFormat(niSurfaceFormat format, niPolySurface& surface, const std::string& path,
                   std::string* reason, niLoadWarnings* warnings)
 {
@@ -44,8 +39,7 @@ bool loadByFormat(niSurfaceFormat format, niPolySurface& surface, const std::str
     case niSurfaceFormat::VRML:
         return loadVRML(surface, path, reason, warnings);
     default:
-        setReason(reason, "unsupported file type");
-        return false;
+        return failWith(reason, "unsupported file type");
     }
 }
 
@@ -62,8 +56,7 @@ bool saveByFormat(niSurfaceFormat format, const niPolySurface& surface, const st
     case niSurfaceFormat::VRML:
         return saveVRML(surface, path, reason);
     default:
-        setReason(reason, "unsupported file type");
-        return false;
+        return failWith(reason, "unsupported file type");
     }
 }
 
@@ -98,10 +91,8 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
                  niLoadWarnings* warnings)
 {
     const niSurfaceFormat format = surfaceFormatOf(path);
-    if (format == niSurfaceFormat::Unknown) {
-        setReason(reason, "unsupported file type");
-        return false;
-    }
+    if (format == niSurfaceFormat::Unknown)
+        return failWith(reason, "unsupported file type");
     try {
         // The path stays valid after the working folder has moved to the file's folder.
         const std::filesystem::path full = std::filesystem::absolute(path);
@@ -109,7 +100,7 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
         if (loadByFormat(format, surface, full.string(), reason, warnings))
             return true;
     } catch (const std::exception& error) {
-        setReason(reason, error.what());
+        return failWith(reason, error.what());
     }
     return false;
 }
@@ -117,15 +108,13 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
 bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason)
 {
     const niSurfaceFormat format = surfaceFormatOf(path);
-    if (!holdsPoints(format) && surface.triangles().empty() && !surface.vertices().empty()) {
-        setReason(reason, "the surface has points only and no triangles; save it as PLY to keep the points");
-        return false;
-    }
+    if (!holdsPoints(format) && surface.triangles().empty() && !surface.vertices().empty())
+        return failWith(reason,
+                        "the surface has points only and no triangles; save it as PLY to keep the points");
     try {
         return saveByFormat(format, surface, path, reason);
     } catch (const std::exception& error) {
-        setReason(reason, error.what());
-        return false;
+        return failWith(reason, error.what());
     }
 }
 
@@ -136,8 +125,7 @@ bool saveSurface(niPolySurface& surface, const std::string& path, const niMatrix
         const niPlacedSurface placed(surface, placement);
         return saveSurface(std::as_const(surface), path, reason);
     } catch (const std::exception& error) {
-        setReason(reason, error.what());
-        return false;
+        return failWith(reason, error.what());
     }
 }
 

@@ -17,14 +17,6 @@ struct niMeshArrays
     std::vector<niPoint3<int>> triangles;
 };
 
-// Gives the reason of a failed load or save to the caller that asked for it; returns false.
-inline bool failWith(std::string* reason, const std::string& text)
-{
-    if (reason)
-        *reason = text;
-    return false;
-}
-
 // Makes the arrays the surface's vertices and triangles (they are moved, not copied); a
 // surface that holds data is first released with every bit.
 void fillSurface(niPolySurface& surface, niMeshArrays& mesh);

@@ -1,6 +1,6 @@
 #include "formats/niTextWriter.h"
 
-#include "formats/niNumberText.h"
+#include "formats/detail/niNumberText.h"
 
 #include <charconv>
 

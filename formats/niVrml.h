@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/niFileParser.h"
+#include "formats/detail/niFileParser.h"
 #include "formats/niVrmlInput.h"
 #include "geometry/niPoint2.h"
 #include "geometry/niPoint3.h"
@@ -109,7 +109,8 @@ class niVrml
     bool next();
     bool is(const char* keyword) const { return m_parser.tokenEquals(keyword); }
     bool expect(const char* keyword);
-    bool fail(const std::string& reason);
+    // Records the reason unless an earlier failure already gave one; returns false.
+    bool failWith(const std::string& reason);
     bool closes(int depth) const;
     bool readString(std::string& value);
     bool skipNumbers(int count);

@@ -1,6 +1,6 @@
 #include "formats/niVrml.h"
 
-#include "formats/niBufferedFile.h"
+#include "formats/detail/niBufferedFile.h"
 #include "formats/niLoadWarnings.h"
 #include "formats/niPathText.h"
 #include "formats/niSurfaceFill.h"
@@ -87,7 +87,7 @@ bool niVrml::mergedCase() const
 // invalid) index, the one that lies outside the array it points into.
 bool niVrml::failOutside(const std::string& text, const std::string& path, const _index_array& indices)
 {
-    return fail(text + " (line " + std::to_string(lineNumberAt(path, indices.largestFaceOffset)) + ")");
+    return failWith(text + " (line " + std::to_string(lineNumberAt(path, indices.largestFaceOffset)) + ")");
 }
 
 bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
@@ -131,10 +131,10 @@ bool niVrml::convertMerged(const std::string& path, niPolySurface& surface)
 bool niVrml::convertShape(const _Shape& shape, const std::string& path, niPolySurface& surface)
 {
     if (!shape.geometry || !shape.geometry->coordinates || shape.geometry->coordinates->points.empty())
-        return fail("a shape without coordinates");
+        return failWith("a shape without coordinates");
     const _Geometry& g = *shape.geometry;
     if (!g.coordIndex)
-        return fail("a shape without coordIndex");
+        return failWith("a shape without coordIndex");
     if (!indicesBelow(g.coordIndex->triangles, g.coordinates->points.size()))
         return failOutside("a coordIndex lies outside the coordinates", path, *g.coordIndex);
     niMeshArrays mesh;
@@ -151,7 +151,7 @@ bool niVrml::convertShape(const _Shape& shape, const std::string& path, niPolySu
 bool niVrml::convert(const std::string& path, std::vector<niPolySurface>& surfaces)
 {
     if (m_shapes.empty())
-        return fail("the file has no shapes");
+        return failWith("the file has no shapes");
     if (mergedCase()) {
         if (!convertMerged(path, surfaces.emplace_back())) {
             surfaces.pop_back();
@@ -181,10 +181,10 @@ bool niVrml::convert(const std::string& path, std::vector<niPolySurface>& surfac
         std::string types;
         for (const std::string& type : m_skippedGeometry)
             types += (types.empty() ? "" : ", ") + type;
-        return fail("the file holds only geometry that is not read (" + types +
-                    "); only IndexedFaceSet geometry is read");
+        return failWith("the file holds only geometry that is not read (" + types +
+                        "); only IndexedFaceSet geometry is read");
     }
-    return fail("no shape holds a usable surface: " + lastReason);
+    return failWith("no shape holds a usable surface: " + lastReason);
 }
 
 } // namespace niTypes

@@ -1,5 +1,6 @@
 #include "formats/niVrmlFile.h"
 
+#include "formats/detail/niFailWith.h"
 #include "formats/niSurfaceFill.h"
 #include "formats/niVrml.h"
 #include "geometry/niPolySurface.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/niBufferedFile.h"
+#include "formats/detail/niBufferedFile.h"
 
 #include <streambuf>
 #include <string>

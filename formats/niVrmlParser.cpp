@@ -1,8 +1,9 @@
 #include "formats/niVrml.h"
 
-#include "formats/fixed_dot_separator_facet.h"
+#include "formats/detail/fixed_dot_separator_facet.h"
+#include "formats/detail/niFailWith.h"
+#include "formats/detail/niNumberText.h"
 #include "formats/niLoadWarnings.h"
-#include "formats/niNumberText.h"
 
 #include <algorithm>
 #include <climits>
@@ -159,23 +160,21 @@ struct NumberSink
 
 } // namespace
 
-bool niVrml::fail(const std::string& reason)
+bool niVrml::failWith(const std::string& reason)
 {
-    if (m_error.empty())
-        m_error = reason;
-    return false;
+    return !m_error.empty() ? false : niTypes::failWith(m_error, reason);
 }
 
 bool niVrml::next()
 {
     m_parser.next();
-    return !m_parser.atEnd() || fail("the file ends inside a node");
+    return !m_parser.atEnd() || failWith("the file ends inside a node");
 }
 
 bool niVrml::expect(const char* keyword)
 {
-    return next() && (is(keyword) ||
-                      fail(std::string("\"") + keyword + "\" expected, \"" + m_parser.token() + "\" found"));
+    return next() && (is(keyword) || failWith(std::string("\"") + keyword + "\" expected, \"" +
+                                              m_parser.token() + "\" found"));
 }
 
 bool niVrml::closes(int depth) const
@@ -235,7 +234,7 @@ bool niVrml::readString(std::string& value)
 {
     const std::string& token = m_parser.token();
     if (token.empty() || token[0] != '"')
-        return fail("a string expected, \"" + token + "\" found");
+        return failWith("a string expected, \"" + token + "\" found");
     if (token.size() >= 2 && token.back() == '"') {
         value = token.substr(1, token.size() - 2);
         return true;
@@ -254,7 +253,7 @@ bool niVrml::readString(std::string& value)
     }
     m_parser.setBlankIsSeparator(true);
     m_parser.removeSeparator('"');
-    return closed || fail("a string runs to the end of the file");
+    return closed || failWith("a string runs to the end of the file");
 }
 
 bool niVrml::skipNumbers(int count)
@@ -302,7 +301,7 @@ bool niVrml::readNode(const char* type, std::shared_ptr<Node>& node, bool (niVrm
         if (!is(type))
             return skipGeometry();
     if (!is(type))
-        return fail(std::string("\"") + type + "\" expected, \"" + m_parser.token() + "\" found");
+        return failWith(std::string("\"") + type + "\" expected, \"" + m_parser.token() + "\" found");
     node = std::make_shared<Node>();
     node->name = name;
     if (!(this->*body)(*node))
@@ -341,7 +340,7 @@ bool niVrml::parseTokens(const std::string& path)
     m_capture.frames.clear();
     m_error.clear();
     if (!m_input.open(path))
-        return fail("the file cannot be opened");
+        return failWith("the file cannot be opened");
     std::istream in(&m_input);
     in.imbue(dotDecimalLocale());
     m_parser.attach(in);
@@ -493,7 +492,7 @@ bool niVrml::readShape(Shapes& shapes)
             return false;
     }
     if (!is("{"))
-        return fail("\"{\" expected after Shape, \"" + m_parser.token() + "\" found");
+        return failWith("\"{\" expected after Shape, \"" + m_parser.token() + "\" found");
     const bool read = readBody([this, &shape] {
         if (is("appearance"))
             return readNode("Appearance", shape->appearance, &niVrml::readAppearance);
@@ -598,7 +597,7 @@ bool niVrml::readPointList(const char* field, _points_array3f& points)
     if (!expect("{") || !next())
         return false;
     if (!is(field) && !(std::string(field) == "point" && is("points")))
-        return fail(std::string("\"") + field + "\" expected, \"" + m_parser.token() + "\" found");
+        return failWith(std::string("\"") + field + "\" expected, \"" + m_parser.token() + "\" found");
     PointSink sink(points.points);
     return expect("[") && readList(sink) && expect("}");
 }
@@ -618,7 +617,7 @@ bool niVrml::readTexCoordinates(_points_array2f& points)
     if (!expect("{") || !next())
         return false;
     if (!is("point") && !is("points"))
-        return fail("\"point\" expected, \"" + m_parser.token() + "\" found");
+        return failWith("\"point\" expected, \"" + m_parser.token() + "\" found");
     CoordinateSink sink(points.points);
     return expect("[") && readList(sink) && expect("}");
 }

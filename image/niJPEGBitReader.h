@@ -11,6 +11,12 @@ namespace niImageJPEG {
 
 // Reads the entropy-coded bits of a scan, most significant bit first, removing the
 // zero byte stuffed after every 0xFF.
+//
+// The unread bits sit at the top of a 64-bit buffer: bit 63 is the next one, bits_ of them
+// are valid and everything below is zero. Taking n bits is a right shift by 64 - n (which
+// leaves just those n bits) followed by a left shift by n (which drops them and brings the
+// next bit to the top); the zeros that the left shift brings in are never read as data
+// because bits_ drops by n at the same time.
 class niJPEGBitReader
 {
   public:
@@ -27,6 +33,11 @@ class niJPEGBitReader
     int bufferedBytes() const { return atMarker_ ? 0 : bits_ / 8; }
 
     // Stops in front of a marker, so that the marker is still there for the next reader.
+    // Each byte lands right below the valid bits (a left shift by 56 - bits_); the loop
+    // stops once more than 56 bits are held, so the shift never becomes negative and at
+    // least 57 bits are at hand after a refill that did not meet a marker or the end.
+    // At a marker with zerosAtMarker the buffer claims 64 valid bits: everything still
+    // to be read is then the zeros below the last real bit.
     void refill()
     {
         while (bits_ <= 56 && position_ < end_) {
@@ -57,6 +68,8 @@ class niJPEGBitReader
         if (bits_ < 16) {
             refill();
         }
+        // The top 9 bits index the table, which covers every code of at most 9 bits
+        // together with its value bits.
         const int entry = table.fastAC[buffer_ >> 55];
         const int used = entry & 15;
         if (entry == 0 || used > bits_) {
@@ -82,7 +95,8 @@ class niJPEGBitReader
         return value;
     }
 
-    // The next n bits (1..16) as a JPEG-signed value.
+    // The next n bits (1..16) as a JPEG-signed value: a first bit of 0 marks a negative
+    // value, stored as value + 2^n - 1.
     int32_t receive(int n)
     {
         const int32_t value = bits(n);
@@ -94,6 +108,8 @@ class niJPEGBitReader
         if (bits_ < 16) {
             refill();
         }
+        // The top 8 bits find every code of at most 8 bits at once; longer codes take the
+        // canonical walk from length 9, each step comparing the top `length` bits.
         const uint32_t look = static_cast<uint32_t>(buffer_ >> 56);
         if (look < table.lookLimit) {
             const int length = table.lookLength[look];

@@ -19,7 +19,8 @@ namespace niImageJPEG {
 
 namespace {
 
-[[noreturn]] void fail(const char* format, long value)
+// Throws the decoder's error, its text made by putting value into format.
+[[noreturn]] void throwDecodeError(const char* format, long value)
 {
     char text[128];
     std::snprintf(text, sizeof text, format, value);
@@ -154,7 +155,7 @@ void niJPEGDecoder::parseMarkers(bool stopAtFrame)
         case SOF13:
         case SOF14:
         case SOF15:
-            fail("JPEGDecoder: Unsupported encoding (SOF%d marker found).", marker - SOF0);
+            throwDecodeError("JPEGDecoder: Unsupported encoding (SOF%d marker found).", marker - SOF0);
         case DHT:
             readHuffmanTables();
             break;
@@ -189,11 +190,11 @@ const uint8_t* niJPEGDecoder::segment(size_t& length)
 {
     const long offset = static_cast<long>(position_ - start_);
     if (end_ - position_ < 2) {
-        fail("JPEGDecoder: Damaged JPEG block at offset %4x", offset);
+        throwDecodeError("JPEGDecoder: Damaged JPEG block at offset %4x", offset);
     }
     const int declared = bigEndian16(position_);
     if (declared < 2 || declared > end_ - position_) {
-        fail("JPEGDecoder: Damaged JPEG block at offset %4x", offset);
+        throwDecodeError("JPEGDecoder: Damaged JPEG block at offset %4x", offset);
     }
     const uint8_t* payload = position_ + 2;
     length = static_cast<size_t>(declared - 2);
@@ -208,7 +209,7 @@ void niJPEGDecoder::readFrame(bool progressive)
     const uint8_t* p = segment(length);
     // A second frame could change the size the caller's buffer was made for.
     if (length < 9 || width_ != 0) {
-        fail("JPEGDecoder: Malformed frame header at offset %04x", offset);
+        throwDecodeError("JPEGDecoder: Malformed frame header at offset %04x", offset);
     }
     if (p[0] != 8) {
         throw std::runtime_error("JPEGDecoder: Image must be 8-bit precision");
@@ -223,7 +224,7 @@ void niJPEGDecoder::readFrame(bool progressive)
         throw std::runtime_error("JPEGDecoder: Image is not in YCbCr format");
     }
     if (length != size_t(6 + 3 * count)) {
-        fail("JPEGDecoder: Malformed frame header at offset %04x", offset);
+        throwDecodeError("JPEGDecoder: Malformed frame header at offset %04x", offset);
     }
     const uint8_t* spec = p + 6;
     for (int c = 0; c < count; ++c, spec += 3) {
@@ -291,7 +292,7 @@ void niJPEGDecoder::readQuantTables()
         const int info = *p++;
         const int entryBytes = (info >> 4) + 1;
         if ((info & 0xEC) != 0 || end - p < 64 * entryBytes) {
-            fail("JPEGDecoder: Damaged JPEG quantization table at offset %04x", offset);
+            throwDecodeError("JPEGDecoder: Damaged JPEG quantization table at offset %04x", offset);
         }
         int32_t* table = quant_[info & 3];
         for (int k = 0; k < 64; ++k, p += entryBytes) {
@@ -311,7 +312,7 @@ void niJPEGDecoder::readHuffmanTables()
     while (p < end) {
         const long offset = static_cast<long>(p - start_);
         if (end - p < 17 || (p[0] & 0xEC) != 0) {
-            fail("JPEGDecoder: Damaged JPEG huffman table at offset %04x", offset);
+            throwDecodeError("JPEGDecoder: Damaged JPEG huffman table at offset %04x", offset);
         }
         const uint8_t* counts = p + 1;
         long total = 0;
@@ -321,7 +322,7 @@ void niJPEGDecoder::readHuffmanTables()
             space += long(counts[bits - 1]) << (16 - bits);
         }
         if (space > 0xFFFF || total > end - p - 17) {
-            fail("JPEGDecoder: Damaged JPEG huffman table at offset %04x", offset);
+            throwDecodeError("JPEGDecoder: Damaged JPEG huffman table at offset %04x", offset);
         }
         niJPEGHuffmanDecoder& table = (p[0] >> 4) == 0 ? dcTables_[p[0] & 3] : acTables_[p[0] & 3];
         table.build(counts);
@@ -346,7 +347,7 @@ void niJPEGDecoder::readScan()
     const uint8_t* p = segment(length);
     const size_t count = length > 0 ? p[0] : 0;
     if (count < 1 || count > 3 || length != 4 + 2 * count) {
-        fail("JPEGDecoder: Malformed scan header at offset %04x", offset);
+        throwDecodeError("JPEGDecoder: Malformed scan header at offset %04x", offset);
     }
     if (width_ == 0) {
         throw std::out_of_range("JPEGDecoder: scan before the frame header");
@@ -354,7 +355,7 @@ void niJPEGDecoder::readScan()
     const uint8_t* band = p + 1 + 2 * count;
     niJPEGProgressiveScan progression(band[0], band[1], band[2] >> 4, band[2] & 15);
     if (progressive_ && !validProgression(band[0], band[1], band[2] >> 4, band[2] & 15, count)) {
-        fail("JPEGDecoder: Malformed scan header at offset %04x", offset);
+        throwDecodeError("JPEGDecoder: Malformed scan header at offset %04x", offset);
     }
     // Sequential scans take both tables of each component; progressive ones only the kind
     // their band needs, and the others may be defined only later in the file.
@@ -366,7 +367,7 @@ void niJPEGDecoder::readScan()
         const int dc = p[2 + 2 * i] >> 4;
         const int ac = p[2 + 2 * i] & 15;
         if (id < 1 || id > 3 || dc > 3 || ac > 3) {
-            fail("JPEGDecoder: Malformed scan header at offset %04x", offset);
+            throwDecodeError("JPEGDecoder: Malformed scan header at offset %04x", offset);
         }
         if (id > componentCount_) {
             throw std::out_of_range("JPEGDecoder: scan component not in the frame");

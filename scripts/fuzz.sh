@@ -41,8 +41,8 @@ work="${ORVANE_FUZZ_WORK:-$build/work}"
 # The reader sources whose coverage a target reports.
 reader_sources() {
     case $1 in
-    ply) echo formats/niPlyReader.cpp formats/niPlyTextureImages.cpp formats/plyEntry.cpp formats/plyHeader.cpp \
-        formats/plyInput.cpp formats/plyValue.cpp ;;
+    ply) echo formats/niPlyReader.cpp formats/niPlyTextureImages.cpp formats/detail/plyEntry.cpp formats/detail/plyHeader.cpp \
+        formats/detail/plyInput.cpp formats/detail/plyValue.cpp formats/detail/niBufferedFile.cpp ;;
     stl) echo formats/niStlFile.cpp formats/niVertexWeld.cpp ;;
     obj) echo formats/niObjFile.cpp formats/niObjParser.cpp ;;
     mtl) echo formats/niMtlFile.cpp ;;

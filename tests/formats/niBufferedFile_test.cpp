@@ -1,4 +1,4 @@
-#include "formats/niBufferedFile.h"
+#include "formats/detail/niBufferedFile.h"
 
 #include "ScratchFolder.h"
 

@@ -1,4 +1,4 @@
-#include "formats/niFileParser.h"
+#include "formats/detail/niFileParser.h"
 
 #include <gtest/gtest.h>
 

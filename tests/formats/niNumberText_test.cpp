@@ -1,5 +1,5 @@
-#include "formats/fixed_dot_separator_facet.h"
-#include "formats/niNumberText.h"
+#include "formats/detail/fixed_dot_separator_facet.h"
+#include "formats/detail/niNumberText.h"
 
 #include <gtest/gtest.h>
 

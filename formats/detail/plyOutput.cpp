@@ -1,4 +1,4 @@
-#include "formats/plyOutput.h"
+#include "formats/detail/plyOutput.h"
 
 namespace niTypes {
 

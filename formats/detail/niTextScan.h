@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/niNumberText.h"
+#include "formats/detail/niNumberText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +15,11 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The blanks and the line feed: ' ' and the control characters '\t' to '\r', as the C
+// library's isspace sees them in the classic locale.
 inline bool isSpace(char c)
 {
-    return isBlank(c) || c == '\n';
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // Skips blanks within the line.

@@ -1,4 +1,6 @@
-#include "formats/plyEntry.h"
+#include "formats/detail/plyEntry.h"
+
+#include "formats/detail/niTextScan.h"
 
 namespace niTypes {
 
@@ -147,12 +149,11 @@ std::vector<std::string> plyWords(const std::string& line)
 {
     std::vector<std::string> words;
     std::size_t i = 0;
-    const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (i < line.size()) {
-        while (i < line.size() && isBlank(line[i]))
+        while (i < line.size() && niTextScan::isSpace(line[i]))
             ++i;
         const std::size_t start = i;
-        while (i < line.size() && !isBlank(line[i]))
+        while (i < line.size() && !niTextScan::isSpace(line[i]))
             ++i;
         if (i > start)
             words.emplace_back(line, start, i - start);

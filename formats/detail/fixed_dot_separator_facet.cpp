@@ -1,4 +1,4 @@
-#include "formats/fixed_dot_separator_facet.h"
+#include "formats/detail/fixed_dot_separator_facet.h"
 
 namespace niTypes {
 

@@ -1,4 +1,4 @@
-#include "formats/plyValue.h"
+#include "formats/detail/plyValue.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "formats/plyInput.h"
-#include "formats/plyOutput.h"
-#include "formats/plyValue.h"
+#include "formats/detail/plyInput.h"
+#include "formats/detail/plyOutput.h"
+#include "formats/detail/plyValue.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formats/niNumberText.h"
-#include "formats/plyValue.h"
+#include "formats/detail/niNumberText.h"
+#include "formats/detail/plyValue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,35 +1,35 @@
 #pragma once
 
-#include "formats/plyValue.h"
+#include "formats/detail/niBufferedFile.h"
+#include "formats/detail/plyValue.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
 namespace niTypes {
 
-// Reads a PLY file through one reused buffer: header lines, raw binary values and ASCII
-// numbers. The whole file is never held in memory.
+// Reads a PLY file through the buffered file's one reused buffer: header lines, raw binary
+// values and ASCII numbers. The whole file is never held in memory.
 class plyInput
 {
   public:
-    explicit plyInput(std::istream& stream);
+    // file is open and stays open while this input reads it.
+    explicit plyInput(niBufferedFile& file) : file_(file) {}
 
     // The next line without its line feed; false at the end of the input or for a line longer
-    // than the buffer.
+    // than a megabyte.
     bool readLine(std::string& line);
 
     // Bytes of the input not read yet.
-    std::uint64_t remaining() const { return size_ - consumed(); }
+    std::uint64_t remaining() const { return file_.size() - file_.offset(); }
 
-    // Makes at least n bytes (at most the buffer's capacity) available at data(); false when
-    // the input ends first.
-    bool fill(std::size_t n) { return available() >= n || fillSlow(n); }
-    const unsigned char* data() const { return buffer_.data() + position_; }
-    std::size_t available() const { return end_ - position_; }
-    void consume(std::size_t n) { position_ += n; }
+    // Makes at least n bytes available at data(); false when the input ends first.
+    bool fill(std::size_t n) { return available() >= n || file_.ensure(n); }
+    const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(file_.begin()); }
+    std::size_t available() const { return file_.available(); }
+    void consume(std::size_t n) { file_.consume(file_.begin() + n); }
     // Passes over n bytes; false when the input ends first.
     bool skip(std::uint64_t n);
 
@@ -45,20 +45,11 @@ class plyInput
     bool readText(std::uint64_t& value);
 
   private:
-    std::uint64_t consumed() const { return read_ - (end_ - position_); }
-    bool fillSlow(std::size_t n);
-    // Moves the unread bytes to the front and reads more behind them; false when none came.
-    bool refill();
     // Skips white space and finds the end of the token that follows; false at the end.
     bool token(const char*& first, const char*& last);
     template <typename T> bool readNumberText(T& value);
 
-    std::istream& stream_;
-    std::vector<unsigned char> buffer_;
-    std::size_t position_ = 0;
-    std::size_t end_ = 0;
-    std::uint64_t read_ = 0;
-    std::uint64_t size_ = 0;
+    niBufferedFile& file_;
 };
 
 } // namespace niTypes

@@ -1,4 +1,6 @@
-#include "formats/plyHeader.h"
+#include "formats/detail/plyHeader.h"
+
+#include "formats/detail/niFailWith.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,16 +28,9 @@ std::uint64_t minimumInstanceSize(const plyElement& element, int format)
     return std::max<std::uint64_t>(size, 1);
 }
 
-bool fail(std::string& reason, const char* text)
-{
-    reason = text;
-    return false;
-}
-
 bool failAtLine(std::string& reason, const char* text, int line)
 {
-    reason = std::string(text) + " (header line " + std::to_string(line) + ")";
-    return false;
+    return failWith(reason, std::string(text) + " (header line " + std::to_string(line) + ")");
 }
 
 // The image name of a "comment TextureFile <name>" line, trimmed of surrounding blanks; the
@@ -67,10 +62,10 @@ bool readPlyHeader(plyInput& in, plyHeader& header, std::string& reason)
     std::string line;
     int lineNumber = 1;
     if (!in.readLine(line))
-        return fail(reason, "the file is empty");
+        return failWith(reason, "the file is empty");
     std::vector<std::string> words = plyWords(line);
     if (words.empty() || words[0] != "ply")
-        return fail(reason, "the file does not start with \"ply\"");
+        return failWith(reason, "the file does not start with \"ply\"");
     bool haveLine = in.readLine(line);
     while (haveLine) {
         ++lineNumber;
@@ -116,7 +111,7 @@ bool readPlyHeader(plyInput& in, plyHeader& header, std::string& reason)
             header.textureFiles.push_back(std::move(name));
         haveLine = in.readLine(line);
     }
-    return fail(reason, "the header ends before \"end_header\"");
+    return failWith(reason, "the header ends before \"end_header\"");
 }
 
 } // namespace niTypes

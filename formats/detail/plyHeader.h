@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formats/plyEntry.h"
-#include "formats/plyInput.h"
+#include "formats/detail/plyEntry.h"
+#include "formats/detail/plyInput.h"
 
 #include <cstdint>
 #include <memory>

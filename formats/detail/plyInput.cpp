@@ -1,22 +1,19 @@
-#include "formats/plyInput.h"
+#include "formats/detail/plyInput.h"
 
-#include "formats/niNumberText.h"
+#include "formats/detail/niNumberText.h"
+#include "formats/detail/niTextScan.h"
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace niTypes {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::size_t kMinimumBufferSize = 4096;
+using niTextScan::isSpace;
 
-bool isSpace(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+// A header line is short: a longer one is refused instead of reading the file to its end.
+constexpr std::size_t kLongestLine = std::size_t(1) << 20;
 
 bool inRange(std::int64_t value, std::int64_t low, std::int64_t high)
 {
@@ -25,56 +22,17 @@ bool inRange(std::int64_t value, std::int64_t low, std::int64_t high)
 
 } // namespace
 
-plyInput::plyInput(std::istream& stream) : stream_(stream)
-{
-    const std::istream::pos_type start = stream_.tellg();
-    stream_.seekg(0, std::ios::end);
-    const std::istream::pos_type end = stream_.tellg();
-    stream_.seekg(start);
-    size_ = (start != std::istream::pos_type(-1) && end != std::istream::pos_type(-1))
-                ? std::uint64_t(end - start)
-                : std::numeric_limits<std::uint64_t>::max();
-    stream_.clear();
-    // A small file needs no more buffer than its own size.
-    buffer_.resize(std::size_t(std::clamp<std::uint64_t>(size_ + 1, kMinimumBufferSize, kBufferSize)));
-}
-
-bool plyInput::refill()
-{
-    if (position_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
-        end_ -= position_;
-        position_ = 0;
-    }
-    if (end_ == buffer_.size())
-        return false;
-    const std::streamsize got = stream_.rdbuf()->sgetn(reinterpret_cast<char*>(buffer_.data() + end_),
-                                                       std::streamsize(buffer_.size() - end_));
-    if (got <= 0)
-        return false;
-    end_ += std::size_t(got);
-    read_ += std::uint64_t(got);
-    return true;
-}
-
-bool plyInput::fillSlow(std::size_t n)
-{
-    while (available() < n)
-        if (n > buffer_.size() || !refill())
-            return false;
-    return true;
-}
-
 bool plyInput::skip(std::uint64_t n)
 {
-    while (n > available()) {
-        n -= available();
-        consume(available());
-        if (!refill())
-            return false;
+    if (n <= available()) {
+        consume(std::size_t(n));
+        return true;
     }
-    consume(std::size_t(n));
-    return true;
+    if (n > remaining()) {
+        file_.seek(file_.size());
+        return false;
+    }
+    return file_.seek(file_.offset() + n);
 }
 
 bool plyInput::readLine(std::string& line)
@@ -90,10 +48,10 @@ bool plyInput::readLine(std::string& line)
             return true;
         }
         scanned = available();
-        if (!refill())
+        if (scanned >= kLongestLine || !file_.refill())
             break;
     }
-    if (available() == 0 || available() == buffer_.size())
+    if (available() == 0 || available() >= kLongestLine)
         return false;
     line.assign(reinterpret_cast<const char*>(data()), available());
     consume(available());
@@ -124,7 +82,7 @@ bool plyInput::token(const char*& first, const char*& last)
         consume(std::size_t(p - data()));
         if (p != end)
             break;
-        if (!refill())
+        if (!file_.refill())
             return false;
     }
     std::size_t scanned = 0;
@@ -135,7 +93,7 @@ bool plyInput::token(const char*& first, const char*& last)
             ++p;
         const bool ended = p != end;
         scanned = std::size_t(p - data());
-        if (ended || !refill())
+        if (ended || !file_.refill())
             break;
     }
     first = reinterpret_cast<const char*>(data());

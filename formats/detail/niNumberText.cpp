@@ -1,4 +1,4 @@
-#include "formats/niNumberText.h"
+#include "formats/detail/niNumberText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "formats/niFileParser.h"
+#include "formats/detail/niFileParser.h"
 
-#include "formats/fixed_dot_separator_facet.h"
+#include "formats/detail/fixed_dot_separator_facet.h"
 
 #include <algorithm>
 #include <sstream>
