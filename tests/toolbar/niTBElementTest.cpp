@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Anchors, ScreenAnchorTest,
                                          // Without a reference element the relative anchors
                                          // fall back to the position itself.
                                          PlacementCase{16, 50, 50}),
-                         [](const testing::TestParamInfo<PlacementCase>& info) {
-                             return "Anchor" + std::to_string(info.param.anchor);
+                         [](const testing::TestParamInfo<PlacementCase>& test) {
+                             return "Anchor" + std::to_string(test.param.anchor);
                          });
 
 TEST(RelativeAnchorTest, PlacesBesideReferenceWithGap)
