@@ -12,10 +12,10 @@ namespace {
 class FixedSizeElement : public niTBElement
 {
   public:
-    FixedSizeElement(int x, int y, int anchor)
+    FixedSizeElement(int x, int y, int placement)
     {
         setPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
-        setAnchor(anchor);
+        setAnchor(placement);
     }
     std::array<int, 2> getSize() const override { return {10, 20}; }
     void draw() override {}
