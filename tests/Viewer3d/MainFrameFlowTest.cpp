@@ -439,10 +439,10 @@ class DialogTitles : public wxModalDialogHook
 
 TEST_F(MainFrameFlowTest, AboutShowsTheAboutDialog)
 {
-    DialogTitles dialogs;
+    DialogTitles shown;
     choose(wxID_ABOUT);
-    ASSERT_EQ(dialogs.titles.size(), 1u);
-    EXPECT_EQ(dialogs.titles[0], "About Orvane beta for Windows");
+    ASSERT_EQ(shown.titles.size(), 1u);
+    EXPECT_EQ(shown.titles[0], "About Orvane beta for Windows");
 }
 
 TEST_F(MainFrameFlowTest, StereoItemOnlyWhereTheDisplayOffersStereo)
