@@ -10,7 +10,7 @@ class MainFrame;
 class ManipulatorEvent : public niControls::niManipulatorCollEvent
 {
   public:
-    explicit ManipulatorEvent(Zantor::Viewer3d::MainFrame& frame) : frame(frame) {}
+    explicit ManipulatorEvent(Zantor::Viewer3d::MainFrame& mainFrame) : frame(mainFrame) {}
 
     void manipulatorChanged(int manipulatorId, bool active) override;
 

@@ -22,9 +22,10 @@ template <typename T> constexpr int64_t elementLimit()
 
 } // namespace
 
-template <typename T> niImage<T>::niImage(int width, int height, int channels, int rowLength, T* external)
+template <typename T>
+niImage<T>::niImage(int newWidth, int newHeight, int newChannels, int newRowLength, T* external)
 {
-    create(width, height, channels, rowLength, external);
+    create(newWidth, newHeight, newChannels, newRowLength, external);
 }
 
 template <typename T> niImage<T>::niImage(const niImage& other) : niImageHeader()

@@ -16,7 +16,7 @@ PACKAGES=(
   python3
   libjpeg-turbo-progs libturbojpeg0-dev libstb-dev
   libassimp-dev libtinyobjloader-dev
-  clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Orvane and runs every test under a virtual X display.
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the tests of
-# the display-free libraries (geometry, images, file formats).
+# the display-free libraries (geometry, images, file formats). The sources must be formatted
+# as .clang-format says.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+
+status=0
+# Reports every unformatted line of the tree's own sources; build folders are not tracked.
+git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format --dry-run --Werror) || status=1
 
 build="$root/build"
 asan="$root/build-asan"
@@ -24,7 +29,6 @@ mkdir -m 700 "$scratch/runtime"
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$XDG_CONFIG_HOME"
 
-status=0
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$asan" --output-on-failure -j2 --timeout 900 || status=1
 

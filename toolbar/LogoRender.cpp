@@ -15,12 +15,12 @@ constexpr double kRasterDepth = 0.1;
 
 } // namespace
 
-LogoRender::LogoRender(const niTypes::niImage<unsigned char>& picture_, int x, int y, int anchor)
+LogoRender::LogoRender(const niTypes::niImage<unsigned char>& picture_, int x, int y, int anchor_)
     : picture(picture_)
 {
     niTBElement::kind = KIND_IMAGE;
     setPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
-    setAnchor(anchor);
+    setAnchor(anchor_);
     setVisible(true);
 }
 

@@ -155,8 +155,9 @@ bool niTBButton::press(int argument)
     if (toggle && radioList.empty()) {
         next = state == STATE_PRESSED ? STATE_HOVER : STATE_PRESSED;
     } else if (toggle) {
-        for (int id : radioList) {
-            niTBButton* sibling = getToolbar() && id != getId() ? getToolbar()->findButton(id) : nullptr;
+        for (int siblingId : radioList) {
+            niTBButton* sibling =
+                getToolbar() && siblingId != getId() ? getToolbar()->findButton(siblingId) : nullptr;
             if (!sibling)
                 continue;
             if (sibling->state == STATE_PRESSED)
@@ -308,8 +309,8 @@ void niTBButton::openGroup()
     if (!owner)
         return;
     closeTimer.Stop();
-    for (int id : owner->getElementIds()) {
-        niTBButton* other = owner->findButton(id);
+    for (int elementId : owner->getElementIds()) {
+        niTBButton* other = owner->findButton(elementId);
         if (other && other != this && other->isOpen())
             other->closeGroup();
     }
@@ -347,7 +348,7 @@ void niTBButton::closeGroup()
     redraw();
 }
 
-bool niTBButton::makeBalloon(niTypes::niImage<unsigned char>& balloon, int& anchor) const
+bool niTBButton::makeBalloon(niTypes::niImage<unsigned char>& balloon, int& balloonAnchor) const
 {
     const bool member = inOpenGroup;
     const char* name =
@@ -365,7 +366,7 @@ bool niTBButton::makeBalloon(niTypes::niImage<unsigned char>& balloon, int& anch
         return false;
     // Members stand in a column under their head: their balloons go to the right. Buttons
     // below another sit in a column too; everything else is in the row along the top edge.
-    anchor = getAnchor() == BELOW || getAnchor() == ABOVE ? RIGHT_OF : BELOW;
+    balloonAnchor = getAnchor() == BELOW || getAnchor() == ABOVE ? RIGHT_OF : BELOW;
     return true;
 }
 
@@ -406,13 +407,13 @@ void niTBButton::showTooltip(bool rebuild)
         balloon->setPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
         balloon->setAnchor(TOP_LEFT);
     } else {
-        int anchor = BELOW;
-        if (!makeBalloon(picture, anchor)) {
+        int balloonAnchor = BELOW;
+        if (!makeBalloon(picture, balloonAnchor)) {
             delete balloon;
             return;
         }
         balloon->setPosition({static_cast<float>(kBalloonGap), 0.0f, 0.0f});
-        balloon->setAnchor(anchor);
+        balloon->setAnchor(balloonAnchor);
         balloon->setRelativeToId(getId());
     }
     balloon->setPicture(picture);

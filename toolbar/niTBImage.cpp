@@ -11,20 +11,20 @@ niTBImage::niTBImage()
     kind = KIND_IMAGE;
 }
 
-niTBImage::niTBImage(const niTypes::niImage<unsigned char>& picture_, int x, int y, int anchor,
-                     niToolbarGLEvent* listener, bool visible, niToolbarGL* toolbar, int* id)
+niTBImage::niTBImage(const niTypes::niImage<unsigned char>& picture_, int x, int y, int anchor_,
+                     niToolbarGLEvent* listener_, bool visible_, niToolbarGL* toolbar_, int* id_)
     : picture(picture_)
 {
     kind = KIND_IMAGE;
     setPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
-    setAnchor(anchor);
-    setListener(listener);
-    setVisible(visible);
-    if (!toolbar)
+    setAnchor(anchor_);
+    setListener(listener_);
+    setVisible(visible_);
+    if (!toolbar_)
         return;
-    const int added = toolbar->addElement(this);
-    if (id)
-        *id = added;
+    const int added = toolbar_->addElement(this);
+    if (id_)
+        *id_ = added;
 }
 
 std::array<int, 2> niTBImage::getSize() const

@@ -50,12 +50,12 @@ int niToolbarGL::addButton(const niTBButtonParams& params)
 {
     auto* button = new niTBButton(params);
     const bool collect = groupCollecting && button->isToggle();
-    const int id = addElement(button);
+    const int elementId = addElement(button);
     if (collect) {
         groupCollecting = true;
-        groupIds.push_back(id);
+        groupIds.push_back(elementId);
     }
-    return id;
+    return elementId;
 }
 
 int niToolbarGL::addImage(const niTypes::niImage<unsigned char>& picture, int x, int y, int anchor,
@@ -76,69 +76,69 @@ int niToolbarGL::addElement(niTBElement* element)
     return element->getId();
 }
 
-int niToolbarGL::indexOf(int id) const
+int niToolbarGL::indexOf(int elementId) const
 {
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (elements[i]->getId() == id)
+        if (elements[i]->getId() == elementId)
             return static_cast<int>(i);
     }
     return -1;
 }
 
-bool niToolbarGL::remove(int id)
+bool niToolbarGL::remove(int elementId)
 {
-    const int index = indexOf(id);
+    const int index = indexOf(elementId);
     if (index < 0)
         return false;
     niTBElement* element = elements[index];
     elements.erase(elements.begin() + index);
-    if (id == hintPanelId)
+    if (elementId == hintPanelId)
         hintPanelId = 0;
     delete element;
     return true;
 }
 
-bool niToolbarGL::moveToFront(int id)
+bool niToolbarGL::moveToFront(int elementId)
 {
-    const int index = indexOf(id);
+    const int index = indexOf(elementId);
     if (index < 0)
         return false;
     std::rotate(elements.begin(), elements.begin() + index, elements.begin() + index + 1);
     return true;
 }
 
-niTBElement* niToolbarGL::find(int id) const
+niTBElement* niToolbarGL::find(int elementId) const
 {
-    const int index = indexOf(id);
+    const int index = indexOf(elementId);
     return index < 0 ? nullptr : elements[index];
 }
 
-niTBButton* niToolbarGL::findButton(int id) const
+niTBButton* niToolbarGL::findButton(int elementId) const
 {
-    return dynamic_cast<niTBButton*>(find(id));
+    return dynamic_cast<niTBButton*>(find(elementId));
 }
 
-bool niToolbarGL::setVisible(int id, bool visible)
+bool niToolbarGL::setVisible(int elementId, bool visible)
 {
-    niTBElement* element = find(id);
+    niTBElement* element = find(elementId);
     if (!element)
         return false;
     element->setVisible(visible);
     return true;
 }
 
-bool niToolbarGL::setButtonPressed(int id, bool value)
+bool niToolbarGL::setButtonPressed(int elementId, bool value)
 {
-    niTBButton* button = findButton(id);
+    niTBButton* button = findButton(elementId);
     return button && button->setPressed(value);
 }
 
-bool niToolbarGL::setButtonEnabled(int id, bool enabled)
+bool niToolbarGL::setButtonEnabled(int elementId, bool enable)
 {
-    niTBButton* button = findButton(id);
+    niTBButton* button = findButton(elementId);
     if (!button)
         return false;
-    button->setEnabled(enabled);
+    button->setEnabled(enable);
     return true;
 }
 
@@ -150,9 +150,9 @@ std::vector<int> niToolbarGL::getElementIds() const
     return ids;
 }
 
-wxPoint niToolbarGL::positionRelativeTo(int id, const wxPoint& point) const
+wxPoint niToolbarGL::positionRelativeTo(int elementId, const wxPoint& point) const
 {
-    const niTBElement* element = find(id);
+    const niTBElement* element = find(elementId);
     if (!element)
         return point;
     const niTBRect rect = rectOf(*element);
@@ -170,8 +170,8 @@ void niToolbarGL::endGroup()
     groupCollecting = false;
     if (groupIds.empty())
         return;
-    for (int id : groupIds) {
-        if (niTBButton* button = findButton(id))
+    for (int elementId : groupIds) {
+        if (niTBButton* button = findButton(elementId))
             button->setRadioList(groupIds);
     }
 }
@@ -346,7 +346,7 @@ void niToolbarGL::onMotion(wxMouseEvent& event, niRenderWindow&)
 
 void niToolbarGL::dispatch(Dispatch kind, niTBElement& element, wxMouseEvent& event)
 {
-    const int id = element.getId();
+    const int elementId = element.getId();
     niTBElement* target = &element;
     // A chain of forward ids visits each element at most once.
     for (std::size_t step = 0; target && step <= elements.size(); ++step) {
@@ -368,11 +368,11 @@ void niToolbarGL::dispatch(Dispatch kind, niTBElement& element, wxMouseEvent& ev
             break;
         }
         // A handler may have removed the element itself.
-        if (indexOf(id) < 0)
+        if (indexOf(elementId) < 0)
             return;
         if (target == &element && element.getListener())
             notifyListener(kind, element, event.GetPosition());
-        if (indexOf(id) < 0 || target->getForwardId() == 0)
+        if (indexOf(elementId) < 0 || target->getForwardId() == 0)
             return;
         target = find(target->getForwardId());
     }

@@ -53,7 +53,7 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
     // Makes a selector for the frame's view: the view owns it and the frame hears its changes.
     static niObjectSelector& install(niRenderWindowFrame& frame);
 
-    void setRenderWindow(niRenderWindow* window) { this->window = window; }
+    void setRenderWindow(niRenderWindow* renderWindow) { window = renderWindow; }
     niRenderWindow* getRenderWindow() const { return window; }
 
     // iObjectSelector

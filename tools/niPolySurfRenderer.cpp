@@ -147,9 +147,9 @@ niPolySurfRenderer::niPolySurfRenderer()
 }
 
 void niPolySurfRenderer::setSurface(const SurfacePtr& surface, const std::optional<niMatrix4d>& transform,
-                                    int red, int green, int blue, const std::wstring& name)
+                                    int red, int green, int blue, const std::wstring& surfaceName)
 {
-    setName(name);
+    setName(surfaceName);
     setSurfaceColour(red, green, blue);
     m_textureName = 0;
     m_materialTextureNames.clear();
@@ -169,17 +169,17 @@ void niPolySurfRenderer::setSurface(const SurfacePtr& surface, const std::option
 }
 
 void niPolySurfRenderer::setSurfaceCopy(const SurfacePtr& surface, const std::optional<niMatrix4d>& transform,
-                                        int red, int green, int blue, const std::wstring& name)
+                                        int red, int green, int blue, const std::wstring& surfaceName)
 {
     SurfacePtr copy;
     if (surface) {
         copy = std::make_shared<niPolySurface>(*surface);
         copy->releaseData(kCopyReleaseMask);
     }
-    setSurface(copy, transform, red, green, blue, name);
+    setSurface(copy, transform, red, green, blue, surfaceName);
 }
 
-void niPolySurfRenderer::setSurfaceRandomColour(const SurfacePtr& surface, const std::wstring& name)
+void niPolySurfRenderer::setSurfaceRandomColour(const SurfacePtr& surface, const std::wstring& surfaceName)
 {
     const auto component = [] {
         return static_cast<int>(std::rand() / static_cast<double>(RAND_MAX) * 255.0);
@@ -187,7 +187,7 @@ void niPolySurfRenderer::setSurfaceRandomColour(const SurfacePtr& surface, const
     const int red = component();
     const int green = component();
     const int blue = component();
-    setSurfaceCopy(surface, std::nullopt, red, green, blue, name);
+    setSurfaceCopy(surface, std::nullopt, red, green, blue, surfaceName);
 }
 
 int niPolySurfRenderer::pointStepFor(std::size_t vertexCount, int simpleVertexCount)
@@ -296,16 +296,16 @@ void niPolySurfRenderer::drawFull(bool highlight, const Piece& piece)
         drawPoints(1, kCloudPointSize, highlight ? brightened(m_surfaceColour) : m_surfaceColour);
         return;
     }
-    const RenderSettings& settings = getRenderSettings();
+    const RenderSettings& renderSettings = getRenderSettings();
     glEnable(GL_NORMALIZE);
-    if (settings.lightOn)
+    if (renderSettings.lightOn)
         glEnable(GL_LIGHTING);
     else
         glDisable(GL_LIGHTING);
     static constexpr GLenum kPolygonModes[3] = {GL_POINT, GL_LINE, GL_FILL};
-    glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[std::clamp(settings.renderMode, 0, 2)]);
-    glShadeModel(settings.shadeMode == RenderSettings::FLAT ? GL_FLAT : GL_SMOOTH);
-    if (settings.backfaceMode == RenderSettings::BACKFACE_CULL) {
+    glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[std::clamp(renderSettings.renderMode, 0, 2)]);
+    glShadeModel(renderSettings.shadeMode == RenderSettings::FLAT ? GL_FLAT : GL_SMOOTH);
+    if (renderSettings.backfaceMode == RenderSettings::BACKFACE_CULL) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     } else {
@@ -318,7 +318,7 @@ void niPolySurfRenderer::drawFull(bool highlight, const Piece& piece)
     glPointSize(1.0f);
 
     std::array<int, 3> colour = m_surfaceColour;
-    const bool textured = settings.textureOn && m_textureName != 0;
+    const bool textured = renderSettings.textureOn && m_textureName != 0;
     if (textured) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, m_textureName);
@@ -357,9 +357,9 @@ void niPolySurfRenderer::drawTriangles(const Piece& piece)
     else
         drawVertexArrays(piece);
 
-    const RenderSettings& settings = getRenderSettings();
-    if ((settings.featureFlags & RenderSettings::WIRE_OVER_SOLID) &&
-        settings.renderMode == RenderSettings::SOLID)
+    const RenderSettings& renderSettings = getRenderSettings();
+    if ((renderSettings.featureFlags & RenderSettings::WIRE_OVER_SOLID) &&
+        renderSettings.renderMode == RenderSettings::SOLID)
         drawWireOverlay(piece);
     if (piece.last)
         drawOncePerSurface(lighting);
@@ -377,8 +377,8 @@ void niPolySurfRenderer::restoreLighting(bool lighting)
 
 void niPolySurfRenderer::drawOncePerSurface(bool lighting)
 {
-    const RenderSettings& settings = getRenderSettings();
-    if ((settings.featureFlags & RenderSettings::NORMALS_FOR_VERTEX) && hasVertexNormals()) {
+    const RenderSettings& renderSettings = getRenderSettings();
+    if ((renderSettings.featureFlags & RenderSettings::NORMALS_FOR_VERTEX) && hasVertexNormals()) {
         updateNormalLengths();
         if (m_normalLengths.size() == m_surface->vertices().size())
             drawNormals();
@@ -386,19 +386,19 @@ void niPolySurfRenderer::drawOncePerSurface(bool lighting)
         niTypes::release(m_normalLengths);
         m_normalLengthsRevision = 0;
     }
-    if (settings.featureFlags & RenderSettings::BOUNDARY_LINE)
+    if (renderSettings.featureFlags & RenderSettings::BOUNDARY_LINE)
         drawBoundary();
     restoreLighting(lighting);
 }
 
 bool niPolySurfRenderer::needsImmediatePath() const
 {
-    const RenderSettings& settings = getRenderSettings();
-    return m_depthSorted || anyTriangleHidden() || (settings.textureOn && hasCoordinatesOutside()) ||
+    const RenderSettings& renderSettings = getRenderSettings();
+    return m_depthSorted || anyTriangleHidden() || (renderSettings.textureOn && hasCoordinatesOutside()) ||
            (m_selection.type() == SELECT_POLYGON &&
             m_selection.mask().size() == m_surface->triangles().size()) ||
-           (settings.shadeMode == RenderSettings::FLAT && !hasTriangleNormals()) ||
-           (settings.textureOn && m_surface->hasMaterials());
+           (renderSettings.shadeMode == RenderSettings::FLAT && !hasTriangleNormals()) ||
+           (renderSettings.textureOn && m_surface->hasMaterials());
 }
 
 bool niPolySurfRenderer::hasCoordinatesOutside() const
@@ -455,8 +455,8 @@ void niPolySurfRenderer::disableArrays()
 
 void niPolySurfRenderer::drawImmediate(const Piece& piece)
 {
-    const RenderSettings& settings = getRenderSettings();
-    if (settings.textureOn && m_surface->hasMaterials() &&
+    const RenderSettings& renderSettings = getRenderSettings();
+    if (renderSettings.textureOn && m_surface->hasMaterials() &&
         m_materialTextureNames.size() == m_surface->materials().size()) {
         drawMaterials();
         return;
@@ -466,8 +466,8 @@ void niPolySurfRenderer::drawImmediate(const Piece& piece)
                               m_selection.type() == SELECT_POLYGON ? m_selection.mask() : noMask,
                               {m_materialColour[0] / 255.0f, m_materialColour[1] / 255.0f,
                                m_materialColour[2] / 255.0f, m_alpha / 255.0f},
-                              settings.textureOn && m_textureName != 0,
-                              settings.shadeMode != RenderSettings::FLAT,
+                              renderSettings.textureOn && m_textureName != 0,
+                              renderSettings.shadeMode != RenderSettings::FLAT,
                               hasVertexNormals(),
                               hasTriangleNormals()};
     const auto& triangles = m_surface->triangles();
@@ -491,14 +491,14 @@ void niPolySurfRenderer::drawImmediate(const Piece& piece)
 
 void niPolySurfRenderer::drawMaterials()
 {
-    const RenderSettings& settings = getRenderSettings();
+    const RenderSettings& renderSettings = getRenderSettings();
     const std::vector<unsigned char> noMask;
     const TriangleStyle style{*m_surface,
                               m_selection.type() == SELECT_POLYGON ? m_selection.mask() : noMask,
                               {m_materialColour[0] / 255.0f, m_materialColour[1] / 255.0f,
                                m_materialColour[2] / 255.0f, m_alpha / 255.0f},
                               true,
-                              settings.shadeMode != RenderSettings::FLAT,
+                              renderSettings.shadeMode != RenderSettings::FLAT,
                               hasVertexNormals(),
                               hasTriangleNormals()};
     const auto& materials = m_surface->materials();
@@ -668,8 +668,8 @@ void niPolySurfRenderer::prepareResources()
 void niPolySurfRenderer::releaseResources()
 {
     deleteTexture(m_textureName);
-    for (unsigned int& name : m_materialTextureNames)
-        deleteTexture(name);
+    for (unsigned int& textureName : m_materialTextureNames)
+        deleteTexture(textureName);
     m_materialTextureNames.clear();
 }
 
@@ -697,9 +697,9 @@ int niPolySurfRenderer::renderPickColours(int selectionType, int firstId)
 
 void niPolySurfRenderer::drawPickElements(int selectionType, int firstId)
 {
-    const auto colour = [](unsigned int id) {
-        glColor4ub(static_cast<GLubyte>(id & 0xFF), static_cast<GLubyte>((id >> 8) & 0xFF),
-                   static_cast<GLubyte>((id >> 16) & 0xFF), static_cast<GLubyte>(id >> 24));
+    const auto colour = [](unsigned int pickId) {
+        glColor4ub(static_cast<GLubyte>(pickId & 0xFF), static_cast<GLubyte>((pickId >> 8) & 0xFF),
+                   static_cast<GLubyte>((pickId >> 16) & 0xFF), static_cast<GLubyte>(pickId >> 24));
     };
     const auto& vertices = m_surface->vertices();
     const auto& triangles = m_surface->triangles();

@@ -275,9 +275,9 @@ int niTransformManipulator::hitTest(int x, int y)
     for (GLint i = 0; i < hits && at + 3 < buffer.size(); ++i) {
         const GLuint names = buffer[at];
         if (names > 0) {
-            const int name = int(buffer[at + 3 + names - 1]);
-            if (found == HANDLE_NONE || name == HANDLE_CENTRE)
-                found = name;
+            const int hit = int(buffer[at + 3 + names - 1]);
+            if (found == HANDLE_NONE || hit == HANDLE_CENTRE)
+                found = hit;
         }
         at += 3 + names;
     }

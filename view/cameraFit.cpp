@@ -69,8 +69,9 @@ struct Extremes
 class PerspectiveFit
 {
   public:
-    PerspectiveFit(niMatrix4d& modelView, const niMatrix4d& projection, const std::array<int, 4>& viewport)
-        : modelView(modelView), projection(projection), width(viewport[2]), height(viewport[3])
+    PerspectiveFit(niMatrix4d& fitModelView, const niMatrix4d& fitProjection,
+                   const std::array<int, 4>& viewport)
+        : modelView(fitModelView), projection(fitProjection), width(viewport[2]), height(viewport[3])
     {
     }
 

@@ -82,7 +82,7 @@ bool parseSize(const std::string& text, int& width, int& height)
 class ArgumentWalk
 {
   public:
-    explicit ArgumentWalk(const std::vector<std::string>& arguments) : arguments(arguments) {}
+    explicit ArgumentWalk(const std::vector<std::string>& walked) : arguments(walked) {}
 
     bool done() const { return index >= arguments.size(); }
     const std::string& current() const { return arguments[index]; }

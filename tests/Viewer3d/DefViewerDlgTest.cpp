@@ -230,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Choices, DefViewerChoiceTest,
                                                     wxID_CANCEL,
                                                     {{"model/stl", ours}, {"model/obj", "other.desktop"}},
                                                     false}),
-                         [](const testing::TestParamInfo<ChoiceCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ChoiceCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST_F(DefViewerDlgTest, CheckingReplacesTheUsersChoiceForThisDesktopOnly)

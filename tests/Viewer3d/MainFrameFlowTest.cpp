@@ -8,10 +8,10 @@
 #include "tests/platform/ConfigSandbox.h"
 #include "tests/support/EventPump.h"
 #include "toolbar/niGrid.h"
-#include "view/iObjectSelector.h"
 #include "toolbar/niTBElement.h"
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
+#include "view/iObjectSelector.h"
 #include "view/niCommandResults.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niRenderWindow.h"
@@ -439,10 +439,10 @@ class DialogTitles : public wxModalDialogHook
 
 TEST_F(MainFrameFlowTest, AboutShowsTheAboutDialog)
 {
-    DialogTitles dialogs;
+    DialogTitles shown;
     choose(wxID_ABOUT);
-    ASSERT_EQ(dialogs.titles.size(), 1u);
-    EXPECT_EQ(dialogs.titles[0], "About Orvane beta for Windows");
+    ASSERT_EQ(shown.titles.size(), 1u);
+    EXPECT_EQ(shown.titles[0], "About Orvane beta for Windows");
 }
 
 TEST_F(MainFrameFlowTest, StereoItemOnlyWhereTheDisplayOffersStereo)

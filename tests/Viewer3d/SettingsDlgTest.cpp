@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"NoKeepsTheLanguage", 1, {wxID_NO}, {changeQuestion}, 58, false},
         LanguageCase{"YesThenLater", 1, {wxID_YES, wxID_NO}, {changeQuestion, restartQuestion}, 156, false},
         LanguageCase{"YesThenRestart", 0, {wxID_YES, wxID_YES}, {changeQuestion, restartQuestion}, 0, true}),
-    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LanguageCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFlowTest, ARestartThatCannotStartIsReported)
 {

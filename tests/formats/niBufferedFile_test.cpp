@@ -48,7 +48,7 @@ TEST_P(BufferedFileSizes, RefillsKeepEveryByteAndEndWithTheFile)
 INSTANTIATE_TEST_SUITE_P(Sizes, BufferedFileSizes,
                          testing::Values(SizeCase{"empty", 0}, SizeCase{"below_chunk", 5},
                                          SizeCase{"one_chunk", 8}, SizeCase{"many_chunks", 1000}),
-                         [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SizeCase>& test) { return test.param.name; });
 
 TEST(BufferedFile, TheWholeFileInTheWindowIsTheEnd)
 {

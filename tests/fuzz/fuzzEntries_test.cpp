@@ -68,6 +68,6 @@ TEST_P(FuzzEntries, EveryReproducerFinishes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzEntries, testing::ValuesIn(kFuzzTargets),
-                         [](const testing::TestParamInfo<FuzzTarget>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FuzzTarget>& test) { return test.param.name; });
 
 } // namespace

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A hidden vertex takes every triangle it is a corner of, and the vertices left unused.
         StripCase{
             "HiddenVertex", {1, 1, 1, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 1}, {{0, 1, 2}}, {1, 1, 1, 0, 0, 0}}),
-    [](const testing::TestParamInfo<StripCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StripCase>& test) { return test.param.name; });
 
 TEST(RemoveHidden, NothingHiddenOrNoTrianglesLeavesTheSurfaceAndItsRevision)
 {

@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedFile{"open group", "[Settings\nLocale=156\n"},
                     DamagedFile{"text after group", "[Settings] Locale=156\n"},
                     DamagedFile{"empty key", "[Settings]\n=156\n"}),
-    [](const testing::TestParamInfo<DamagedFile>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<DamagedFile>& test) {
+        std::string name = test.param.what;
         for (char& c : name)
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;

@@ -12,10 +12,10 @@ namespace {
 class FixedSizeElement : public niTBElement
 {
   public:
-    FixedSizeElement(int x, int y, int anchor)
+    FixedSizeElement(int x, int y, int placement)
     {
         setPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
-        setAnchor(anchor);
+        setAnchor(placement);
     }
     std::array<int, 2> getSize() const override { return {10, 20}; }
     void draw() override {}
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Anchors, ScreenAnchorTest,
                                          // Without a reference element the relative anchors
                                          // fall back to the position itself.
                                          PlacementCase{16, 50, 50}),
-                         [](const testing::TestParamInfo<PlacementCase>& info) {
-                             return "Anchor" + std::to_string(info.param.anchor);
+                         [](const testing::TestParamInfo<PlacementCase>& test) {
+                             return "Anchor" + std::to_string(test.param.anchor);
                          });
 
 TEST(RelativeAnchorTest, PlacesBesideReferenceWithGap)

@@ -139,7 +139,7 @@ TEST_F(ViewToolbarTest, SwitchesReachTheViewAndUnconnectedToolsStayReleased)
 class RecordingTool : public niControls::iManipulator
 {
   public:
-    RecordingTool(int id, std::vector<std::string>& log) : id(id), log(log) {}
+    RecordingTool(int toolId, std::vector<std::string>& record) : id(toolId), log(record) {}
 
     void render(niControls::RenderContext&) override {}
     bool begin(const std::vector<std::shared_ptr<niControls::iRenderer>>& selected,
@@ -169,7 +169,7 @@ class RecordingTool : public niControls::iManipulator
 
 struct SwitchRecorder : niControls::niManipulatorCollEvent
 {
-    explicit SwitchRecorder(std::vector<std::string>& log) : log(log) {}
+    explicit SwitchRecorder(std::vector<std::string>& record) : log(record) {}
     void manipulatorChanged(int id, bool active) override
     {
         log.push_back("tool " + std::to_string(id) + (active ? " on" : " off"));

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Corners, DepthRectangleTest,
                                          RectangleCase{"BottomRightPixel", kSize, kSize, kSize - 1,
                                                        kSize - 1},
                                          RectangleCase{"TopRowOfTheQuarter", kSize / 2, 0, kSize, 1}),
-                         [](const testing::TestParamInfo<RectangleCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RectangleCase>& test) { return test.param.name; });
 
 TEST_F(DepthGrabTest, CornerOutsideTheViewportIsRejected)
 {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CombineCase{"ObjectHitIsZero", kObject, {}, kObject, 1, {0}, {0}},
                     CombineCase{"ObjectMissClearsEvenWhenAdding", kObject, {0}, kObject, 1, {}, {}},
                     CombineCase{"EdgeTypeSelectsNothing", kPolygon, {1}, 3, 0, {}, {}}),
-    [](const testing::TestParamInfo<CombineCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CombineCase>& test) { return test.param.name; });
 
 TEST(ElementSelection, MaskFollowsTheSelection)
 {

@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Every triangle at a selected vertex goes; its other corners stay visible.
                     SelectionCase{"Vertex", iRenderer::SELECT_VERTEX, {2}, {0, 0}, {1, 1, 0, 1}},
                     SelectionCase{"Nothing", iRenderer::SELECT_OBJECT, {}, {1, 1}, {1, 1, 1, 1}}),
-    [](const testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SelectionCase>& test) { return test.param.name; });
 
 TEST_F(EraserTest, WithoutARenderableSurfaceTheEraserDoesNotStart)
 {
@@ -694,4 +694,4 @@ TEST_P(EraseRoundTrip, AnErasedTexturedSurfaceSavesAndLoadsWithItsTexturesInPlac
 INSTANTIATE_TEST_SUITE_P(Files, EraseRoundTrip,
                          testing::Values(RoundTripCase{"TexturedPly", ".ply", perVertexTextured},
                                          RoundTripCase{"MultiMaterialObj", ".obj", twoMaterials}),
-                         [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RoundTripCase>& test) { return test.param.name; });

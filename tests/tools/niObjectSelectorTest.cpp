@@ -46,7 +46,7 @@ struct Report
 class RecordingListener : public niControls::niObjectSelectorlListener
 {
   public:
-    explicit RecordingListener(niControls::niObjectSelectorlListener& next) : next(next) {}
+    explicit RecordingListener(niControls::niObjectSelectorlListener& forwardTo) : next(forwardTo) {}
 
     void selectionChanged(int type, const std::vector<std::shared_ptr<iRenderer>>& renderers,
                           iObjectSelector& selector) override

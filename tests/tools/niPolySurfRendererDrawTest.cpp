@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RenderModeTest,
                          testing::Values(ModeCase{"Solid", RenderSettings::SOLID, true, 2200, 2500},
                                          ModeCase{"Wire", RenderSettings::WIRE, false, 300, 900},
                                          ModeCase{"Vertex", RenderSettings::VERTEX, false, 20, 50}),
-                         [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ModeCase>& test) { return test.param.name; });
 
 namespace {
 
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Shading, ShadeTest,
                                          ShadeCase{"FlatWithFaceNormals", RenderSettings::FLAT, true, true},
                                          ShadeCase{"FlatComputingNormals", RenderSettings::FLAT, false,
                                                    true}),
-                         [](const testing::TestParamInfo<ShadeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ShadeCase>& test) { return test.param.name; });
 
 // Vertices without triangles are drawn as points in every render mode, lit or not, textured
 // or not; nothing is drawn between them.
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Images, TextureTest,
                                          ImageCase{"BlueGreenRed", 3, 0},
                                          ImageCase{"BlueGreenRedPadded", 3, 2},
                                          ImageCase{"BlueGreenRedAlpha", 4, 0}),
-                         [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ImageCase>& test) { return test.param.name; });
 
 TEST_F(SurfaceDrawTest, TriangleWithCoordinatesOutsideIsUntextured)
 {

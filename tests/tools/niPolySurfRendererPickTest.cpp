@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"VertexAdd", iRenderer::SELECT_VERTEX, {4}, kAdd, -0.5f, -0.5f, {0, 4}},
         PickCase{"VertexRemove", iRenderer::SELECT_VERTEX, {0, 4}, kRemove, 0.0f, 0.0f, {0}},
         PickCase{"VertexMissReplaces", iRenderer::SELECT_VERTEX, {4}, kReplace, 0.2f, 0.2f, {}}),
-    [](const testing::TestParamInfo<PickCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PickCase>& test) { return test.param.name; });
 
 TEST_F(GLPixelTest, PickFollowsTheSurfaceTransformAndSkipsHiddenTriangles)
 {

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                   RenderSettings::NORMALS_FOR_VERTEX | RenderSettings::BOUNDARY_LINE, 0},
         PieceCase{"SelectedPolygons", RenderSettings::SOLID, false, false, 0, iRenderer::SELECT_POLYGON},
         PieceCase{"SelectedVertices", RenderSettings::SOLID, false, false, 0, iRenderer::SELECT_VERTEX}),
-    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PieceCase>& test) { return test.param.name; });
 
 TEST(PieceableSizeTest, DepthSortedSurfacesDrawInOneGo)
 {

@@ -103,7 +103,8 @@ TEST(PolySurfRendererState, SelectionThatNoLongerFitsIsDroppedOnceTheRevisionCha
     dropped.setSelection(iRenderer::SELECT_POLYGON, {1, 6});
 
     grid->triangles().resize(4);
-    EXPECT_EQ(dropped.selection(), (std::vector<int>{1, 6})) << "the edit is not finished before the revision";
+    EXPECT_EQ(dropped.selection(), (std::vector<int>{1, 6}))
+        << "the edit is not finished before the revision";
     grid->incrementRevision();
     EXPECT_FALSE(dropped.hasSelection());
     EXPECT_TRUE(dropped.selectedMask().empty());

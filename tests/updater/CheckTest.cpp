@@ -112,7 +112,7 @@ TEST_P(SilentCheckTest, EndsWithoutOffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SilentCheckTest, ::testing::ValuesIn(silentCases),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& test) { return std::string(test.param.title); });
 
 using CheckTest = UpdaterFixture;
 

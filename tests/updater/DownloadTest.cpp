@@ -162,7 +162,7 @@ TEST_P(FailedDownloadTest, StartsNothingAndLeavesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedDownloadTest, ::testing::ValuesIn(failureCases),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& test) { return std::string(test.param.title); });
 
 TEST_F(DownloadTest, MissingInstallDirStopsBeforeStartingAnything)
 {

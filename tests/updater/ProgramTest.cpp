@@ -70,4 +70,4 @@ TEST_P(ProgramTest, SelfUpdateInstallsSilently)
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, ProgramTest, ::testing::Values("offscreen", "xcb"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });

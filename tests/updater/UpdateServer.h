@@ -15,9 +15,9 @@ class UpdateServer
   public:
     struct Route
     {
-        Route(const QByteArray& body = {}, const std::optional<QByteArray>& headLength = std::nullopt,
-              bool stall = false)
-            : body(body), headLength(headLength), stall(stall)
+        Route(const QByteArray& routeBody = {},
+              const std::optional<QByteArray>& routeHeadLength = std::nullopt, bool routeStalls = false)
+            : body(routeBody), headLength(routeHeadLength), stall(routeStalls)
         {
         }
 

@@ -17,8 +17,8 @@ namespace {
 class FakeTool : public iManipulator
 {
   public:
-    FakeTool(int id, std::string command, bool takes = true, int drawLayer = LAYER_SCENE)
-        : id(id), command(std::move(command)), takes(takes)
+    FakeTool(int toolId, std::string toolCommand, bool takesEvents = true, int drawLayer = LAYER_SCENE)
+        : id(toolId), command(std::move(toolCommand)), takes(takesEvents)
     {
         layer = drawLayer;
     }
@@ -34,9 +34,9 @@ class FakeTool : public iManipulator
     int getId() const override { return id; }
     bool hasTargets() const override { return false; }
     // Enables itself on its command and reports it handled.
-    bool OnCommand(const std::string& name, niControls::niCommandResults*) override
+    bool OnCommand(const std::string& commandName, niControls::niCommandResults*) override
     {
-        if (name != command)
+        if (commandName != command)
             return false;
         setEnabled(true);
         return true;

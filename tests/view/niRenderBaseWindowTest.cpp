@@ -621,7 +621,7 @@ TEST_F(CanvasTest, ARendererThatThrowsIsReportedOnceAndTheRestOfTheSceneDraws)
     view().addRenderer(broken);
     view().addRenderer(square);
     ASSERT_TRUE(view().OnCommand("Render: Light off", nullptr));
-    for (int frame = 0; frame < 2; ++frame) {
+    for (int pass = 0; pass < 2; ++pass) {
         view().restartScene();
         ASSERT_TRUE(view().getRenderContext().sceneComplete);
     }
