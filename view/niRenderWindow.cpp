@@ -146,14 +146,10 @@ void niRenderWindow::addManipulator(std::unique_ptr<iManipulator> tool)
 {
     if (!tool)
         return;
-    auto after = std::find(listeners.begin(), listeners.end(), &renderers);
-    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
-        for (const auto& held : tools) {
-            if (*it == held.get())
-                after = it;
-        }
-    }
-    listeners.insert(after == listeners.end() ? listeners.end() : after + 1, tool.get());
+    // The tools stand together right after the renderer collection, in the order they came.
+    const auto at = std::find(listeners.begin(), listeners.end(), &renderers);
+    listeners.insert(at == listeners.end() ? listeners.end() : at + 1 + std::ptrdiff_t(tools.size()),
+                     tool.get());
     manipulators.addManipulator(tool.get());
     tools.push_back(std::move(tool));
 }
