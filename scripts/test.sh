@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Orvane and runs every test under a virtual X display.
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the tests of
-# the display-free libraries (geometry, images, file formats). The sources must be formatted
-# as .clang-format says.
+# the display-free libraries (geometry, images, file formats). Both builds are strict: a
+# warning, a shadowed name or a hidden virtual overload in our own sources fails the run.
+# The sources must be formatted as .clang-format says.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,10 +16,10 @@ git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format 
 build="$root/build"
 asan="$root/build-asan"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_STRICT=ON >/dev/null
 cmake --build "$build"
 
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON \
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_STRICT=ON \
     "-DORVANE_COMPONENTS=geometry;image;formats;cli;fuzz" >/dev/null
 cmake --build "$asan"
 
