@@ -1,6 +1,7 @@
 #include "cli/render/ProgramMain.h"
 
 #include "cli/render/RenderJob.h"
+#include "platform/gl/ShaderCacheFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@ int runPictureProgram(int argc, char** argv, const char* program, CommandParser 
     // Mesa's EGL prints its own warnings on standard error (a missing driver, say); the programs
     // report every failure in one line of their own. Set before any thread starts.
     setenv("EGL_LOG_LEVEL", "fatal", 0);
+    Zantor::Platform::keepShaderCacheWritable();
     try {
         const RenderCommand command = parse(std::vector<std::string>(argv + 1, argv + argc));
         switch (command.action) {
