@@ -37,19 +37,19 @@ fs::path mesaCacheFolder()
     return fs::path(found->pw_dir) / ".cache" / "mesa_shader_cache";
 }
 
-// Makes folder and its missing parents as Mesa would (for this user only); true when it is
-// then a folder this process writes into.
+// Makes folder, and its parent when missing, as Mesa would (for this user only); true when it
+// is then a folder this process writes into. Like Mesa, it makes no folder further up (a home
+// folder that does not exist stays missing).
 bool madeWritable(const fs::path& folder)
 {
-    std::vector<fs::path> missing;
     std::error_code error;
-    for (fs::path at = folder; at.has_relative_path() && !fs::exists(fs::symlink_status(at, error));
-         at = at.parent_path())
-        missing.push_back(at);
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (mkdir(it->c_str(), 0700) != 0)
-            return false;
-    }
+    const fs::path parent = folder.parent_path();
+    const bool parentMissing = !fs::exists(fs::symlink_status(parent, error));
+    if (parentMissing &&
+        (!fs::exists(fs::symlink_status(parent.parent_path(), error)) || mkdir(parent.c_str(), 0700) != 0))
+        return false;
+    if (!fs::exists(fs::symlink_status(folder, error)) && mkdir(folder.c_str(), 0700) != 0)
+        return false;
     return fs::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 

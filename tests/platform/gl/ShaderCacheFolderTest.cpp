@@ -70,9 +70,10 @@ class ShaderCacheFolder : public ::testing::Test
 
 TEST_F(ShaderCacheFolder, LeavesAWritableCacheAndMesasOwnSettingsAlone)
 {
-    // Missing folders under a writable one are made by Mesa itself.
-    setenv("XDG_CACHE_HOME", (root / "cache" / "deeper").c_str(), 1);
+    // A missing cache home in a writable folder is made, as Mesa would.
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
     Zantor::Platform::keepShaderCacheWritable();
+    EXPECT_TRUE(fs::is_directory(root / "cache" / "mesa_shader_cache"));
     EXPECT_EQ("<unset>", variable("MESA_SHADER_CACHE_DIR"));
     EXPECT_EQ("<unset>", variable("MESA_SHADER_CACHE_DISABLE"));
 
@@ -101,6 +102,8 @@ TEST_F(ShaderCacheFolder, AnUnwritableCacheMovesToAPrivateRuntimeOrTemporaryFold
         {root / "readonly", true, root / "run" / "orvane-shader-cache"},
         {root / "readonly" / "cache", false, temporaryCandidate()},
         {root / "file" / "cache", true, root / "run" / "orvane-shader-cache"},
+        // No folder is made further up than the cache home, as with Mesa.
+        {root / "missing" / "cache", true, root / "run" / "orvane-shader-cache"},
     };
     for (const auto& c : cases) {
         setenv("XDG_CACHE_HOME", c.cacheHome.c_str(), 1);
@@ -116,6 +119,7 @@ TEST_F(ShaderCacheFolder, AnUnwritableCacheMovesToAPrivateRuntimeOrTemporaryFold
         EXPECT_EQ(0700u, facts.st_mode & 0777u) << c.cacheHome;
         EXPECT_EQ("<unset>", variable("MESA_SHADER_CACHE_DISABLE")) << c.cacheHome;
     }
+    EXPECT_FALSE(fs::exists(root / "missing"));
 }
 
 // A folder in the shared temporary folder that someone else could have made or could enter
