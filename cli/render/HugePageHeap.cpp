@@ -20,6 +20,7 @@ void reserveHugePageHeap(std::size_t bytes)
     const int size = static_cast<int>(bytes);
     // The largest threshold the C library takes: bigger blocks keep their own mappings.
     constexpr int kLargestHeapBlock = 32 << 20;
+    constexpr int kDefaultTopPad = 128 << 10;
     // One arena for all threads, so that the GL driver's threads draw from the same heap.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
@@ -33,7 +34,8 @@ void reserveHugePageHeap(std::size_t bytes)
             niTypes::adviseHugePages(first, static_cast<std::size_t>(end - static_cast<char*>(first)));
     }
     std::free(first);
-    mallopt(M_TOP_PAD, 128 << 10);
+    // Later growth, past the reserve, pads as the C library does by default.
+    mallopt(M_TOP_PAD, kDefaultTopPad);
 #else
     (void)bytes;
 #endif

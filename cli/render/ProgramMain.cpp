@@ -14,7 +14,6 @@ int runPictureProgram(int argc, char** argv, const char* program, CommandParser 
     // Mesa's EGL prints its own warnings on standard error (a missing driver, say); the programs
     // report every failure in one line of their own. Set before any thread starts.
     setenv("EGL_LOG_LEVEL", "fatal", 0);
-    Zantor::Platform::keepShaderCacheWritable();
     try {
         const RenderCommand command = parse(std::vector<std::string>(argv + 1, argv + argc));
         switch (command.action) {
@@ -30,6 +29,7 @@ int runPictureProgram(int argc, char** argv, const char* program, CommandParser 
         case RenderCommand::Action::Render:
             break;
         }
+        Zantor::Platform::keepShaderCacheWritable();
         return runRenderJob(command.options, program);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", program, error.what());
