@@ -161,6 +161,10 @@ bool writePNG(WriteSession& session, std::ostream& out, const niImage<unsigned c
     if (compressionLevel >= 0) {
         png_set_compression_level(png, compressionLevel);
     }
+    // Choosing a filter for each row costs more time than it saves at the fastest levels.
+    if (compressionLevel == 0 || compressionLevel == 1) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                  colourTypeFor(image.channels), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -3,7 +3,12 @@
 // its summary):
 //   - orvane-render of the bundled sample at 1024 x 768;
 //   - orvane-thumbnailer -s 256 of the generated scan mesh (by default about 10M triangles)
-//     written once as binary PLY into $ORVANE_BENCH_CACHE/render.
+//     written once as binary PLY into $ORVANE_BENCH_CACHE/render;
+//   - bench_gl_floor at each picture's drawn size: a process that only makes the software GL
+//     context, draws one triangle and reads it back. It is the least either program can cost;
+//     its ratio is how close to its goal a program can get at all (for the thumbnail, whose
+//     context is made while the file is read, the floor is its ratio when cores are busy, and
+//     the larger of it and 1 when a core is free for the context).
 // The two sides run in turn, and the median of each is compared, so that the load of a shared
 // machine falls on both alike. Options: --mesh N (triangles), --runs N. Runs without a display.
 
@@ -83,12 +88,14 @@ int main(int argc, char** argv)
     const std::string render = quoted(ORVANE_RENDER_PROGRAM);
     const std::string thumbnailer = quoted(ORVANE_THUMBNAILER_PROGRAM);
     const std::string convert = quoted(ORVANE_CONVERT_PROGRAM);
+    const std::string floor = quoted(ORVANE_GL_FLOOR_PROGRAM);
     const std::string quiet = " > /dev/null";
 
     const std::string sample = quoted(ORVANE_SAMPLE_SURFACE);
     const std::string picture = quoted((folder / "sample.png").string());
     compare("render sample 1024x768", render + " " + sample + " " + picture + " --size 1024x768" + quiet,
             convert + " " + sample + quiet, runs);
+    compare("  GL floor 1024x768", floor + " 1024 768", convert + " " + sample + quiet, runs);
 
     const fs::path mesh = folder / ("scan_" + std::to_string(triangles) + ".ply");
     if (!fs::exists(mesh)) {
@@ -100,5 +107,7 @@ int main(int argc, char** argv)
     compare(("thumbnail 256 of " + std::to_string(triangles) + " triangles").c_str(),
             thumbnailer + " -s 256 " + quoted(mesh.string()) + " " + thumbnail + quiet,
             convert + " " + quoted(mesh.string()) + quiet, runs);
+    // Thumbnails are drawn at twice their size and averaged down.
+    compare("  GL floor 512x512", floor + " 512 512", convert + " " + quoted(mesh.string()) + quiet, runs);
     return 0;
 }

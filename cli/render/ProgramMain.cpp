@@ -1,6 +1,7 @@
 #include "cli/render/ProgramMain.h"
 
 #include "cli/render/RenderJob.h"
+#include "platform/gl/ShaderCacheFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ int runPictureProgram(int argc, char** argv, const char* program, CommandParser 
         case RenderCommand::Action::Render:
             break;
         }
+        Zantor::Platform::keepShaderCacheWritable();
         return runRenderJob(command.options, program);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", program, error.what());

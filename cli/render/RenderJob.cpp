@@ -1,5 +1,8 @@
 #include "cli/render/RenderJob.h"
 
+#include "cli/render/DrawingWarmUp.h"
+#include "cli/render/HugePageHeap.h"
+#include "cli/render/SurfaceColour.h"
 #include "cli/render/SurfacePicture.h"
 #include "cli/render/TriangleSample.h"
 #include "formats/niSurfaceFiles.h"
@@ -22,11 +25,11 @@ using Zantor::Platform::OffscreenGLContext;
 
 namespace {
 
+// Room for what the GL driver allocates for a large picture of a large surface.
+constexpr std::size_t kHeapReserve = std::size_t(256) << 20;
+
 // zlib's fastest level.
 constexpr int kFastestCompression = 1;
-
-// The viewer's standard surface colour.
-constexpr int kSurfaceColour[3] = {24, 111, 173};
 
 int failure(const std::string& program, std::string message)
 {
@@ -38,12 +41,15 @@ int failure(const std::string& program, std::string message)
     return 1;
 }
 
-// Loading the GL driver costs about as much as reading a mid-sized surface file, so the context
-// is made on a helper thread while the file is read, and handed over when both are done.
-std::future<std::unique_ptr<OffscreenGLContext>> startContext()
+// Loading the GL driver and compiling its programs for the drawing state cost about as much as
+// reading a mid-sized surface file, so the context is made and warmed up on a helper thread
+// while the file is read, and handed over when both are done.
+std::future<std::unique_ptr<OffscreenGLContext>> startContext(const RenderOptions& drawn)
 {
-    return std::async(std::launch::async, [] {
+    return std::async(std::launch::async, [drawn] {
         auto context = std::make_unique<OffscreenGLContext>();
+        if (context->isValid())
+            warmUpDrawing(drawn);
         context->release();
         return context;
     });
@@ -77,7 +83,15 @@ bool savePicture(const niTypes::niImage<unsigned char>& picture, const std::stri
 
 int runRenderJob(const RenderOptions& options, const std::string& program)
 {
-    auto pendingContext = startContext();
+    reserveHugePageHeap(kHeapReserve);
+    // A sample is drawn filled and without its textures.
+    const bool sampled = wantsSample(options);
+    RenderOptions drawn = options;
+    if (sampled) {
+        drawn.mode = RenderOptions::Mode::Solid;
+        drawn.texture = false;
+    }
+    auto pendingContext = startContext(drawn);
     auto surface = std::make_shared<niPolySurface>();
     std::string reason;
     if (!niTypes::loadSurface(*surface, options.input, &reason))
@@ -85,11 +99,9 @@ int runRenderJob(const RenderOptions& options, const std::string& program)
     if (surface->triangles().empty())
         return failure(program, options.input + " holds no triangles to draw");
 
-    RenderOptions drawn = options;
-    if (wantsSample(options)) {
+    if (sampled) {
         // About one grown triangle per pixel.
         surface = triangleSample(*surface, static_cast<std::size_t>(options.width) * options.height);
-        drawn.mode = RenderOptions::Mode::Solid;
     }
     auto renderer = std::make_shared<niControls::niPolySurfRenderer>();
     renderer->setSurface(surface, std::nullopt, kSurfaceColour[0], kSurfaceColour[1], kSurfaceColour[2], L"");

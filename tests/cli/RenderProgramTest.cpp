@@ -292,6 +292,21 @@ TEST_F(PictureProgram, ThumbnailIsTransparentAroundTheFittedSurface)
     EXPECT_EQ(at(image, image.width / 2, image.height / 2).alpha, 255);
 }
 
+// A sandbox leaves no cache folder to write: the thumbnail is made all the same, with nothing
+// said on standard error or output.
+TEST_F(PictureProgram, ThumbnailerWithoutAWritableCacheSaysNothing)
+{
+    std::ofstream(file("plain")) << "a file, no folder";
+    const Outcome outcome = OrvaneTests::runCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u MESA_SHADER_CACHE_DIR XDG_CACHE_HOME=" +
+        quoted(file("plain") + "/cache") + " TMPDIR=" + quoted(folder.string()) + " " +
+        quoted(ORVANE_THUMBNAILER_PROGRAM) + " -s 32 " + quoted(ORVANE_SAMPLE_SURFACE) + " " +
+        quoted(file("t.png")));
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_TRUE(fs::exists(file("t.png")));
+}
+
 TEST_F(PictureProgram, ThumbnailOfALargeFileIsDrawnFromAPointSample)
 {
     // Above the sampling limit: about 54 MB of binary PLY.

@@ -148,6 +148,25 @@ TEST_F(PNGFile, SaveAndLoadEveryChannelCount)
     }
 }
 
+TEST_F(PNGFile, EveryCompressionLevelKeepsThePixels)
+{
+    niImage<unsigned char> image(7, 4, 4, 28);
+    for (int i = 0; i < image.size; ++i) {
+        image.data[i] = static_cast<unsigned char>(i * 29 + i / 5);
+    }
+    for (int level : {-1, 0, 1, 6, 9}) {
+        std::stringstream stream;
+        ASSERT_TRUE(niTypes::savePNG(image, stream, level)) << level;
+        stream.seekg(0);
+        niImage<unsigned char> back;
+        ASSERT_TRUE(niTypes::loadPNG(back, stream)) << level;
+        ASSERT_EQ(4, back.channels) << level;
+        for (int y = 0; y < image.height; ++y) {
+            EXPECT_TRUE(std::equal(back.row(y), back.row(y) + 4 * image.width, image.row(y))) << level;
+        }
+    }
+}
+
 TEST_F(PNGFile, SavedColourIsBlueGreenRedInMemory)
 {
     niImage<unsigned char> image(1, 1, 3, -1);
