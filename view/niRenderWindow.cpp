@@ -1,5 +1,7 @@
 #include "view/niRenderWindow.h"
 
+#include "platform/gl/DriverHeap.h"
+
 #include "view/glMatrices.h"
 #include "view/iObjectSelector.h"
 #include "view/iViewToolbar.h"
@@ -68,6 +70,8 @@ void drawIntoAttachment()
 
 niRenderWindow::niRenderWindow() : renderers(*this), camera(*this)
 {
+    // Large surfaces are drawn in many flushes, each of which takes and frees driver memory.
+    Zantor::Platform::keepDriverMemoryForReuse();
     addListener(&camera);
     addListener(&renderers);
     menus.addMenu(&renderers);
@@ -298,6 +302,10 @@ void niRenderWindow::createBuffers(int width, int height)
             buffers[2 * kind + eye] = std::make_unique<niFrameBufferObject>(
                 width, height, niFrameBufferObject::KIND_TEXTURE, kind != BUFFER_OVERLAY);
     }
+    // Made here rather than when a large surface is opened, where the time counts.
+    for (int eye = 0; eye < eyes; ++eye)
+        previews[static_cast<std::size_t>(eye)] =
+            std::make_unique<niFrameBufferObject>(width, height, niFrameBufferObject::KIND_TEXTURE, true);
 }
 
 int niRenderWindow::eyeCount() const
@@ -401,13 +409,8 @@ void niRenderWindow::drawPreview()
 {
     const int eyes = eyeCount();
     for (int eye = 0; eye < eyes; ++eye) {
-        niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
-        auto& preview = previews[static_cast<std::size_t>(eye)];
-        if (!preview || preview->getWidth() != scene->getWidth() ||
-            preview->getHeight() != scene->getHeight())
-            preview = std::make_unique<niFrameBufferObject>(scene->getWidth(), scene->getHeight(),
-                                                            niFrameBufferObject::KIND_TEXTURE, true);
-        scene->copyTo(*preview);
+        niFrameBufferObject* preview = previews[static_cast<std::size_t>(eye)].get();
+        getBuffer(BUFFER_SCENE, eye)->copyTo(*preview);
         preview->bind();
         camera.applyEye(eye);
         drawIntoAttachment();
@@ -487,7 +490,8 @@ niRenderWindow::DrawPosition niRenderWindow::drawTimed(double shareMs)
         iRenderer& renderer = *mainList[at.index];
         const std::size_t size = renderer.pieceableSize();
         const bool split = size > 0 && (at.piece > 0 || size > pieceLength);
-        const std::size_t end = split ? std::min(size, at.piece + pieceLength) : size;
+        const std::size_t length = pieceLengthWithin(shareMs - elapsedMs(stepStart));
+        const std::size_t end = split ? std::min(size, at.piece + length) : size;
         const auto pieceStart = Clock::now();
         drawPiece(renderer, at.piece, split ? end : std::numeric_limits<std::size_t>::max());
         // Drivers queue the drawing: wait for it, so that the stopwatch sees what it costs.
@@ -523,6 +527,15 @@ void niRenderWindow::drawPiece(iRenderer& renderer, std::size_t begin, std::size
     context.pieceEnd = std::numeric_limits<std::size_t>::max();
 }
 
+std::size_t niRenderWindow::pieceLengthWithin(double remainingMs) const
+{
+    // The last piece of a step is cut to the time left, so that the step ends near its share
+    // instead of up to a whole piece beyond it; a shortest piece keeps the drawing moving.
+    constexpr double kShortestPiece = 0.125;
+    const double fraction = std::clamp(remainingMs / kPieceMs, kShortestPiece, 1.0);
+    return std::max<std::size_t>(1, static_cast<std::size_t>(double(pieceLength) * fraction));
+}
+
 void niRenderWindow::adaptPieceLength(std::size_t drawn, double ms)
 {
     constexpr double kLongest = double(std::size_t(1) << 24);
@@ -530,7 +543,7 @@ void niRenderWindow::adaptPieceLength(std::size_t drawn, double ms)
         return;
     // Parts of a surface hidden behind others draw faster than the visible ones: the length grows
     // slowly, so that a run of cheap pieces cannot make the next visible piece overrun the budget.
-    const double length = std::min(double(drawn) * kPieceMs / ms, double(drawn) * 1.5);
+    const double length = std::min(double(drawn) * kPieceMs / ms, double(pieceLength) * 1.5);
     pieceLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::min(length, kLongest)));
 }
 

@@ -59,7 +59,8 @@ class niRenderWindow : public niCommandListener
     // A large renderer is drawn in pieces of its drawing order, each sized to take about this
     // long, so that a step overruns its budget by one short piece at most.
     static constexpr double kPieceMs = 20.0;
-    static constexpr std::size_t kFirstPieceLength = 1u << 16;
+    // The first piece also pays for the driver's first use of the surface's drawing state.
+    static constexpr std::size_t kFirstPieceLength = 1u << 14;
 
     niRenderWindow();
     ~niRenderWindow() override;
@@ -194,6 +195,7 @@ class niRenderWindow : public niCommandListener
     DrawPosition drawTimed(double shareMs);
     void drawUntil(DrawPosition stop);
     void drawPiece(iRenderer& renderer, std::size_t begin, std::size_t end);
+    std::size_t pieceLengthWithin(double remainingMs) const;
     void adaptPieceLength(std::size_t drawn, double ms);
     void finishScene();
     void drawOverlay(int eye);

@@ -9,6 +9,8 @@
 //   - time to the finished full-quality frame against one single-piece draw of the surface in
 //     the same context (goal <= 1.2);
 //   - resident bytes of the whole program per triangle after opening, peak and settled.
+// The processor time of the whole program beside the finished frame and the single draw tells
+// how much of a figure went to other programs on a shared machine.
 // Options: --triangles N (default 10000000; several sizes may be given), --simple N (points
 // drawn as the simplified picture, default 50000).
 
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,6 +54,8 @@ using orvane::bench::statusBytes;
 
 constexpr int kSize = 800;
 constexpr double kStallGoalMs = 150.0;
+// A window just put on screen is painted several times over its first half second.
+constexpr int kSettleMs = 1000;
 
 std::string plyFile(std::size_t triangles)
 {
@@ -64,6 +69,14 @@ std::string plyFile(std::size_t triangles)
             std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), reason.c_str());
     }
     return path.string();
+}
+
+// The processor time of the whole program (all its threads) in ms.
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // A short repeating timer that notes the longest time the event loop left it waiting: what
@@ -146,6 +159,7 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     view.OnCommand("Camera: Fit", nullptr);
     const double arrived = msSince(openStart);
     const auto restart = Clock::now();
+    const double restartProcessor = processorMs();
     StallProbe probe;
     probe.start();
     while (!view.isPreviewShown() && !view.getRenderContext().sceneComplete)
@@ -153,6 +167,7 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     const double firstPicture = msSince(openStart);
     orvane::bench::runUntilSceneComplete(view);
     const double finished = msSince(restart);
+    const double finishedProcessor = processorMs() - restartProcessor;
     const double openStall = probe.finish();
     const double settled = statusBytes("VmRSS");
     const double peak = statusBytes("VmHWM");
@@ -164,9 +179,11 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     view.getCamera().applyEye(0);
     niControls::RenderContext context;
     const auto singleStart = Clock::now();
+    const double singleProcessorStart = processorMs();
     renderer->render(context);
     glFinish();
     const double single = msSince(singleStart);
+    const double singleProcessor = processorMs() - singleProcessorStart;
     scene.unbind();
 
     // A turn with the left button and its release.
@@ -194,6 +211,8 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     report("longest stall after release (ms)", releaseStall, kStallGoalMs, "goal", "<= 1");
     report("finished frame (ms)", finished, single, "one single-piece draw", "<= 1.2");
     report("release to finished frame (ms)", afterRelease, single, "one single-piece draw", "<= 1.2");
+    std::printf("  processor time of the program: finished frame %.0f ms, single-piece draw %.0f ms\n",
+                finishedProcessor, singleProcessor);
     std::printf("  bytes per triangle of the whole program: peak %.1f, settled %.1f (before opening %.1f)\n",
                 peak / double(triangleCount), settled / double(triangleCount),
                 baseline / double(triangleCount));
@@ -218,6 +237,8 @@ int main(int argc, char** argv)
     return orvane::bench::runWithGui(argv, [&] {
         wxFrame* frame = nullptr;
         niRenderBaseWindow* canvas = orvane::bench::showViewCanvas(frame, "huge surface", kSize);
+        // The surface is opened into a view that has settled, as a user opens one.
+        orvane::bench::runEventLoopFor(kSettleMs);
         for (std::size_t triangles : sizes)
             run(*canvas, triangles, simple);
         frame->Destroy();
