@@ -1,8 +1,8 @@
+#include "formats/niVrmlFile.h"
 #include "BigSurface.h"
 #include "ScratchFolder.h"
 #include "formats/niLoadWarnings.h"
 #include "formats/niVrml.h"
-#include "formats/niVrmlFile.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
 

@@ -1,6 +1,6 @@
+#include "formats/niStlFile.h"
 #include "BigSurface.h"
 #include "ScratchFolder.h"
-#include "formats/niStlFile.h"
 #include "geometry/niPolySurface.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "formats/niLoadWarnings.h"
 #include "formats/niSurfaceFiles.h"
+#include "formats/niLoadWarnings.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
 

@@ -1,6 +1,6 @@
+#include "formats/niObjFile.h"
 #include "BigSurface.h"
 #include "ScratchFolder.h"
-#include "formats/niObjFile.h"
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
