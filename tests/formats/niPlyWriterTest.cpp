@@ -5,7 +5,7 @@
 #include "image/niJPEGFile.h"
 #include "image/niPNGFile.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {

@@ -3,7 +3,7 @@
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <iterator>
 #include <utility>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {
