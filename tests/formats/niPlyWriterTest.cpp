@@ -1,4 +1,4 @@
-#include "formats/niMakerText.h"
+#include "formats/detail/niMakerText.h"
 #include "formats/niPlyFile.h"
 #include "geometry/niPolySurface.h"
 #include "image/niBMPFile.h"

@@ -1,7 +1,7 @@
 #include "formats/niVrmlFile.h"
 #include "BigSurface.h"
+#include "formats/detail/niVrml.h"
 #include "formats/niLoadWarnings.h"
-#include "formats/niVrml.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
 #include "tests/support/ScratchFolder.h"
