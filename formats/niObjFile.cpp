@@ -1,13 +1,13 @@
 #include "formats/niObjFile.h"
 
 #include "formats/detail/niFailWith.h"
+#include "formats/detail/niMakerText.h"
+#include "formats/detail/niMtlFile.h"
+#include "formats/detail/niObjParser.h"
+#include "formats/detail/niPathText.h"
+#include "formats/detail/niTextWriter.h"
+#include "formats/detail/niTextureImages.h"
 #include "formats/niLoadWarnings.h"
-#include "formats/niMakerText.h"
-#include "formats/niMtlFile.h"
-#include "formats/niObjParser.h"
-#include "formats/niPathText.h"
-#include "formats/niTextWriter.h"
-#include "formats/niTextureImages.h"
 #include "geometry/niPolySurface.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "formats/niPlyFile.h"
 
 #include "formats/detail/niFailWith.h"
+#include "formats/detail/niPlyTextureImages.h"
+#include "formats/detail/niSurfaceFill.h"
 #include "formats/detail/plyHeader.h"
 #include "formats/detail/plyInput.h"
 #include "formats/niLoadWarnings.h"
-#include "formats/niPlyTextureImages.h"
-#include "formats/niSurfaceFill.h"
 #include "geometry/niHugePages.h"
 #include "geometry/niPolySurface.h"
 

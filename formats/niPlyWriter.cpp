@@ -1,10 +1,10 @@
 #include "formats/niPlyFile.h"
 
 #include "formats/detail/niFailWith.h"
+#include "formats/detail/niMakerText.h"
+#include "formats/detail/niPlyTextureImages.h"
 #include "formats/detail/plyEntry.h"
 #include "formats/detail/plyOutput.h"
-#include "formats/niMakerText.h"
-#include "formats/niPlyTextureImages.h"
 #include "geometry/niPolySurface.h"
 #include "platform/fs/AtomicFile.h"
 

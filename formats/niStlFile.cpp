@@ -2,11 +2,11 @@
 
 #include "formats/detail/niBufferedFile.h"
 #include "formats/detail/niFailWith.h"
+#include "formats/detail/niMakerText.h"
+#include "formats/detail/niSurfaceFill.h"
 #include "formats/detail/niTextScan.h"
-#include "formats/niMakerText.h"
-#include "formats/niSurfaceFill.h"
-#include "formats/niTextWriter.h"
-#include "formats/niVertexWeld.h"
+#include "formats/detail/niTextWriter.h"
+#include "formats/detail/niVertexWeld.h"
 #include "geometry/niHugePages.h"
 #include "geometry/niPolySurface.h"
 

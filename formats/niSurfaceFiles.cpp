@@ -1,8 +1,8 @@
 #include "formats/niSurfaceFiles.h"
 
 #include "formats/detail/niFailWith.h"
+#include "formats/detail/niPlacedSurface.h"
 #include "formats/niObjFile.h"
-#include "formats/niPlacedSurface.h"
 #include "formats/niPlyFile.h"
 #include "formats/niStlFile.h"
 #include "formats/niVrmlFile.h"

@@ -1,8 +1,8 @@
 #include "formats/niVrmlFile.h"
 
 #include "formats/detail/niFailWith.h"
-#include "formats/niSurfaceFill.h"
-#include "formats/niVrml.h"
+#include "formats/detail/niSurfaceFill.h"
+#include "formats/detail/niVrml.h"
 #include "geometry/niPolySurface.h"
 
 namespace niTypes {

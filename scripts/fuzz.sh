@@ -41,12 +41,12 @@ work="${ORVANE_FUZZ_WORK:-$build/work}"
 # The reader sources whose coverage a target reports.
 reader_sources() {
     case $1 in
-    ply) echo formats/niPlyReader.cpp formats/niPlyTextureImages.cpp formats/detail/plyEntry.cpp formats/detail/plyHeader.cpp \
+    ply) echo formats/niPlyReader.cpp formats/detail/niPlyTextureImages.cpp formats/detail/plyEntry.cpp formats/detail/plyHeader.cpp \
         formats/detail/plyInput.cpp formats/detail/plyValue.cpp formats/detail/niBufferedFile.cpp ;;
-    stl) echo formats/niStlFile.cpp formats/niVertexWeld.cpp ;;
-    obj) echo formats/niObjFile.cpp formats/niObjParser.cpp ;;
-    mtl) echo formats/niMtlFile.cpp ;;
-    vrml) echo formats/niVrmlConvert.cpp formats/niVrmlFile.cpp formats/niVrmlInput.cpp formats/niVrmlParser.cpp ;;
+    stl) echo formats/niStlFile.cpp formats/detail/niVertexWeld.cpp ;;
+    obj) echo formats/niObjFile.cpp formats/detail/niObjParser.cpp ;;
+    mtl) echo formats/detail/niMtlFile.cpp ;;
+    vrml) echo formats/detail/niVrmlConvert.cpp formats/niVrmlFile.cpp formats/detail/niVrmlInput.cpp formats/detail/niVrmlParser.cpp ;;
     bmp) echo image/niBMPFile.cpp ;;
     png) echo image/niPNGFile.cpp ;;
     jpeg) echo image/niJPEGFile.cpp image/niJPEGDecoder.cpp image/niJPEGHuffmanDecoder.cpp image/niJPEGProgressiveScan.cpp \

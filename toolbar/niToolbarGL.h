@@ -86,7 +86,6 @@ class niToolbarGL : public iViewToolbar, public wxEvtHandler
     void requestRedraw();
     bool isRedrawPending() const { return redrawPending; }
 
-    void setShown(bool value) { shown = value; }
     // A press on an element was handled and its release is still owed.
     bool isPressed() const { return pressed; }
     bool isStereo() const;

@@ -68,9 +68,7 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
     bool pointUnderCursor(int x, int y, niTypes::niPoint3<float>& point) override;
     void drawFeedback() override;
 
-    void setMethod(int value) { method = value; }
     float getBrushRadius() const { return brushRadius; }
-    void setBrushRadius(float radius) { brushRadius = radius; }
     bool isPainting() const { return painting; }
     int getOverlayElementId() const { return overlay.getElementId(); }
 

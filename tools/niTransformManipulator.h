@@ -59,9 +59,6 @@ class niTransformManipulator : public iManipulator, public iMenu
     const std::wstring& getTypedText() const { return typed; }
     // Where the gizmo sits: the view's rotation centre, or the tool's own centre.
     niTypes::niPoint3<float> getCentre() const;
-    void setUseRotationCentre(bool use) { useRotationCentre = use; }
-    void setOwnCentre(const niTypes::niPoint3<float>& centre) { ownCentre = centre; }
-    void setFullRedraw(bool full) { fullRedraw = full; }
 
     // Pixels per model unit at p in the view.
     double pixelScale(const niTypes::niPoint3<float>& p) const;

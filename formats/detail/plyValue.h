@@ -43,10 +43,6 @@ struct plyValue
     int toBytes(unsigned char* bytes) const;
 
     bool isFloating() const { return type == plyType::Float || type == plyType::Double; }
-    bool isUnsigned() const
-    {
-        return type == plyType::UChar || type == plyType::UShort || type == plyType::UInt;
-    }
 
     float asFloat() const;
     // Integers as they are, floating values truncated toward zero.

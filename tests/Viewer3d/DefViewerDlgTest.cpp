@@ -8,6 +8,7 @@
 #include "tests/Viewer3d/ModalDriver.h"
 #include "tests/Viewer3d/RuntimeFolder.h"
 #include "tests/platform/ConfigSandbox.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -37,32 +38,26 @@ class DesktopFolders
   public:
     DesktopFolders()
     {
-        std::string pattern = (fs::temp_directory_path() / "orvane-desktop-XXXXXX").string();
-        m_root = mkdtemp(pattern.data());
-        setenv("HOME", (m_root / "home").c_str(), 1);
+        setenv("HOME", (root() / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", applications().parent_path().c_str(), 1);
-        setenv("XDG_DATA_DIRS", (m_root / "system").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (root() / "system").c_str(), 1);
         setenv("XDG_CONFIG_HOME", config().c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (m_root / "system-config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (root() / "system-config").c_str(), 1);
         setenv("XDG_CURRENT_DESKTOP", "Test", 1);
         fs::create_directories(applications());
         fs::create_directories(config());
     }
 
-    ~DesktopFolders()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
-    fs::path applications() const { return m_root / "data/applications"; }
-    fs::path config() const { return m_root / "config"; }
+    fs::path applications() const { return root() / "data/applications"; }
+    fs::path config() const { return root() / "config"; }
     fs::path mimeapps() const { return config() / "mimeapps.list"; }
     // The user's list for the current desktop only, which comes first.
     fs::path desktopMimeapps() const { return config() / "test-mimeapps.list"; }
 
   private:
-    fs::path m_root;
+    const fs::path& root() const { return m_folder.path(); }
+
+    OrvaneTests::ScratchFolder m_folder{"orvane-desktop"};
 };
 
 const DesktopFolders desktop;

@@ -1,4 +1,5 @@
 #include "tests/Viewer3d/RuntimeFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,6 @@ class DesktopInstallTest : public testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orvane-install-XXXXXX").string();
-        prefix = mkdtemp(pattern.data());
         const fs::path build = fs::path(OrvaneTests::runtimeFolder()).parent_path();
         const std::string command = "cmake --install \"" + build.string() + "\" --prefix \"" +
                                     prefix.string() + "\" > \"" + (prefix / "install.log").string() +
@@ -36,9 +35,8 @@ class DesktopInstallTest : public testing::Test
         ASSERT_EQ(std::system(command.c_str()), 0) << readText(prefix / "install.log");
     }
 
-    void TearDown() override { fs::remove_all(prefix); }
-
-    fs::path prefix;
+    OrvaneTests::ScratchFolder folder{"orvane-install"};
+    const fs::path& prefix = folder.path();
 };
 
 TEST_F(DesktopInstallTest, ProgramMenuEntryIconAndSurfaceTypesAreInstalled)

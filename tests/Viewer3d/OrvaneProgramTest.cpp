@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 using OrvaneTests::awaitListening;
+using OrvaneTests::awaitSteadyPicture;
 using OrvaneTests::awaitWindows;
 using OrvaneTests::boxFile;
 using OrvaneTests::commandOutput;
@@ -77,10 +77,12 @@ TEST_F(OrvaneProgramTest, UnsupportedLanguageShowsTheErrorInsteadOfTheWindow)
     EXPECT_TRUE(windowsOf(program.pid(), "Orvane beta for Windows").empty());
 }
 
-// A digest of the window's pixels as the X server has them.
-std::string windowPixels(const std::string& window)
+// The window's pixels as the X server has them, read through a file; empty when none could be read.
+std::string windowPixels(const std::string& window, const std::filesystem::path& file)
 {
-    return commandOutput("import -window " + window + " -depth 8 rgb:- 2>/dev/null | md5sum");
+    std::filesystem::remove(file);
+    std::system(("import -window " + window + " -depth 8 rgb:'" + file.string() + "' 2>/dev/null").c_str());
+    return ConfigSandbox::readFile(file);
 }
 
 TEST_F(OrvaneProgramTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds)
@@ -94,19 +96,17 @@ TEST_F(OrvaneProgramTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds)
     ASSERT_EQ(lstat(socket.c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::string before = windowPixels(windows[0]);
+    const auto pixels = [&] { return windowPixels(windows[0], sandbox.root() / "window.rgb"); };
+    std::string before;
+    ASSERT_TRUE(awaitSteadyPicture(pixels, before));
 
     Program second({boxFile(sandbox.root())});
     EXPECT_EQ(second.awaitExit(20000), 0);
     EXPECT_TRUE(first.running());
-    bool changed = false;
-    for (int i = 0; i < 100 && !changed; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const std::string now = windowPixels(windows[0]);
-        changed = !now.empty() && now.size() == before.size() && now != before;
-    }
-    EXPECT_TRUE(changed);
+    std::string after;
+    EXPECT_TRUE(awaitSteadyPicture(pixels, after, [&before](const std::string& shown) {
+        return shown.size() == before.size() && shown != before;
+    })) << "the window never showed the handed-over surface";
 }
 
 TEST_F(OrvaneProgramTest, ASocketLeftByACrashIsReplaced)

@@ -1,67 +1,45 @@
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
-#include "tests/Viewer3d/RuntimeFolder.h"
+#include "tests/Viewer3d/RunningProgram.h"
 #include "tests/platform/ConfigSandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <spawn.h>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 using OrvaneTests::ConfigSandbox;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string firstLineOf(const std::string& command)
+// The real program started with arguments on the test's display; the screen's picture, as raw
+// RGB samples, once the program has drawn and the picture has settled (to one unlike `other`
+// when that is given). The display has no window manager: the main window is the only one on it.
+std::string screenshotOfProgram(const std::vector<std::string>& arguments, const fs::path& picture,
+                                const std::string& other = {})
 {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (fgets(buffer, sizeof buffer, pipe))
-            output = buffer;
-        pclose(pipe);
-    }
-    while (!output.empty() && output.back() == '\n')
-        output.pop_back();
-    return output;
-}
-
-// The real program started with arguments on the test's display; the screen's picture once the
-// program has drawn, as raw RGB samples. The display has no window manager: the main window is
-// the only one on it.
-std::string screenshotOfProgram(const std::vector<std::string>& arguments, const fs::path& picture)
-{
-    std::string path = OrvaneTests::runtimeFolder() + "/Orvane";
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv{path.data()};
-    for (std::string& argument : copies)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    OrvaneTests::Program program(arguments);
+    if (OrvaneTests::awaitWindows(program.pid(), "Orvane beta for Windows").empty()) {
+        ADD_FAILURE() << "the program showed no window";
         return {};
-    std::string window;
-    for (int i = 0; i < 300 && window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = firstLineOf("xdotool search --name '^Orvane beta for Windows$' 2>/dev/null");
     }
-    // The view draws progressively after the window appears.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    if (!window.empty())
-        std::system(("import -window root -depth 8 rgb:" + picture.string() + " 2>/dev/null").c_str());
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return ConfigSandbox::readFile(picture);
+    const auto screen = [&picture] {
+        fs::remove(picture);
+        std::system(("import -window root -depth 8 rgb:'" + picture.string() + "' 2>/dev/null").c_str());
+        return ConfigSandbox::readFile(picture);
+    };
+    // The view draws progressively after the window appears: a second without a change ends it.
+    std::string shown;
+    EXPECT_TRUE(OrvaneTests::awaitSteadyPicture(
+        screen, shown, [&other](const std::string& seen) { return other.empty() || seen != other; },
+        std::chrono::seconds(30), std::chrono::seconds(1)));
+    program.stop(SIGTERM);
+    return shown;
 }
 
 TEST(OrvaneStartFilesTest, FilesNamedAtStartShowInTheView)
@@ -77,8 +55,9 @@ TEST(OrvaneStartFilesTest, FilesNamedAtStartShowInTheView)
     }
 
     const std::string empty = screenshotOfProgram({}, sandbox.root() / "empty.rgb");
-    const std::string loaded = screenshotOfProgram(
-        {files[0], (sandbox.root() / "missing.obj").string(), files[1]}, sandbox.root() / "loaded.rgb");
+    const std::string loaded =
+        screenshotOfProgram({files[0], (sandbox.root() / "missing.obj").string(), files[1]},
+                            sandbox.root() / "loaded.rgb", empty);
     ASSERT_FALSE(empty.empty());
     ASSERT_EQ(loaded.size(), empty.size());
     std::size_t changed = 0;

@@ -8,6 +8,7 @@
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/LogCatcher.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niViewTools.h"
 #include "view/niFrameBufferObject.h"
@@ -58,8 +59,6 @@ class RegisterWindowTest : public testing::Test
   protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("orvane-surflist-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
         frame = new wxFrame(nullptr, wxID_ANY, "Surface list test", wxDefaultPosition, wxSize(900, 500));
         host = new niControls::niRenderWindowFrame(frame);
         panel = new RegisterWindow(frame, settings, *host);
@@ -77,7 +76,6 @@ class RegisterWindowTest : public testing::Test
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
-        fs::remove_all(folder);
     }
 
     wxString surfaceFile(int k, const std::string& extension = "ply")
@@ -125,7 +123,8 @@ class RegisterWindowTest : public testing::Test
         return {image.GetRed(5, 5), image.GetGreen(5, 5), image.GetBlue(5, 5)};
     }
 
-    fs::path folder;
+    OrvaneTests::ScratchFolder scratch{"orvane-surflist"};
+    const fs::path& folder = scratch.path();
     SettingsRecord settings;
     wxFrame* frame = nullptr;
     niControls::niRenderWindowFrame* host = nullptr;

@@ -5,6 +5,7 @@
 
 #include "tests/Viewer3d/RuntimeFolder.h"
 #include "tests/platform/ConfigSandbox.h"
+#include "tests/support/Polling.h"
 
 #include <chrono>
 #include <csignal>
@@ -17,7 +18,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -52,11 +52,13 @@ inline std::vector<std::string> windowsOf(pid_t pid, const std::string& name)
 // The same, waiting a while for the first to appear.
 inline std::vector<std::string> awaitWindows(pid_t pid, const std::string& name)
 {
-    std::vector<std::string> ids = windowsOf(pid, name);
-    for (int i = 0; i < 300 && ids.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ids = windowsOf(pid, name);
-    }
+    std::vector<std::string> ids;
+    pollUntil(
+        [&] {
+            ids = windowsOf(pid, name);
+            return !ids.empty();
+        },
+        std::chrono::seconds(30));
     return ids;
 }
 
@@ -104,15 +106,12 @@ class Program
     // it still runs or was killed.
     int awaitExit(int ms)
     {
-        for (int waited = 0; m_pid > 0 && waited <= ms; waited += 50) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
+        int status = 0;
+        if (m_pid <= 0 || !pollUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; },
+                                     std::chrono::milliseconds(ms), std::chrono::milliseconds(50)))
+            return -1;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
   private:
@@ -144,15 +143,14 @@ inline bool awaitListening(const std::filesystem::path& socket)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    for (int i = 0; i < 100; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool answered = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        close(fd);
-        if (answered)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return pollUntil(
+        [&address] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool answered = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+            return answered;
+        },
+        std::chrono::seconds(10));
 }
 
 } // namespace OrvaneTests

@@ -4,6 +4,7 @@
 
 #include "tests/Viewer3d/RunningProgram.h"
 #include "tests/platform/ConfigSandbox.h"
+#include "tests/support/Polling.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,13 @@ using OrvaneTests::awaitWindows;
 using OrvaneTests::boxFile;
 using OrvaneTests::commandOutput;
 using OrvaneTests::ConfigSandbox;
+using OrvaneTests::pollUntil;
 using OrvaneTests::Program;
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kTitle = "Orvane beta for Windows";
-
-void wait(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // A window's outer rectangle on the screen, the window manager's frame around it included.
 struct FrameRect
@@ -88,11 +85,13 @@ bool isMaximized(const std::string& window)
 // is as wanted, or the last one seen.
 FrameRect awaitFrame(const std::string& window, const std::function<bool(const FrameRect&)>& wanted)
 {
-    FrameRect frame = frameOf(window);
-    for (int i = 0; i < 50 && !wanted(frame); ++i) {
-        wait(100);
-        frame = frameOf(window);
-    }
+    FrameRect frame;
+    pollUntil(
+        [&] {
+            frame = frameOf(window);
+            return wanted(frame);
+        },
+        std::chrono::seconds(5));
     return frame;
 }
 
@@ -114,11 +113,13 @@ class ManagedDesktop
             std::vector<std::string>{"-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" +
                                                number.string() + "' 2>/dev/null"});
         std::string text;
-        for (int i = 0; i < 100 && text.find('\n') == std::string::npos; ++i) {
-            wait(100);
-            text = ConfigSandbox::readFile(number);
-        }
-        if (text.find('\n') == std::string::npos)
+        const bool numbered = pollUntil(
+            [&] {
+                text = ConfigSandbox::readFile(number);
+                return text.find('\n') != std::string::npos;
+            },
+            std::chrono::seconds(10));
+        if (!numbered)
             return;
         if (const char* old = std::getenv("DISPLAY"))
             previousDisplay = old;
@@ -126,10 +127,9 @@ class ManagedDesktop
         setenv("DISPLAY", (":" + text.substr(0, text.find('\n'))).c_str(), 1);
         manager = std::make_unique<Program>("openbox", std::vector<std::string>{});
         // The window manager announces its desktops once it manages the screen.
-        for (int i = 0; i < 100 && !managed; ++i) {
-            wait(100);
-            managed = std::atoi(commandOutput("xdotool get_num_desktops 2>/dev/null").c_str()) > 0;
-        }
+        managed = pollUntil(
+            [] { return std::atoi(commandOutput("xdotool get_num_desktops 2>/dev/null").c_str()) > 0; },
+            std::chrono::seconds(10));
     }
 
     ~ManagedDesktop()
@@ -224,10 +224,12 @@ class WindowManagerTest : public testing::Test
     double awaitSurfaceShare(const std::string& window, double min)
     {
         double share = 0;
-        for (int i = 0; i < 40 && share < min; ++i) {
-            wait(250);
-            share = surfaceShare(window);
-        }
+        pollUntil(
+            [&] {
+                share = surfaceShare(window);
+                return share >= min;
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(250));
         return share;
     }
 
@@ -265,10 +267,12 @@ TEST_F(WindowManagerTest, AFileNamedAtStartIsFramedAndTheSurfaceListComesAtAUsab
     EXPECT_LT(whiteWidthAtRight(windows[0]), 50);
     commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key alt+l");
     int width = 0;
-    for (int i = 0; i < 20 && width < 180; ++i) {
-        wait(250);
-        width = whiteWidthAtRight(windows[0]);
-    }
+    pollUntil(
+        [&] {
+            width = whiteWidthAtRight(windows[0]);
+            return width >= 180;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(250));
     EXPECT_GE(width, 180);
     EXPECT_LE(width, 320);
 }
@@ -299,9 +303,7 @@ TEST_F(WindowManagerTest, TheWindowComesBackWhereTheUserLeftItAndMaximisedIfItWa
     const FrameRect stored{300, 200, 700, 500};
     const FrameRect screen{0, 0, 1280, 1024};
     const auto maximized = [](const std::string& window) {
-        for (int i = 0; i < 50 && !isMaximized(window); ++i)
-            wait(100);
-        return isMaximized(window);
+        return pollUntil([&window] { return isMaximized(window); }, std::chrono::seconds(5));
     };
 
     FrameRect left;
@@ -346,7 +348,7 @@ TEST_F(WindowManagerTest, TheWindowComesBackWhereTheUserLeftItAndMaximisedIfItWa
             continue;
         }
         // A user restores the window some time after it came, once the toolkit has settled its size.
-        wait(1500);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         commandOutput("wmctrl -i -r " + windows[0] + " -b remove,maximized_vert,maximized_horz");
         const FrameRect restored = awaitFrame(windows[0], left);
         EXPECT_PRED2(near, restored, left);

@@ -1,6 +1,6 @@
 #include "image/niBMPFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 using niTypes::niImage;
+using OrvaneTests::ScratchFolder;
 
 namespace {
 
@@ -85,7 +86,7 @@ std::vector<unsigned char> eightBitFile(int width, int height, const std::vector
 class BMPFile : public ::testing::Test
 {
   protected:
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 } // namespace
@@ -93,7 +94,7 @@ class BMPFile : public ::testing::Test
 TEST_F(BMPFile, ColourRowsArePaddedToFourBytes)
 {
     const niImage<unsigned char> image = pattern(3, 2, 3);
-    ASSERT_TRUE(niTypes::saveBMP(image, folder.file("c.bmp").string()));
+    ASSERT_TRUE(niTypes::saveBMP(image, folder.file("c.bmp")));
     const std::vector<unsigned char> bytes = fileBytes(folder.file("c.bmp"));
     ASSERT_EQ(54u + 12 * 2, bytes.size());
     EXPECT_EQ(54u, word(bytes, 10));

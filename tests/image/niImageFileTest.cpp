@@ -4,10 +4,10 @@
 #include "image/niPNGFile.h"
 
 #include "SyntheticPicture.h"
-#include "TempFolder.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/FolderEntries.h"
 #include "tests/platform/ReadOnlyFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,16 @@
 #include <iterator>
 
 using niTypes::niImage;
+using OrvaneTests::ScratchFolder;
 
 TEST(niImageFile, ChoosesTheLoaderByExtension)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const niImage<unsigned char> picture = syntheticPicture(20, 10);
     ASSERT_TRUE(niTypes::saveBMP(picture, folder.wide("a.BMP")));
     ASSERT_TRUE(niTypes::savePNG(picture, folder.wide("b.Png")));
     ASSERT_TRUE(niTypes::saveJPEG(picture, folder.wide("c.JPG"), 90));
-    ASSERT_TRUE(niTypes::saveJPEG(picture, folder.file("d.jpeg").string(), 90));
+    ASSERT_TRUE(niTypes::saveJPEG(picture, folder.file("d.jpeg"), 90));
     ASSERT_TRUE(niTypes::saveJPEG(picture, folder.wide("e"), 90));
     ASSERT_TRUE(niTypes::saveJPEG(picture, folder.wide("f.png"), 90));
 
@@ -47,7 +48,7 @@ TEST(niImageFile, ChoosesTheLoaderByExtension)
 
 TEST(niImageFile, JPEGFilesFailWhereTheyCannotBeWrittenOrRead)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     EXPECT_FALSE(niTypes::saveJPEG(syntheticPicture(4, 4), folder.wide("no/such/folder.jpg"), 90));
     EXPECT_FALSE(niTypes::saveJPEG(niImage<unsigned char>(4, 4, 4, -1), folder.wide("four.jpg"), 90));
     EXPECT_FALSE(std::filesystem::exists(folder.file("four.jpg")));
@@ -81,8 +82,8 @@ TEST(niImageFile, FailedSavesKeepTheEarlierFileAndLeaveNothingBehind)
     };
     for (bool fullDisk : {true, false}) {
         for (const auto& writer : writers) {
-            TempFolder folder;
-            const auto path = folder.file(writer.name);
+            ScratchFolder folder;
+            const std::filesystem::path path = folder.file(writer.name);
             std::ofstream(path, std::ios::binary) << "earlier";
             const auto before = OrvaneTests::folderEntries(path.parent_path());
             if (fullDisk) {

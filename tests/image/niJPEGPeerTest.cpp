@@ -5,7 +5,7 @@
 #include "image/niJPEGFile.h"
 
 #include "SyntheticPicture.h"
-#include "TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include <vector>
 
 using niTypes::niImage;
+using OrvaneTests::ScratchFolder;
 
 namespace {
 
@@ -106,14 +107,14 @@ class JPEGPeer : public ::testing::Test
     void usePicture(int pictureWidth, int pictureHeight)
     {
         picture = syntheticPicture(pictureWidth, pictureHeight);
-        ASSERT_TRUE(writePPM(picture, folder.file("source.ppm").string()));
+        ASSERT_TRUE(writePPM(picture, folder.file("source.ppm")));
     }
 
     // Runs cjpeg with the options on the source picture and returns the file's bytes.
     Bytes cjpeg(const std::string& options)
     {
-        run("cjpeg " + options + " -outfile '" + folder.file("peer.jpg").string() + "' '" +
-            folder.file("source.ppm").string() + "'");
+        run("cjpeg " + options + " -outfile '" + folder.file("peer.jpg") + "' '" + folder.file("source.ppm") +
+            "'");
         return readBytes(folder.file("peer.jpg"));
     }
 
@@ -121,10 +122,9 @@ class JPEGPeer : public ::testing::Test
     niImage<unsigned char> djpeg(const Bytes& bytes)
     {
         writeBytes(folder.file("in.jpg"), bytes);
-        run("djpeg -bmp -outfile '" + folder.file("out.bmp").string() + "' '" +
-            folder.file("in.jpg").string() + "'");
+        run("djpeg -bmp -outfile '" + folder.file("out.bmp") + "' '" + folder.file("in.jpg") + "'");
         niImage<unsigned char> decoded;
-        EXPECT_TRUE(niTypes::loadBMP(decoded, folder.file("out.bmp").wstring()));
+        EXPECT_TRUE(niTypes::loadBMP(decoded, folder.wide("out.bmp")));
         return decoded;
     }
 
@@ -146,7 +146,7 @@ class JPEGPeer : public ::testing::Test
 
     static void run(const std::string& command) { ASSERT_EQ(0, std::system(command.c_str())) << command; }
 
-    TempFolder folder;
+    ScratchFolder folder;
     niImage<unsigned char> picture;
 };
 
@@ -199,8 +199,8 @@ TEST_F(JPEGPeer, DecodesOneScanPerComponent)
 {
     std::ofstream(folder.file("scans.txt")) << "0;\n1;\n2;\n";
     for (const char* layout : {"-sample 2x2", "-sample 2x1", "-sample 1x1"}) {
-        const std::string options = std::string(layout) + " -restart 2 -quality 80 -scans '" +
-                                    folder.file("scans.txt").string() + "'";
+        const std::string options =
+            std::string(layout) + " -restart 2 -quality 80 -scans '" + folder.file("scans.txt") + "'";
         const Bytes bytes = cjpeg(options);
         niImage<unsigned char> ours;
         ASSERT_TRUE(niTypes::decodeJPEG(ours, bytes.data(), bytes.size())) << options;
@@ -239,9 +239,9 @@ TEST_F(JPEGPeer, DecodesOtherProgressions)
         usePicture(size.first, size.second);
         for (const char* layout : {"-sample 2x2", "-sample 1x2", "-sample 1x1"}) {
             expectLikeDjpeg(std::string(layout) + " -restart 2B -quality 90 -scans '" +
-                            folder.file("colour.txt").string() + "'");
+                            folder.file("colour.txt") + "'");
         }
-        expectLikeDjpeg("-grayscale -quality 70 -scans '" + folder.file("grey.txt").string() + "'");
+        expectLikeDjpeg("-grayscale -quality 70 -scans '" + folder.file("grey.txt") + "'");
     }
 }
 
@@ -252,11 +252,11 @@ TEST_F(JPEGPeer, FlatProgressivePicturesAreNotTakenForShortData)
     // sequential file can hold.
     niImage<unsigned char> flat(1024, 1024, 3, -1);
     std::fill(flat.data, flat.data + 1024 * 1024 * 3, 90);
-    ASSERT_TRUE(writePPM(flat, folder.file("source.ppm").string()));
+    ASSERT_TRUE(writePPM(flat, folder.file("source.ppm")));
     std::ofstream(folder.file("grey.txt")) << "0: 0 0 0 0;\n0: 1 63 0 0;\n";
     std::ofstream(folder.file("colour.txt")) << "0 1 2: 0 0 0 0;\n0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n";
     for (const auto& [layout, script] : {std::pair("-grayscale", "grey.txt"), std::pair("", "colour.txt")}) {
-        const std::string options = std::string(layout) + " -scans '" + folder.file(script).string() + "'";
+        const std::string options = std::string(layout) + " -scans '" + folder.file(script) + "'";
         const Bytes bytes = cjpeg(options);
         niImage<unsigned char> ours;
         ASSERT_TRUE(niTypes::decodeJPEG(ours, bytes.data(), bytes.size())) << options << ", " << bytes.size();
@@ -303,7 +303,7 @@ TEST_F(JPEGPeer, EndlesslyRepeatedScansAreRefused)
 {
     usePicture(40, 24);
     std::ofstream(folder.file("scans.txt")) << "0 1 2: 0 0 0 0;\n0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n";
-    const Bytes bytes = cjpeg("-sample 1x1 -quality 80 -scans '" + folder.file("scans.txt").string() + "'");
+    const Bytes bytes = cjpeg("-sample 1x1 -quality 80 -scans '" + folder.file("scans.txt") + "'");
     size_t lastScan = 0;
     for (size_t i = 0; i + 1 < bytes.size(); ++i) {
         if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {

@@ -1,6 +1,6 @@
 #include "image/niPNGFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 using niTypes::niImage;
+using OrvaneTests::ScratchFolder;
 
 namespace {
 
@@ -62,7 +63,7 @@ std::vector<unsigned char> samples(const niImage<unsigned char>& image)
 class PNGFile : public ::testing::Test
 {
   protected:
-    TempFolder folder;
+    ScratchFolder folder;
 
     niImage<unsigned char> load(const PngSpec& spec, int width, std::vector<std::vector<unsigned char>> rows,
                                 bool& loaded)

@@ -4,6 +4,8 @@
 // XDG_CONFIG_DIRS and XDG_RUNTIME_DIR all point into a fresh temporary folder,
 // which goes away with the sandbox together with the old variables coming back.
 
+#include "tests/support/ScratchFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,17 +21,15 @@ class ConfigSandbox
   public:
     ConfigSandbox()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
-        m_root = mkdtemp(pattern.data());
-        std::filesystem::create_directories(m_root / "home/.config");
-        std::filesystem::create_directories(m_root / "etc1");
-        std::filesystem::create_directories(m_root / "etc2");
-        std::filesystem::create_directories(m_root / "run");
-        chmod((m_root / "run").c_str(), 0700);
-        setVariable("HOME", (m_root / "home").string());
+        std::filesystem::create_directories(root() / "home/.config");
+        std::filesystem::create_directories(root() / "etc1");
+        std::filesystem::create_directories(root() / "etc2");
+        std::filesystem::create_directories(root() / "run");
+        chmod((root() / "run").c_str(), 0700);
+        setVariable("HOME", (root() / "home").string());
         setVariable("XDG_CONFIG_HOME", userFolder().string());
         setVariable("XDG_CONFIG_DIRS", machineFolder(0).string() + ":" + machineFolder(1).string());
-        setVariable("XDG_RUNTIME_DIR", (m_root / "run").string());
+        setVariable("XDG_RUNTIME_DIR", (root() / "run").string());
     }
 
     ~ConfigSandbox()
@@ -40,18 +40,16 @@ class ConfigSandbox
             else
                 unsetenv(it->first.c_str());
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
 
     ConfigSandbox(const ConfigSandbox&) = delete;
     ConfigSandbox& operator=(const ConfigSandbox&) = delete;
 
-    const std::filesystem::path& root() const { return m_root; }
-    std::filesystem::path userFolder() const { return m_root / "home/.config"; }
+    const std::filesystem::path& root() const { return m_folder.path(); }
+    std::filesystem::path userFolder() const { return root() / "home/.config"; }
     std::filesystem::path machineFolder(int index) const
     {
-        return m_root / ("etc" + std::to_string(index + 1));
+        return root() / ("etc" + std::to_string(index + 1));
     }
 
     static void writeFile(const std::filesystem::path& path, const std::string& text)
@@ -74,7 +72,7 @@ class ConfigSandbox
         setenv(name.c_str(), value.c_str(), 1);
     }
 
-    std::filesystem::path m_root;
+    ScratchFolder m_folder;
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
 };
 

@@ -1,9 +1,10 @@
 #include "tests/support/ShownGLCanvas.h"
 
+#include "tests/support/EventPump.h"
+
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
-#include <wx/utils.h>
 
 namespace OrvaneTests {
 
@@ -15,10 +16,7 @@ ShownGLCanvas::ShownGLCanvas(const wxString& title, int width, int height)
     glCanvas = new wxGLCanvas(frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(width, height));
     frame->SetClientSize(width, height);
     frame->Show();
-    for (int i = 0; i < 400 && !glCanvas->IsShownOnScreen(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    pumpUntil([this] { return glCanvas->IsShownOnScreen(); }, 2000);
     wxTheApp->Yield(true);
     glContext = std::make_unique<wxGLContext>(glCanvas);
     ready = glContext->IsOK() && glContext->SetCurrent(*glCanvas);

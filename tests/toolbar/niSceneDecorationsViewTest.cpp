@@ -4,10 +4,11 @@
 #include "view/niRenderBaseWindow.h"
 #include "view/niRenderWindow.h"
 
+#include "tests/support/EventPump.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/utils.h>
 
 #include <memory>
 
@@ -30,15 +31,11 @@ class DecoratedViewTest : public testing::Test
             new niRenderBaseWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(kWidth, kHeight), 0, "canvas");
         frame->SetClientSize(kWidth, kHeight);
         frame->Show();
-        for (int i = 0; i < 400 && !canvas->IsShownOnScreen(); ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        ASSERT_TRUE(canvas->IsShownOnScreen());
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
+        ASSERT_TRUE(OrvaneTests::pumpUntil(
+            [this] {
+                return canvas->IsShownOnScreen() && canvas->GetClientSize() == wxSize(kWidth, kHeight);
+            },
+            2000));
         canvas->getRenderWindow().setDecorations(decorations, decorations->getGrid(), decorations->getAxis());
     }
 

@@ -1,6 +1,7 @@
 #include "tools/niEraseManipulator.h"
 #include "TestSurfaces.h"
 #include "formats/niSurfaceFiles.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/toolbar/ToolbarViewFixture.h"
 #include "toolbar/niSceneDecorations.h"
 #include "toolbar/niTBButton.h"
@@ -23,8 +24,6 @@
 #include <optional>
 #include <string>
 #include <tuple>
-
-#include <unistd.h>
 
 using niControls::iManipulator;
 using niControls::iRenderer;
@@ -631,25 +630,9 @@ struct RoundTripCase
 class EraseRoundTrip : public EraserTest, public testing::WithParamInterface<RoundTripCase>
 {
   protected:
-    void SetUp() override
-    {
-        EraserTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("orvane-erase-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder);
-        EraserTest::TearDown();
-    }
+    std::string file(const std::string& stem) const { return folder.file(stem + GetParam().extension); }
 
-    std::string file(const std::string& stem) const
-    {
-        return (folder / (stem + GetParam().extension)).string();
-    }
-
-    std::filesystem::path folder;
+    OrvaneTests::ScratchFolder folder{"orvane-erase"};
 };
 
 } // namespace

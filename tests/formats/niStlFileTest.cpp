@@ -1,7 +1,7 @@
-#include "BigSurface.h"
-#include "ScratchFolder.h"
 #include "formats/niStlFile.h"
+#include "BigSurface.h"
 #include "geometry/niPolySurface.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 using niTypes::niPoint3;
 using niTypes::niPolySurface;
+using OrvaneTests::ScratchFolder;
 
 namespace {
 

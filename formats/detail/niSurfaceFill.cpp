@@ -1,4 +1,4 @@
-#include "formats/niSurfaceFill.h"
+#include "formats/detail/niSurfaceFill.h"
 
 #include "geometry/niPolySurface.h"
 

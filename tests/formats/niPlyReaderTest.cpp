@@ -4,7 +4,7 @@
 #include "image/niPNGFile.h"
 
 #include "PlyBytes.h"
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {

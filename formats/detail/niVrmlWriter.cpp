@@ -1,8 +1,8 @@
-#include "formats/niVrml.h"
+#include "formats/detail/niVrml.h"
 
-#include "formats/niMakerText.h"
-#include "formats/niTextWriter.h"
-#include "formats/niTextureImages.h"
+#include "formats/detail/niMakerText.h"
+#include "formats/detail/niTextWriter.h"
+#include "formats/detail/niTextureImages.h"
 #include "geometry/niPolySurface.h"
 
 #include <algorithm>

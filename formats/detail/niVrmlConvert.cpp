@@ -1,10 +1,10 @@
-#include "formats/niVrml.h"
+#include "formats/detail/niVrml.h"
 
 #include "formats/detail/niBufferedFile.h"
+#include "formats/detail/niPathText.h"
+#include "formats/detail/niSurfaceFill.h"
+#include "formats/detail/niTextureImages.h"
 #include "formats/niLoadWarnings.h"
-#include "formats/niPathText.h"
-#include "formats/niSurfaceFill.h"
-#include "formats/niTextureImages.h"
 #include "geometry/niPolySurface.h"
 
 #include <filesystem>

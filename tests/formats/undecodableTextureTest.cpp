@@ -1,7 +1,7 @@
-#include "ScratchFolder.h"
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {

@@ -1,11 +1,11 @@
-#include "formats/niMakerText.h"
+#include "formats/detail/niMakerText.h"
 #include "formats/niPlyFile.h"
 #include "geometry/niPolySurface.h"
 #include "image/niBMPFile.h"
 #include "image/niJPEGFile.h"
 #include "image/niPNGFile.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/niTextWriter.h"
+#include "formats/detail/niTextWriter.h"
 
 #include "formats/detail/niNumberText.h"
 

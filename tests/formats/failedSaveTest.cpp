@@ -1,4 +1,3 @@
-#include "ScratchFolder.h"
 #include "formats/niObjFile.h"
 #include "formats/niPlyFile.h"
 #include "formats/niStlFile.h"
@@ -7,6 +6,7 @@
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/FolderEntries.h"
 #include "tests/platform/ReadOnlyFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 using OrvaneTests::folderEntries;
 

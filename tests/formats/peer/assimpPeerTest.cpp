@@ -5,7 +5,7 @@
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 
-#include "../ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {

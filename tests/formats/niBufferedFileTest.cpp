@@ -1,11 +1,12 @@
 #include "formats/detail/niBufferedFile.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {

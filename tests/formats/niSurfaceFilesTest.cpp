@@ -1,9 +1,9 @@
-#include "formats/niLoadWarnings.h"
 #include "formats/niSurfaceFiles.h"
+#include "formats/niLoadWarnings.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <iterator>
 #include <utility>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/niVrmlInput.h"
+#include "formats/detail/niVrmlInput.h"
 
 namespace niTypes {
 

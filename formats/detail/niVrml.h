@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/detail/niFileParser.h"
-#include "formats/niVrmlInput.h"
+#include "formats/detail/niVrmlInput.h"
 #include "geometry/niPoint2.h"
 #include "geometry/niPoint3.h"
 #include "image/niImage.h"

@@ -1,10 +1,10 @@
-#include "formats/niMtlFile.h"
+#include "formats/detail/niMtlFile.h"
 
+#include "formats/detail/niMakerText.h"
 #include "formats/detail/niTextScan.h"
+#include "formats/detail/niTextWriter.h"
+#include "formats/detail/niTextureImages.h"
 #include "formats/niLoadWarnings.h"
-#include "formats/niMakerText.h"
-#include "formats/niTextWriter.h"
-#include "formats/niTextureImages.h"
 
 #include <algorithm>
 #include <filesystem>

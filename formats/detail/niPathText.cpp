@@ -1,4 +1,4 @@
-#include "formats/niPathText.h"
+#include "formats/detail/niPathText.h"
 
 namespace niTypes {
 

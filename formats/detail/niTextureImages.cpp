@@ -1,6 +1,6 @@
-#include "formats/niTextureImages.h"
+#include "formats/detail/niTextureImages.h"
 
-#include "formats/niPathText.h"
+#include "formats/detail/niPathText.h"
 #include "image/niImageFile.h"
 #include "image/niPNGFile.h"
 

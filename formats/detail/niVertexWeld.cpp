@@ -1,4 +1,4 @@
-#include "formats/niVertexWeld.h"
+#include "formats/detail/niVertexWeld.h"
 
 #include "geometry/niHugePages.h"
 

@@ -1,5 +1,5 @@
-#include "formats/detail/fixed_dot_separator_facet.h"
 #include "formats/detail/niNumberText.h"
+#include "formats/detail/fixed_dot_separator_facet.h"
 
 #include <gtest/gtest.h>
 

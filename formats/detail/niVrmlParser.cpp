@@ -1,4 +1,4 @@
-#include "formats/niVrml.h"
+#include "formats/detail/niVrml.h"
 
 #include "formats/detail/fixed_dot_separator_facet.h"
 #include "formats/detail/niFailWith.h"

@@ -6,7 +6,7 @@
 #include "formats/niStlFile.h"
 #include "geometry/niPolySurface.h"
 
-#include "../ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
@@ -20,6 +20,7 @@
 #include <set>
 #include <tuple>
 
+using OrvaneTests::ScratchFolder;
 using namespace niTypes;
 
 namespace {

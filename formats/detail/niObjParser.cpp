@@ -1,4 +1,4 @@
-#include "formats/niObjParser.h"
+#include "formats/detail/niObjParser.h"
 
 #include "formats/detail/niBufferedFile.h"
 #include "formats/detail/niTextScan.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/niSurfaceFill.h"
+#include "formats/detail/niSurfaceFill.h"
 #include "geometry/niPoint2.h"
 
 #include <string>

@@ -1,10 +1,10 @@
-#include "BigSurface.h"
-#include "ScratchFolder.h"
-#include "formats/niLoadWarnings.h"
-#include "formats/niVrml.h"
 #include "formats/niVrmlFile.h"
+#include "BigSurface.h"
+#include "formats/detail/niVrml.h"
+#include "formats/niLoadWarnings.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ using niTypes::niImage;
 using niTypes::niPoint2;
 using niTypes::niPoint3;
 using niTypes::niPolySurface;
+using OrvaneTests::ScratchFolder;
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "formats/niPlyTextureImages.h"
+#include "formats/detail/niPlyTextureImages.h"
 
+#include "formats/detail/niTextureImages.h"
 #include "formats/niLoadWarnings.h"
-#include "formats/niTextureImages.h"
 #include "geometry/niTextureSurface.h"
 #include "image/niImageFile.h"
 #include "image/niPNGFile.h"

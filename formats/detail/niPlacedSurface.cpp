@@ -1,4 +1,4 @@
-#include "formats/niPlacedSurface.h"
+#include "formats/detail/niPlacedSurface.h"
 
 #include "geometry/niPolySurface.h"
 

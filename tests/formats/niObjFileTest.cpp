@@ -1,9 +1,9 @@
-#include "BigSurface.h"
-#include "ScratchFolder.h"
 #include "formats/niObjFile.h"
+#include "BigSurface.h"
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "image/niPNGFile.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ using niTypes::niImage;
 using niTypes::niPoint2;
 using niTypes::niPoint3;
 using niTypes::niPolySurface;
+using OrvaneTests::ScratchFolder;
 
 namespace {
 
