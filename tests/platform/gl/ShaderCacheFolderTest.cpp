@@ -1,6 +1,7 @@
 #include "platform/gl/ShaderCacheFolder.h"
 
 #include "../ReadOnlyFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,6 @@ class ShaderCacheFolder : public ::testing::Test
   protected:
     ShaderCacheFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "orvane-test-XXXXXX").string();
-        root = mkdtemp(pattern.data());
         for (const char* name : kVariables) {
             const char* old = std::getenv(name);
             saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -45,8 +44,6 @@ class ShaderCacheFolder : public ::testing::Test
             else
                 unsetenv(name.c_str());
         }
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     static std::string variable(const char* name)
@@ -64,7 +61,8 @@ class ShaderCacheFolder : public ::testing::Test
         "XDG_CACHE_HOME",         "XDG_RUNTIME_DIR",     "TMPDIR",
         "MESA_SHADER_CACHE_DIR",  "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
         "MESA_GLSL_CACHE_DISABLE"};
-    fs::path root;
+    OrvaneTests::ScratchFolder scratch;
+    const fs::path root = scratch.path();
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
