@@ -231,6 +231,8 @@ class PerspectiveFit
         const double p0 = p[0], p1 = p[1], p2 = p[2], p3 = p[3], p4 = p[4], p5 = p[5], p6 = p[6], p7 = p[7];
         const double p8 = p[8], p9 = p[9], p10 = p[10], p11 = p[11];
         const double p12 = p[12], p13 = p[13], p14 = p[14], p15 = p[15];
+        // The eye arrays hold the vertices in double first: that conversion of three-float
+        // records stays scalar, and the loop after it vectorises.
         for (std::size_t k = 0; k < count; ++k) {
             block.eyeX[k] = vertices[k].x;
             block.eyeY[k] = vertices[k].y;
