@@ -181,9 +181,12 @@ void vertexNormalsPart(const std::vector<niPoint3<float>>& vertices,
 }
 
 // Vertex normals as normalsPass makes them, by two threads that each sum the normals of one half
-// of the vertices.
-void splitVertexNormals(const std::vector<niPoint3<float>>& vertices,
-                        const std::vector<niPoint3<int>>& triangles, niPoint3<float>* normals)
+// of the vertices. Kept out of line: the compiler takes calls to the cloned normalsPass not to
+// throw, so the function that calls it (buildNormalsAndAreas) must have no exception handler of
+// its own, such as the threads' here, or an invalid index would end the program.
+[[gnu::noinline]] void splitVertexNormals(const std::vector<niPoint3<float>>& vertices,
+                                          const std::vector<niPoint3<int>>& triangles,
+                                          niPoint3<float>* normals)
 {
     splitInTwo(vertices.size(), [&](std::size_t first, std::size_t last, int part) {
         vertexNormalsPart(vertices, triangles, normals, static_cast<int>(first), static_cast<int>(last),
