@@ -5,8 +5,10 @@
 #include "geometry/niCheckedIndex.h"
 #include "geometry/niHugePages.h"
 #include "geometry/niRelease.h"
+#include "geometry/niSplitInTwo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 // Hot loops that gain from wider vectors are compiled twice, for AVX2 and for the baseline
@@ -47,6 +49,8 @@ float cornerAngle(float dotProduct, float lengths)
 }
 
 constexpr std::size_t kBlockSize = 256;
+// A surface of at least this many triangles has its vertex normals summed by two threads.
+constexpr std::size_t kSplitNormalsTriangles = 1 << 16;
 
 // Cross products, areas and unit normals of up to kBlockSize triangles, one array per component.
 struct TriangleBlock
@@ -86,6 +90,19 @@ struct TriangleBlock
             out[k] = {x[k], y[k], z[k]};
     }
 
+    // Adds each triangle's unit normal to the normals of those of its corners in [first, last).
+    void addToCornersIn(const niPoint3<int>* tris, std::size_t count, niPoint3<float>* normals, int first,
+                        int last) const
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            const niPoint3<float> n(x[k], y[k], z[k]);
+            for (int corner : {tris[k].x, tris[k].y, tris[k].z}) {
+                if (corner >= first && corner < last)
+                    normals[corner] += n;
+            }
+        }
+    }
+
     // Adds each triangle's unit normal to the normals of its three corners (checked by the gather).
     void addToCorners(const niPoint3<int>* tris, std::size_t count, niPoint3<float>* normals) const
     {
@@ -122,6 +139,59 @@ NI_VECTOR_CLONES void normalsPass(const std::vector<niPoint3<float>>& vertices,
     if (vertexNormals)
         for (auto& n : *vertexNormals)
             normalize(n);
+}
+
+// The vertex normals of the vertices in [first, last) (zero on entry), from the triangles with a
+// corner among them, taken in triangle order: each sum has the terms of normalsPass in the same
+// order, so the normals have the same bits. With checkAll, a triangle with a corner outside
+// the vertex array is gathered as well, so that it fails as in normalsPass. Not compiled in
+// clones: the call through a clone's dispatcher is taken not to throw, and the exception would
+// end the program instead of reaching the thread's handler.
+void vertexNormalsPart(const std::vector<niPoint3<float>>& vertices,
+                       const std::vector<niPoint3<int>>& triangles, niPoint3<float>* normals, int first,
+                       int last, bool checkAll)
+{
+    const long long vertexCount = static_cast<long long>(vertices.size());
+    const auto takes = [&](const niPoint3<int>& tri) {
+        for (int corner : {tri.x, tri.y, tri.z}) {
+            if ((corner >= first && corner < last) || (checkAll && (corner < 0 || corner >= vertexCount)))
+                return true;
+        }
+        return false;
+    };
+    TriangleBlock block;
+    niPoint3<int> taken[kBlockSize];
+    std::size_t count = 0;
+    const auto flush = [&] {
+        block.gatherCrossProducts(vertices, taken, count);
+        block.makeUnit(count);
+        block.addToCornersIn(taken, count, normals, first, last);
+        count = 0;
+    };
+    for (const niPoint3<int>& tri : triangles) {
+        if (!takes(tri))
+            continue;
+        taken[count++] = tri;
+        if (count == kBlockSize)
+            flush();
+    }
+    flush();
+    for (int v = first; v < last; ++v)
+        normalize(normals[v]);
+}
+
+// Vertex normals as normalsPass makes them, by two threads that each sum the normals of one half
+// of the vertices. Kept out of line: the compiler takes calls to the cloned normalsPass not to
+// throw, so the function that calls it (buildNormalsAndAreas) must have no exception handler of
+// its own, such as the threads' here, or an invalid index would end the program.
+[[gnu::noinline]] void splitVertexNormals(const std::vector<niPoint3<float>>& vertices,
+                                          const std::vector<niPoint3<int>>& triangles,
+                                          niPoint3<float>* normals)
+{
+    splitInTwo(vertices.size(), [&](std::size_t first, std::size_t last, int part) {
+        vertexNormalsPart(vertices, triangles, normals, static_cast<int>(first), static_cast<int>(last),
+                          part == 0);
+    });
 }
 
 } // namespace
@@ -194,6 +264,13 @@ void niNormalsSurface::buildNormalsAndAreas(bool vertexNormals, bool triangleNor
         resizeHugePages(m_triangleNormals, triangleCount);
     if (areas)
         resizeHugePages(m_triangleAreas, triangleCount);
+    // Vertex normals alone, as a view needs them for a newly opened surface, are summed by two
+    // threads on a large surface whose vertex indices fit the threads' int ranges.
+    if (vertexNormals && !triangleNormals && !areas && triangleCount >= kSplitNormalsTriangles &&
+        vertices().size() <= static_cast<std::size_t>(INT_MAX)) {
+        splitVertexNormals(vertices(), triangles(), m_vertexNormals.data());
+        return;
+    }
     normalsPass(vertices(), triangles(), vertexNormals ? &m_vertexNormals : nullptr,
                 triangleNormals ? m_triangleNormals.data() : nullptr,
                 areas ? m_triangleAreas.data() : nullptr);

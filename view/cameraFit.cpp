@@ -1,6 +1,7 @@
 #include "view/cameraFit.h"
 
 #include "geometry/niBox3f.h"
+#include "geometry/niSplitInTwo.h"
 #include "geometry/niSurface.h"
 #include "view/glMatrices.h"
 #include "view/iRenderer.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int kMaxFitPasses = 20;
 // A pass whose three moves add up to less than this ends the perspective fit (world units).
 constexpr double kFitSettled = 5.0;
+// A surface of at least this many vertices is searched for its extremes by two threads.
+constexpr std::size_t kSplitSearchVertices = 1 << 16;
 
 struct Vector4
 {
@@ -51,6 +54,67 @@ struct FitVertex
     double windowY;
 };
 
+// The eye coordinates and window positions of a block of vertices, one array per component.
+struct ProjectedBlock
+{
+    static constexpr std::size_t kSize = 256;
+    double eyeX[kSize], eyeY[kSize], eyeZ[kSize], windowX[kSize], windowY[kSize];
+    // Zero when the normalised device coordinates are finite, NaN when not: a double rather than
+    // a flag, so that the projection loop has one element size and vectorises.
+    double finite[kSize];
+};
+
+// The vertices that bound a run of vertices in the window and in depth: of equal ones, the first.
+struct ExtremeVertices
+{
+    bool any = false;
+    FitVertex left{}, right{}, top{}, bottom{}, farthest{}, nearest{};
+
+    void add(const FitVertex& vertex)
+    {
+        if (!any) {
+            left = right = top = bottom = farthest = nearest = vertex;
+            any = true;
+        }
+        if (vertex.windowX < left.windowX)
+            left = vertex;
+        if (vertex.windowX > right.windowX)
+            right = vertex;
+        if (vertex.windowY < top.windowY)
+            top = vertex;
+        if (vertex.windowY > bottom.windowY)
+            bottom = vertex;
+        if (vertex.eye.z < farthest.eye.z)
+            farthest = vertex;
+        if (vertex.eye.z > nearest.eye.z)
+            nearest = vertex;
+    }
+
+    // Takes in the extremes of the run that follows this one. A later vertex wins only when it
+    // is strictly beyond, as it does when the vertices are added one by one.
+    void append(const ExtremeVertices& later)
+    {
+        if (!later.any)
+            return;
+        if (!any) {
+            *this = later;
+            return;
+        }
+        if (later.left.windowX < left.windowX)
+            left = later.left;
+        if (later.right.windowX > right.windowX)
+            right = later.right;
+        if (later.top.windowY < top.windowY)
+            top = later.top;
+        if (later.bottom.windowY > bottom.windowY)
+            bottom = later.bottom;
+        if (later.farthest.eye.z < farthest.eye.z)
+            farthest = later.farthest;
+        if (later.nearest.eye.z > nearest.eye.z)
+            nearest = later.nearest;
+    }
+};
+
 // The six vertices that bound the scene in the window and in depth.
 struct Extremes
 {
@@ -76,36 +140,43 @@ class PerspectiveFit
     }
 
     // Finds the extremes of the vertices under the current model-view; false when none is finite.
+    // A large surface is searched in two halves at once; their extremes are combined so that the
+    // result is the one a single pass in vertex order finds.
     bool findExtremes(const std::vector<std::shared_ptr<iRenderer>>& surfaces)
     {
-        bool found = false;
-        FitVertex left{}, right{}, top{}, bottom{}, farthest{}, nearest{};
+        ExtremeVertices found;
         for (const auto& renderer : surfaces) {
             const niMatrix4d toEye = modelView * renderer->getTransform();
-            for (const auto& v : renderer->getSurface()->vertices()) {
-                FitVertex vertex;
-                if (!toWindow(toEye, v, vertex))
-                    continue;
-                if (!found) {
-                    left = right = top = bottom = farthest = nearest = vertex;
-                    found = true;
+            const std::vector<niPoint3<float>>& vertices = renderer->getSurface()->vertices();
+            const auto search = [&](std::size_t begin, std::size_t end, ExtremeVertices& part) {
+                ProjectedBlock block;
+                for (std::size_t first = begin; first < end; first += ProjectedBlock::kSize) {
+                    const std::size_t count = std::min(ProjectedBlock::kSize, end - first);
+                    project(toEye, &vertices[first], count, block);
+                    for (std::size_t k = 0; k < count; ++k) {
+                        if (block.finite[k] == 0.0)
+                            part.add({{block.eyeX[k], block.eyeY[k], block.eyeZ[k]},
+                                      block.windowX[k],
+                                      block.windowY[k]});
+                    }
                 }
-                if (vertex.windowX < left.windowX)
-                    left = vertex;
-                if (vertex.windowX > right.windowX)
-                    right = vertex;
-                if (vertex.windowY < top.windowY)
-                    top = vertex;
-                if (vertex.windowY > bottom.windowY)
-                    bottom = vertex;
-                if (vertex.eye.z < farthest.eye.z)
-                    farthest = vertex;
-                if (vertex.eye.z > nearest.eye.z)
-                    nearest = vertex;
+            };
+            if (vertices.size() < kSplitSearchVertices) {
+                search(0, vertices.size(), found);
+                continue;
             }
+            ExtremeVertices halves[2];
+            niTypes::splitInTwo(vertices.size(), [&](std::size_t begin, std::size_t end, int part) {
+                search(begin, end, halves[part]);
+            });
+            found.append(halves[0]);
+            found.append(halves[1]);
         }
-        extremes = {left.eye, right.eye, top.eye, bottom.eye, farthest.eye, nearest.eye};
-        return found;
+        if (!found.any)
+            return false;
+        extremes = {found.left.eye,   found.right.eye,    found.top.eye,
+                    found.bottom.eye, found.farthest.eye, found.nearest.eye};
+        return true;
     }
 
     // Puts the nearest vertex five depth extents in front of the camera.
@@ -147,17 +218,43 @@ class PerspectiveFit
     }
 
   private:
-    bool toWindow(const niMatrix4d& toEye, const niPoint3<float>& v, FitVertex& vertex) const
+    // The eye coordinates and window positions of count vertices, and whether they are finite.
+    // The arithmetic is that of multiply and clip, term by term in the same order, so the results
+    // have the same bits; without calls and branches the compiler vectorises the loop.
+    void project(const niMatrix4d& toEye, const niPoint3<float>* vertices, std::size_t count,
+                 ProjectedBlock& block) const
     {
-        const Vector4 e = multiply(toEye, {v.x, v.y, v.z});
-        vertex.eye = {e.x, e.y, e.z};
-        const Vector4 c = clip(vertex.eye);
-        const double nx = c.x / c.w, ny = c.y / c.w, nz = c.z / c.w;
-        if (!std::isfinite(nx) || !std::isfinite(ny) || !std::isfinite(nz))
-            return false;
-        vertex.windowX = (nx + 1) * width / 2;
-        vertex.windowY = height - 1 - (ny + 1) * height / 2;
-        return true;
+        const niMatrix4d& p = projection;
+        const double e0 = toEye[0], e1 = toEye[1], e2 = toEye[2], e3 = toEye[3];
+        const double e4 = toEye[4], e5 = toEye[5], e6 = toEye[6], e7 = toEye[7];
+        const double e8 = toEye[8], e9 = toEye[9], e10 = toEye[10], e11 = toEye[11];
+        const double p0 = p[0], p1 = p[1], p2 = p[2], p3 = p[3], p4 = p[4], p5 = p[5], p6 = p[6], p7 = p[7];
+        const double p8 = p[8], p9 = p[9], p10 = p[10], p11 = p[11];
+        const double p12 = p[12], p13 = p[13], p14 = p[14], p15 = p[15];
+        // The eye arrays hold the vertices in double first: that conversion of three-float
+        // records stays scalar, and the loop after it vectorises.
+        for (std::size_t k = 0; k < count; ++k) {
+            block.eyeX[k] = vertices[k].x;
+            block.eyeY[k] = vertices[k].y;
+            block.eyeZ[k] = vertices[k].z;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const double x = block.eyeX[k], y = block.eyeY[k], z = block.eyeZ[k];
+            const double ex = e0 * x + e1 * y + e2 * z + e3;
+            const double ey = e4 * x + e5 * y + e6 * z + e7;
+            const double ez = e8 * x + e9 * y + e10 * z + e11;
+            const double cx = p0 * ex + p1 * ey + p2 * ez + p3;
+            const double cy = p4 * ex + p5 * ey + p6 * ez + p7;
+            const double cz = p8 * ex + p9 * ey + p10 * ez + p11;
+            const double cw = p12 * ex + p13 * ey + p14 * ez + p15;
+            const double nx = cx / cw, ny = cy / cw, nz = cz / cw;
+            block.eyeX[k] = ex;
+            block.eyeY[k] = ey;
+            block.eyeZ[k] = ez;
+            block.finite[k] = nx * 0.0 + ny * 0.0 + nz * 0.0;
+            block.windowX[k] = (nx + 1) * width / 2;
+            block.windowY[k] = height - 1 - (ny + 1) * height / 2;
+        }
     }
 
     Vector4 clip(const niPoint3<double>& eye) const { return multiply(projection, eye); }

@@ -3,12 +3,46 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
 
 using namespace niTypes;
 
 namespace {
 
 constexpr int kAllNormals = niSurface::NORMALS_BITS;
+
+// A bumpy grid of an odd number of vertices whose triangles come in a scrambled order, so that
+// many triangles join vertices of both halves of the vertex array; it ends with a degenerate
+// triangle and one with a repeated corner. Large enough for the vertex normals to be summed by
+// two threads.
+niPolySurface scrambledGrid()
+{
+    constexpr int kColumns = 181, kRows = 201;
+    std::vector<niPoint3<float>> vertices;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            vertices.push_back({c * 0.37f, r * 0.41f, std::sin(c * 0.3f) * std::cos(r * 0.7f)});
+    std::vector<niPoint3<int>> triangles;
+    for (int r = 0; r + 1 < kRows; ++r) {
+        for (int c = 0; c + 1 < kColumns; ++c) {
+            const int v = r * kColumns + c;
+            triangles.push_back({v, v + 1, v + kColumns});
+            triangles.push_back({v + 1, v + kColumns + 1, v + kColumns});
+        }
+    }
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        std::swap(triangles[i], triangles[(i * 7919) % triangles.size()]);
+    triangles.push_back({0, 0, 0});
+    triangles.push_back({5, int(vertices.size()) - 1, 5});
+    return makeSurface(vertices, triangles);
+}
+
+bool sameBits(const std::vector<niPoint3<float>>& a, const std::vector<niPoint3<float>>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+}
 
 } // namespace
 
@@ -87,4 +121,28 @@ TEST(niNormalsSurface, EdgeLengthsAloneUseDoublePrecisionRoot)
     EXPECT_EQ(surface.update(niSurface::EDGE_LENGTHS, 0), niSurface::EDGE_LENGTHS);
     EXPECT_EQ(surface.edgeLengths()[0], niPoint3<float>(5, 3, 4));
     EXPECT_TRUE(surface.cornerAngles().empty());
+}
+
+TEST(niNormalsSurface, VertexNormalsAloneHaveTheBitsOfTheFullPass)
+{
+    // Vertex normals alone are summed by two threads; with triangle normals and areas they come
+    // from the single pass. Both must give the same floats.
+    niPolySurface alone = scrambledGrid();
+    niPolySurface full = scrambledGrid();
+    ASSERT_GE(alone.triangles().size(), 65536u);
+    alone.update(niSurface::VERTEX_NORMALS, 0);
+    full.update(niSurface::VERTEX_NORMALS | niSurface::TRIANGLE_NORMALS | niSurface::TRIANGLE_AREAS, 0);
+    EXPECT_TRUE(sameBits(alone.vertexNormals(), full.vertexNormals()));
+}
+
+TEST(niNormalsSurface, VertexNormalsAloneFailOnACornerOutsideTheVertices)
+{
+    for (const int corner : {-1, 1 << 30}) {
+        niPolySurface grid = scrambledGrid();
+        std::vector<niPoint3<int>> triangles = grid.triangles();
+        triangles[triangles.size() / 2] = {corner, corner, corner};
+        niPolySurface surface = makeSurface(grid.vertices(), triangles);
+        EXPECT_THROW(surface.update(niSurface::VERTEX_NORMALS, 0), std::out_of_range) << corner;
+        EXPECT_TRUE(surface.vertexNormals().empty()) << corner;
+    }
 }

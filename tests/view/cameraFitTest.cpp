@@ -52,6 +52,23 @@ void expectFilled(const Extent& e, double tolerance)
         << "x " << e.minX << ".." << e.maxX << ", y " << e.minY << ".." << e.maxY;
 }
 
+// A surface renderer of the given vertices, without a transform.
+class VertexRenderer : public niControls::iRenderer
+{
+  public:
+    explicit VertexRenderer(std::vector<niPoint3<float>> vertices)
+        : surface(std::make_shared<niTypes::niSurface>())
+    {
+        objectKind = KIND_SURFACE;
+        surface->vertices() = std::move(vertices);
+    }
+    void render(niControls::RenderContext&) override {}
+    std::shared_ptr<niTypes::niSurface> getSurface() const override { return surface; }
+
+  private:
+    std::shared_ptr<niTypes::niSurface> surface;
+};
+
 class CameraFitTest : public testing::Test
 {
   protected:
@@ -119,6 +136,36 @@ TEST_F(CameraFitTest, PerspectiveFitBringsTheSurfaceIntoViewAndTouchesAnEdge)
 
         expectFilled(windowExtent(box->worldCorners(), modelView, projection), 2.0);
     }
+}
+
+TEST_F(CameraFitTest, PerspectiveFitOfALargeSurfaceKeepsTheFirstOfEqualExtremes)
+{
+    // Seen from the origin, b lies on the ray of a and d on the ray of c: the left and right
+    // extremes (and the top one) are tied between vertices of different depths, where the
+    // earlier one counts. A large surface is searched in two halves; with a and c in the first
+    // and b and d in the second, the fit must be that of the few vertices alone.
+    const niPoint3<float> a(-100, 0, -500), b(-200, 0, -1000), c(100, 60, -700), d(200, 120, -1400);
+    const std::vector<niPoint3<float>> others{{80, -70, -600}, {0, 10, -400}, {20, -5, -900}};
+    std::vector<niPoint3<float>> few{a, c};
+    few.insert(few.end(), others.begin(), others.end());
+    niPoint3<float> inside(0, 0, 0);
+    for (const auto& p : few)
+        inside += p;
+    inside = inside * (1.0f / float(few.size()));
+    std::vector<niPoint3<float>> large = few;
+    large.insert(large.end(), 70000, inside);
+    for (auto* list : {&few, &large}) {
+        list->push_back(b);
+        list->push_back(d);
+    }
+    ASSERT_EQ(large.size() % 2, 1u);
+    const niMatrix4d projection = niControls::perspectiveMatrix(45, double(kWidth) / kHeight, 1, 10000);
+
+    niMatrix4d fewFit, largeFit;
+    ASSERT_TRUE(fitPerspective({std::make_shared<VertexRenderer>(few)}, fewFit, projection, kViewport));
+    ASSERT_TRUE(fitPerspective({std::make_shared<VertexRenderer>(large)}, largeFit, projection, kViewport));
+    EXPECT_EQ(largeFit, fewFit);
+    EXPECT_NE(fewFit, niMatrix4d());
 }
 
 TEST_F(CameraFitTest, PerspectiveFitWithoutSurfacesChangesNothing)
