@@ -142,6 +142,11 @@ class plyBodyReader
     // Appends the strip triangles, checks every index against the array it points into, then
     // builds the texture tables.
     bool finish();
+    // Keeps, of the faces read from here on, only the triangles of the faces at these
+    // increasing indices; picks must outlive the reading.
+    void keepOnly(const std::vector<std::size_t>& picks) { picks_ = &picks; }
+    // Whether every face read had three corners and no strip added triangles.
+    bool facesAreTriangles() const { return facesAreTriangles_; }
     const std::string& error() const { return error_; }
     // The texture index each material was made from, in material order.
     const std::vector<int>& materialTextures() const { return materialTextures_; }
@@ -150,7 +155,7 @@ class plyBodyReader
     bool readVertices(plyElement& element);
     bool readVertexRecords(plyElement& element, plyScalar* const fields[5]);
     bool readFaces(plyElement& element);
-    bool readFaceLists(const plyList& list, int count);
+    template <bool Picked> bool readFaceLists(const plyList& list, int count);
     bool readStrips(plyElement& element);
     bool readTextureVertices(plyElement& element);
     bool readTextureFaces(plyElement& element);
@@ -159,7 +164,7 @@ class plyBodyReader
 
     bool readInstance(plyElement& element, std::int64_t index);
     bool readInt(plyType type, std::int64_t& value);
-    void appendFace(const std::int64_t* items, std::size_t count, std::int64_t instance);
+    void appendFace(const std::int64_t* items, std::size_t count, std::int64_t instance, bool keep = true);
     void addFaceTexture(std::size_t firstTriangle, std::size_t corners, const plyList& coordinates,
                         const plyScalar* texnumber);
     void adoptFaceTextures();
@@ -178,6 +183,8 @@ class plyBodyReader
     // The largest vertex index of faces and strips, and the largest "tn".
     plyLargestIndex largestVertex_;
     plyLargestIndex largestTriangle_;
+    const std::vector<std::size_t>* picks_ = nullptr;
+    bool facesAreTriangles_ = true;
 };
 
 bool plyBodyReader::failAt(const std::string& text, const std::string& element, std::int64_t index)
@@ -307,10 +314,19 @@ bool plyBodyReader::readVertexRecords(plyElement& element, plyScalar* const fiel
     return true;
 }
 
-void plyBodyReader::appendFace(const std::int64_t* items, std::size_t count, std::int64_t instance)
+// A face that is not kept still has its indices noted: the load fails on a bad index wherever
+// it lies. Every corner belongs to one of the face's triangles, so noting the corners notes
+// what the triangles would.
+void plyBodyReader::appendFace(const std::int64_t* items, std::size_t count, std::int64_t instance, bool keep)
 {
+    facesAreTriangles_ = facesAreTriangles_ && count == 3;
     if (count < 3) {
         warn(warnings_, niLoadWarningKind::FacesSkipped, "face", "a face has fewer than three corners");
+        return;
+    }
+    if (!keep) {
+        for (std::size_t k = 0; k < count; ++k)
+            largestVertex_.note(toIndex(items[k]), "face", instance);
         return;
     }
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
@@ -344,9 +360,11 @@ bool plyBodyReader::readFaces(plyElement& element)
     plyList* list = element.list("vertex_indices");
     if (!list)
         list = element.list("vertex_index");
-    reserveHugePages(surface_.triangles(), surface_.triangles().size() + std::size_t(element.count()));
+    const std::size_t kept = picks_ ? picks_->size() : std::size_t(element.count());
+    reserveHugePages(surface_.triangles(), surface_.triangles().size() + kept);
     if (list && element.properties().size() == 1)
-        return readFaceLists(*list, element.count());
+        return picks_ ? readFaceLists<true>(*list, element.count())
+                      : readFaceLists<false>(*list, element.count());
     const plyList* texcoord = element.list("texcoord");
     const plyScalar* texnumber = element.scalar("texnumber");
     for (int i = 0; i < element.count(); ++i) {
@@ -425,7 +443,9 @@ bool plyBodyReader::readInt(plyType type, std::int64_t& value)
 // Faces whose only property is the index list, read without the generic instance buffers:
 // the count and the indices are read straight from the input into one reused array. Faces
 // with other properties (texture coordinates, flags) take the generic path in readFaces.
-bool plyBodyReader::readFaceLists(const plyList& list, int count)
+// Picked reads keep only the picked faces' triangles; the loop of a whole read is left as it
+// was, without a test per face.
+template <bool Picked> bool plyBodyReader::readFaceLists(const plyList& list, int count)
 {
     const std::uint64_t itemWidth = std::uint64_t(plyTypeWidth(list.itemType()));
     // Triangles of uchar counts and int indices are copied whole: when the count byte is 3
@@ -436,13 +456,24 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
     const bool packedTriangles =
         !ascii_ && list.countType() == plyType::UChar && list.itemType() == plyType::Int;
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
+    std::size_t nextPick = 0;
     for (int i = 0; i < count; ++i) {
+        bool keep = true;
+        if constexpr (Picked) {
+            const std::vector<std::size_t>& picks = *picks_;
+            keep = nextPick < picks.size() && picks[nextPick] == std::size_t(i);
+            while (nextPick < picks.size() && picks[nextPick] <= std::size_t(i))
+                ++nextPick;
+        }
         if (packedTriangles && in_.available() >= 13 && in_.data()[0] == 3) {
-            niPoint3<int>& triangle = triangles.emplace_back();
+            niPoint3<int> read;
+            niPoint3<int>& triangle = Picked ? read : triangles.emplace_back();
             std::memcpy(&triangle, in_.data() + 1, sizeof triangle);
             if (swap_)
                 swapWords(triangle);
             largestVertex_.note(triangle, "face", i);
+            if (Picked && keep)
+                triangles.push_back(triangle);
             in_.consume(13);
             continue;
         }
@@ -455,14 +486,14 @@ bool plyBodyReader::readFaceLists(const plyList& list, int count)
         if (n < 3 && !ascii_) {
             if (!in_.skip(std::uint64_t(n) * itemWidth))
                 return failAt("invalid or missing data", "face", i);
-            appendFace(nullptr, std::size_t(n), i);
+            appendFace(nullptr, std::size_t(n), i, keep);
             continue;
         }
         items_.resize(std::size_t(n));
         for (std::int64_t k = 0; k < n; ++k)
             if (!readInt(list.itemType(), items_[std::size_t(k)]))
                 return failAt("invalid or missing data", "face", i);
-        appendFace(items_.data(), std::size_t(n), i);
+        appendFace(items_.data(), std::size_t(n), i, keep);
     }
     return true;
 }
@@ -607,6 +638,7 @@ bool plyBodyReader::finish()
 {
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
     triangles.insert(triangles.end(), strips_.begin(), strips_.end());
+    facesAreTriangles_ = facesAreTriangles_ && strips_.empty();
     adoptFaceTextures();
     const std::size_t vertexCount = surface_.vertices().size();
     const std::size_t triangleCount = surface_.triangles().size();
@@ -625,9 +657,29 @@ bool plyBodyReader::finish()
     return true;
 }
 
-} // namespace
+// The one face element of a binary file whose faces can be picked: faces with only their index
+// list, and no "multi_texture_face", whose "tn" numbers count the triangles of every face.
+// Null when the file has none.
+const plyElement* pickableFaces(const plyHeader& header)
+{
+    if (header.format == PLY_ASCII)
+        return nullptr;
+    const plyElement* faces = nullptr;
+    for (const auto& element : header.elements) {
+        if (element->name() == "multi_texture_face")
+            return nullptr;
+        if (element->name() != "face")
+            continue;
+        if (faces || element->properties().size() != 1 ||
+            !(element->list("vertex_indices") || element->list("vertex_index")))
+            return nullptr;
+        faces = element.get();
+    }
+    return faces;
+}
 
-bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
+bool loadPLYBody(niPolySurface& surface, const std::string& path, std::string* reason,
+                 niLoadWarnings* warnings, niPlyFacePicks* picks)
 {
     niBufferedFile file;
     if (!file.open(path))
@@ -642,6 +694,12 @@ bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reaso
 
     surface.releaseData(niSurface::ALL_BITS);
     plyBodyReader body(surface, in, header.format, warnings);
+    std::vector<std::size_t> kept;
+    const plyElement* faces = picks ? pickableFaces(header) : nullptr;
+    if (faces) {
+        kept = picks->choose(std::size_t(faces->count()));
+        body.keepOnly(kept);
+    }
     bool ok = true;
     try {
         for (const auto& element : header.elements)
@@ -659,7 +717,25 @@ bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reaso
     }
     loadPlyTextureImages(surface, path, plyImageNames(header.textureFiles, surface, body.materialTextures()),
                          warnings);
+    if (picks) {
+        picks->picked = faces != nullptr;
+        picks->facesAreTriangles = body.facesAreTriangles();
+    }
     return true;
+}
+
+} // namespace
+
+bool loadPLY(niPolySurface& surface, const std::string& path, std::string* reason, niLoadWarnings* warnings)
+{
+    return loadPLYBody(surface, path, reason, warnings, nullptr);
+}
+
+bool loadPLY(niPolySurface& surface, const std::string& path, niPlyFacePicks& picks, std::string* reason)
+{
+    picks.picked = false;
+    picks.facesAreTriangles = false;
+    return loadPLYBody(surface, path, reason, nullptr, &picks);
 }
 
 } // namespace niTypes

@@ -27,11 +27,11 @@ std::string lowerCase(std::string text)
 }
 
 bool loadByFormat(niSurfaceFormat format, niPolySurface& surface, const std::string& path,
-                  std::string* reason, niLoadWarnings* warnings)
+                  std::string* reason, niLoadWarnings* warnings, niPlyFacePicks* picks)
 {
     switch (format) {
     case niSurfaceFormat::PLY:
-        return loadPLY(surface, path, reason, warnings);
+        return picks ? loadPLY(surface, path, *picks, reason) : loadPLY(surface, path, reason, warnings);
     case niSurfaceFormat::STL:
         return loadSTL(surface, path, reason, warnings);
     case niSurfaceFormat::OBJ:
@@ -87,8 +87,10 @@ niSurfaceFormat surfaceFormatOf(const std::string& path)
     return niSurfaceFormat::Unknown;
 }
 
-bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason,
-                 niLoadWarnings* warnings)
+namespace {
+
+bool loadInFolder(niPolySurface& surface, const std::string& path, std::string* reason,
+                  niLoadWarnings* warnings, niPlyFacePicks* picks)
 {
     const niSurfaceFormat format = surfaceFormatOf(path);
     if (format == niSurfaceFormat::Unknown)
@@ -97,12 +99,27 @@ bool loadSurface(niPolySurface& surface, const std::string& path, std::string* r
         // The path stays valid after the working folder has moved to the file's folder.
         const std::filesystem::path full = std::filesystem::absolute(path);
         niWorkingFolder folder(full.parent_path());
-        if (loadByFormat(format, surface, full.string(), reason, warnings))
+        if (loadByFormat(format, surface, full.string(), reason, warnings, picks))
             return true;
     } catch (const std::exception& error) {
         return failWith(reason, error.what());
     }
     return false;
+}
+
+} // namespace
+
+bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason,
+                 niLoadWarnings* warnings)
+{
+    return loadInFolder(surface, path, reason, warnings, nullptr);
+}
+
+bool loadSurface(niPolySurface& surface, const std::string& path, niPlyFacePicks& picks, std::string* reason)
+{
+    picks.picked = false;
+    picks.facesAreTriangles = false;
+    return loadInFolder(surface, path, reason, nullptr, &picks);
 }
 
 bool saveSurface(const niPolySurface& surface, const std::string& path, std::string* reason)

@@ -8,6 +8,7 @@ namespace niTypes {
 
 class niLoadWarnings;
 class niPolySurface;
+struct niPlyFacePicks;
 
 // The surface file formats, named by the file extension.
 enum class niSurfaceFormat
@@ -32,6 +33,11 @@ niSurfaceFormat surfaceFormatOf(const std::string& path);
 // leave out goes to warnings, each kind once.
 bool loadSurface(niPolySurface& surface, const std::string& path, std::string* reason = nullptr,
                  niLoadWarnings* warnings = nullptr);
+
+// The same, with only the picked faces of a binary PLY file kept as the PLY loadPLY with picks
+// keeps them; other formats are read whole, with picks.picked left unset.
+bool loadSurface(niPolySurface& surface, const std::string& path, niPlyFacePicks& picks,
+                 std::string* reason = nullptr);
 
 // Saves surface to path by its extension with the save-as options: binary PLY with textures,
 // binary STL, OBJ without normals and with textures (MTL file and PNG images beside it), VRML.

@@ -64,6 +64,14 @@ bool wantsSample(const RenderOptions& options)
     return !error && size > options.sampleAboveBytes;
 }
 
+std::shared_ptr<niPolySurface> loadWhole(const std::string& path, std::string& reason)
+{
+    auto surface = std::make_shared<niPolySurface>();
+    if (!niTypes::loadSurface(*surface, path, &reason))
+        return nullptr;
+    return surface;
+}
+
 bool savePicture(const niTypes::niImage<unsigned char>& picture, const std::string& path, std::string& error)
 {
     std::ofstream output(path, std::ios::binary | std::ios::trunc);
@@ -92,17 +100,16 @@ int runRenderJob(const RenderOptions& options, const std::string& program)
         drawn.texture = false;
     }
     auto pendingContext = startContext(drawn);
-    auto surface = std::make_shared<niPolySurface>();
     std::string reason;
-    if (!niTypes::loadSurface(*surface, options.input, &reason))
+    // About one grown triangle per pixel; a sample has triangles whenever its surface has.
+    const std::shared_ptr<niPolySurface> surface =
+        sampled ? loadTriangleSample(options.input, static_cast<std::size_t>(options.width) * options.height,
+                                     reason)
+                : loadWhole(options.input, reason);
+    if (!surface)
         return failure(program, niTypes::kCantLoadSurface + options.input + ": " + reason);
     if (surface->triangles().empty())
         return failure(program, options.input + " holds no triangles to draw");
-
-    if (sampled) {
-        // About one grown triangle per pixel.
-        surface = triangleSample(*surface, static_cast<std::size_t>(options.width) * options.height);
-    }
     auto renderer = std::make_shared<niControls::niPolySurfRenderer>();
     renderer->setSurface(surface, std::nullopt, kSurfaceColour[0], kSurfaceColour[1], kSurfaceColour[2], L"");
 

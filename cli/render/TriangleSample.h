@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Zantor::Render {
 
@@ -15,5 +17,22 @@ namespace Zantor::Render {
 // surface's transform is kept; textures are not.
 std::shared_ptr<niTypes::niPolySurface> triangleSample(const niTypes::niPolySurface& surface,
                                                        std::size_t targetTriangles);
+
+// The run length k that leaves about targetTriangles of triangleCount; at least 1.
+std::size_t sampleStep(std::size_t triangleCount, std::size_t targetTriangles);
+
+// The indices triangleSample keeps of triangleCount triangles with runs of step, increasing.
+std::vector<std::size_t> samplePicks(std::size_t triangleCount, std::size_t step);
+
+// The sample triangleSample makes with that step, from a surface that holds only the picked
+// triangles, in pick order.
+std::shared_ptr<niTypes::niPolySurface> pickedTriangleSample(const niTypes::niPolySurface& picked,
+                                                             std::size_t step);
+
+// The triangleSample of the surface in the file at path, or null, with the reason, when the
+// file cannot be loaded. Binary PLY files whose faces are all triangles are read with only the
+// picked faces, so that the whole triangle array is never made.
+std::shared_ptr<niTypes::niPolySurface> loadTriangleSample(const std::string& path,
+                                                           std::size_t targetTriangles, std::string& reason);
 
 } // namespace Zantor::Render

@@ -1,8 +1,13 @@
 #include "cli/render/TriangleSample.h"
+#include "formats/niPlyFile.h"
+
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 using namespace niTypes;
@@ -65,6 +70,63 @@ TEST(TriangleSample, LargeSurfacesKeepAboutTheTargetScatteredAndGrownToCoverTheA
         columns.insert(int(std::floor(
             (sample->vertices()[t.x].x + sample->vertices()[t.y].x + sample->vertices()[t.z].x) / 3.0f)));
     EXPECT_GT(columns.size(), 50u);
+}
+
+// The same grid as binary PLY with one quadrilateral per cell, which loads as the grid's triangles.
+std::string quadGridBytes(int cells)
+{
+    std::string bytes =
+        "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string((cells + 1) * (cells + 1)) +
+        "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+        std::to_string(cells * cells) + "\nproperty list uchar int vertex_indices\nend_header\n";
+    const auto put = [&bytes](auto value) {
+        char raw[sizeof value];
+        std::memcpy(raw, &value, sizeof value);
+        bytes.append(raw, sizeof value);
+    };
+    for (int y = 0; y <= cells; ++y) {
+        for (int x = 0; x <= cells; ++x) {
+            put(float(x));
+            put(float(y));
+            put(0.0f);
+        }
+    }
+    for (int y = 0; y < cells; ++y) {
+        for (int x = 0; x < cells; ++x) {
+            const int a = y * (cells + 1) + x;
+            put(std::uint8_t(4));
+            for (int corner : {a, a + 1, a + cells + 2, a + cells + 1})
+                put(corner);
+        }
+    }
+    return bytes;
+}
+
+// A sample loaded from a file is the sample of the whole surface in it, bit for bit, whether the
+// file is read with only the picked faces (triangles) or whole (quadrilaterals, ASCII).
+TEST(TriangleSample, LoadedSamplesAreTheSamplesOfTheWholeSurface)
+{
+    OrvaneTests::ScratchFolder folder;
+    const niPolySurface grid = unitGrid(60);
+    ASSERT_TRUE(savePLY(grid, folder.file("binary.ply"), false, false, true));
+    ASSERT_TRUE(savePLY(grid, folder.file("ascii.ply"), false, false, false));
+    folder.write("quads.ply", quadGridBytes(60));
+    for (const char* name : {"binary.ply", "ascii.ply", "quads.ply"}) {
+        for (std::size_t target : {500u, 7200u, 100000u}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(target));
+            std::string reason;
+            niPolySurface whole;
+            ASSERT_TRUE(loadPLY(whole, folder.file(name), &reason)) << reason;
+            const auto expected = Zantor::Render::triangleSample(whole, target);
+            const auto sample = Zantor::Render::loadTriangleSample(folder.file(name), target, reason);
+            ASSERT_TRUE(sample) << reason;
+            EXPECT_EQ(sample->triangles(), expected->triangles());
+            EXPECT_EQ(sample->vertices(), expected->vertices());
+        }
+    }
+    std::string reason;
+    EXPECT_FALSE(Zantor::Render::loadTriangleSample(folder.write("bad.ply", "ply\nformat"), 500, reason));
+    EXPECT_FALSE(reason.empty());
 }
 
 } // namespace

@@ -600,3 +600,118 @@ TEST_F(PlyReader, BinaryVerticesWithoutProperties)
     ASSERT_TRUE(load("ply\nformat binary_big_endian 1.0\nelement vertex 2\nend_header\n..")) << reason;
     EXPECT_EQ(surface.vertices(), (std::vector<niPoint3<float>>(2)));
 }
+
+namespace {
+
+// A binary file of six vertices and faces of the given corner counts, whose corners run
+// through the vertices, with counts of the given type.
+std::string binaryFaces(bool bigEndian, bool intCounts, const std::vector<int>& corners)
+{
+    PlyBytes b(bigEndian);
+    b.text(std::string("ply\nformat ") + (bigEndian ? "binary_big_endian" : "binary_little_endian") +
+           " 1.0\nelement vertex 6\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+           std::to_string(corners.size()) + "\nproperty list " + (intCounts ? "int" : "uchar") +
+           " int vertex_indices\nend_header\n");
+    for (int v = 0; v < 6; ++v)
+        b.f(float(v)).f(float(v * v)).f(-1.0f);
+    int next = 0;
+    for (int n : corners) {
+        if (intCounts)
+            b.i(n);
+        else
+            b.u8(std::uint8_t(n));
+        for (int k = 0; k < n; ++k)
+            b.i(next++ % 6);
+    }
+    return b.str();
+}
+
+} // namespace
+
+// The picked read keeps the triangles the whole read makes of the picked faces, in face order,
+// on the fast path (uchar counts) and the general one (int counts), in both byte orders.
+TEST_F(PlyReader, PickedFacesReadAsTheWholeReadMakesThem)
+{
+    const std::vector<int> mixed = {3, 4, 2, 5, 3, 4, 3};
+    const std::vector<int> triangles = {3, 3, 3, 3, 3, 3, 3};
+    const std::vector<std::size_t> picks = {0, 1, 2, 3, 5};
+    for (bool bigEndian : {false, true}) {
+        for (bool intCounts : {false, true}) {
+            for (const std::vector<int>* corners : {&mixed, &triangles}) {
+                SCOPED_TRACE(std::to_string(bigEndian) + std::to_string(intCounts) +
+                             std::to_string(corners == &mixed));
+                ASSERT_TRUE(load(binaryFaces(bigEndian, intCounts, *corners))) << reason;
+                std::vector<niPoint3<int>> expected;
+                std::size_t first = 0;
+                for (std::size_t face = 0; face < corners->size(); ++face) {
+                    const std::size_t made = std::size_t(std::max(0, (*corners)[face] - 2));
+                    if (std::find(picks.begin(), picks.end(), face) != picks.end())
+                        expected.insert(expected.end(), surface.triangles().begin() + long(first),
+                                        surface.triangles().begin() + long(first + made));
+                    first += made;
+                }
+                niPolySurface picked;
+                niPlyFacePicks choice;
+                std::size_t faceCount = 0;
+                choice.choose = [&](std::size_t count) {
+                    faceCount = count;
+                    return picks;
+                };
+                ASSERT_TRUE(loadPLY(picked, folder.file("scan.ply"), choice, &reason)) << reason;
+                EXPECT_EQ(faceCount, corners->size());
+                EXPECT_TRUE(choice.picked);
+                EXPECT_EQ(choice.facesAreTriangles, corners == &triangles);
+                EXPECT_EQ(picked.vertices(), surface.vertices());
+                EXPECT_EQ(picked.triangles(), expected);
+            }
+        }
+    }
+}
+
+// Faces past the last pick are still read and checked: damage there fails the picked read with
+// the whole read's reason and leaves the surface empty.
+TEST_F(PlyReader, PickedReadFailsOnDamageAfterThePicks)
+{
+    for (bool intCounts : {false, true}) {
+        const std::string whole = binaryFaces(false, intCounts, {3, 3, 3, 3});
+        // The last face points past the vertices, or its count asks for more than the file holds.
+        std::string badIndex = whole;
+        badIndex[badIndex.size() - 4] = 9;
+        std::string badCount = whole;
+        badCount[badCount.size() - 12 - (intCounts ? 4 : 1)] = char(200);
+        for (const std::string& bytes : {badIndex, badCount}) {
+            EXPECT_FALSE(load(bytes));
+            const std::string wholeReason = reason;
+            niPolySurface picked;
+            niPlyFacePicks choice;
+            choice.choose = [](std::size_t) { return std::vector<std::size_t>{0, 1}; };
+            std::string pickedReason;
+            EXPECT_FALSE(loadPLY(picked, folder.file("scan.ply"), choice, &pickedReason));
+            EXPECT_EQ(pickedReason, wholeReason);
+            EXPECT_NE(pickedReason.find("instance 3"), std::string::npos) << pickedReason;
+            EXPECT_TRUE(picked.vertices().empty() && picked.triangles().empty());
+        }
+    }
+}
+
+// ASCII files and binary faces with more than their index list are read whole.
+TEST_F(PlyReader, PicksThatCannotApplyReadTheWholeSurface)
+{
+    PlyBytes flagged;
+    flagged.text("ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nelement face 2\n"
+                 "property list uchar int vertex_indices\nproperty uchar flags\nend_header\n");
+    flagged.f(0).f(1).f(2);
+    flagged.u8(3).i(0).i(1).i(2).u8(0).u8(3).i(2).i(1).i(0).u8(0);
+    const std::string files[] = {kAsciiStart + "element vertex 3\nproperty float x\nelement face 2\n"
+                                               "property list uchar int vertex_indices\nend_header\n"
+                                               "0\n1\n2\n3 0 1 2\n3 2 1 0\n",
+                                 flagged.str()};
+    for (const std::string& bytes : files) {
+        niPolySurface picked;
+        niPlyFacePicks choice;
+        choice.choose = [](std::size_t) { return std::vector<std::size_t>{1}; };
+        ASSERT_TRUE(loadPLY(picked, folder.write("scan.ply", bytes), choice, &reason)) << reason;
+        EXPECT_FALSE(choice.picked);
+        EXPECT_EQ(picked.triangles(), tris({{0, 1, 2}, {2, 1, 0}}));
+    }
+}
