@@ -149,6 +149,7 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     const auto openStart = Clock::now();
     auto surface = std::make_shared<niPolySurface>();
     niTypes::loadPLY(*surface, path);
+    const double openLoad = msSince(openStart);
     auto renderer = std::make_shared<niPolySurfRenderer>();
     renderer->setSurface(surface, std::nullopt, 180, 180, 180, L"huge");
     renderer->setPointStep(niPolySurfRenderer::pointStepFor(surface->vertices().size(), simple));
@@ -205,6 +206,10 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
 
     std::printf("%zu triangles: load alone %.0f ms, renderer in view after %.0f ms, piece %zu triangles\n",
                 triangleCount, loadAlone, arrived, view.getPieceLength());
+    // The two loads of the same file may differ much on a busy machine: what the view adds
+    // to the load of the opening tells the cost of the view apart from that noise.
+    std::printf("  load of the opening %.0f ms, then %.0f ms to the first picture\n", openLoad,
+                firstPicture - openLoad);
     report("load start to first picture (ms)", firstPicture, loadAlone, "load alone", "<= 2");
     report("longest stall, arrival to finished (ms)", openStall, kStallGoalMs, "goal", "<= 1");
     report("longest stall during a turn (ms)", turnStall, kStallGoalMs, "goal", "<= 1");
