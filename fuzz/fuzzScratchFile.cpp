@@ -1,22 +1,26 @@
 #include "fuzz/fuzzScratchFile.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
+#include <string>
 
 namespace niTypes {
 
 namespace {
 
-// The process's own folder, so that fuzzers running side by side never share files.
+// The process's own folder, so that fuzzers running side by side never share files; mkdtemp
+// makes it private under a name nobody could have taken first.
 class ScratchFolder
 {
   public:
     ScratchFolder()
-        : m_path(std::filesystem::temp_directory_path() / ("orvane-fuzz-" + std::to_string(getpid())))
     {
-        std::filesystem::create_directories(m_path);
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a folder like " + pattern);
+        m_path = pattern;
     }
     ~ScratchFolder()
     {
