@@ -70,25 +70,7 @@ struct ExtremeVertices
     bool any = false;
     FitVertex left{}, right{}, top{}, bottom{}, farthest{}, nearest{};
 
-    void add(const FitVertex& vertex)
-    {
-        if (!any) {
-            left = right = top = bottom = farthest = nearest = vertex;
-            any = true;
-        }
-        if (vertex.windowX < left.windowX)
-            left = vertex;
-        if (vertex.windowX > right.windowX)
-            right = vertex;
-        if (vertex.windowY < top.windowY)
-            top = vertex;
-        if (vertex.windowY > bottom.windowY)
-            bottom = vertex;
-        if (vertex.eye.z < farthest.eye.z)
-            farthest = vertex;
-        if (vertex.eye.z > nearest.eye.z)
-            nearest = vertex;
-    }
+    void add(const FitVertex& vertex) { append({true, vertex, vertex, vertex, vertex, vertex, vertex}); }
 
     // Takes in the extremes of the run that follows this one. A later vertex wins only when it
     // is strictly beyond, as it does when the vertices are added one by one.
