@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -187,6 +188,12 @@ void niPolySurfRenderer::waitForNormals() const
 {
     if (m_normalsJob.valid())
         m_normalsJob.get();
+}
+
+bool niPolySurfRenderer::isReadyToDraw() const
+{
+    return !m_normalsJob.valid() ||
+           m_normalsJob.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 const niPolySurfRenderer::SurfacePtr& niPolySurfRenderer::surface() const

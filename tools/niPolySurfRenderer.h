@@ -86,6 +86,9 @@ class niPolySurfRenderer : public iRenderer
     // The triangle count; 0 (drawn in one go) for a depth-sorted surface or one drawn by
     // texture materials.
     std::size_t pieceableSize() const override;
+    // False while the worker still builds the vertex normals; true once it has ended, whether
+    // it failed or not, so that the next draw waits on it and reports its failure.
+    bool isReadyToDraw() const override;
     int renderPickColours(int selectionType, int firstId) override;
     // Picks the elements of selectionType that GL selection reports under the current projection
     // (normally a pick matrix) and model-view, keeps those the filter passes (all without one)

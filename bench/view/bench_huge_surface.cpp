@@ -4,8 +4,9 @@
 // mouse and released. Figures, each beside a reference measured in the same run, as a ratio:
 //   - time from the start of the load to the first picture on screen against the load alone
 //     (goal <= 2);
-//   - the longest event-loop stall from the renderer's arrival to the finished frame, and after
-//     the release of a turn, against 150 ms (goal <= 1);
+//   - the longest event-loop stall from the file's arrival (the end of its load, so that handing
+//     the surface to the view and the camera fit count) to the finished frame, and after the
+//     release of a turn, against 150 ms (goal <= 1);
 //   - time to the finished full-quality frame against one single-piece draw of the surface in
 //     the same context (goal <= 1.2);
 //   - resident bytes of the whole program per triangle after opening, peak and settled.
@@ -150,6 +151,9 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     auto surface = std::make_shared<niPolySurface>();
     niTypes::loadPLY(*surface, path);
     const double openLoad = msSince(openStart);
+    // Handing the surface to the view and the fit hold the event loop as much as the drawing.
+    StallProbe probe;
+    probe.start();
     auto renderer = std::make_shared<niPolySurfRenderer>();
     renderer->setSurface(surface, std::nullopt, 180, 180, 180, L"huge");
     renderer->setPointStep(niPolySurfRenderer::pointStepFor(surface->vertices().size(), simple));
@@ -161,8 +165,6 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     const double arrived = msSince(openStart);
     const auto restart = Clock::now();
     const double restartProcessor = processorMs();
-    StallProbe probe;
-    probe.start();
     while (!view.isPreviewShown() && !view.getRenderContext().sceneComplete)
         pumpTurn();
     const double firstPicture = msSince(openStart);
@@ -208,8 +210,9 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
                 triangleCount, loadAlone, arrived, view.getPieceLength());
     // The two loads of the same file may differ much on a busy machine: what the view adds
     // to the load of the opening tells the cost of the view apart from that noise.
-    std::printf("  load of the opening %.0f ms, then %.0f ms to the first picture\n", openLoad,
-                firstPicture - openLoad);
+    std::printf(
+        "  load of the opening %.0f ms, then %.0f ms to the renderer in view, %.0f ms to the first picture\n",
+        openLoad, arrived - openLoad, firstPicture - openLoad);
     report("load start to first picture (ms)", firstPicture, loadAlone, "load alone", "<= 2");
     report("longest stall, arrival to finished (ms)", openStall, kStallGoalMs, "goal", "<= 1");
     report("longest stall during a turn (ms)", turnStall, kStallGoalMs, "goal", "<= 1");

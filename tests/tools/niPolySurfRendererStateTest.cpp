@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using niControls::iRenderer;
@@ -125,6 +127,7 @@ TEST(PolySurfRendererState, WithoutSurface)
     renderer.setSelection(iRenderer::SELECT_POLYGON, {0});
     EXPECT_FALSE(renderer.hasSelection());
     EXPECT_FALSE(renderer.getSurface());
+    EXPECT_TRUE(renderer.isReadyToDraw());
 }
 
 // A surface just large enough to get its vertex normals from the worker thread.
@@ -179,6 +182,11 @@ TEST_F(PolySurfRendererBackgroundNormals, TheWorkersFailureReachesTheFirstWhoWai
     surface->triangles().back().z = static_cast<int>(surface->vertices().size());
     niPolySurfRenderer renderer;
     renderer.setSurface(surface, std::nullopt, 1, 2, 3, L"broken");
+    // The failed worker's end makes the renderer ready, so that its next draw reports the failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!renderer.isReadyToDraw() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(renderer.isReadyToDraw());
     EXPECT_THROW(renderer.waitForNormals(), std::out_of_range);
     EXPECT_TRUE(surface->vertexNormals().empty()) << "no half-built normals are kept";
     EXPECT_NO_THROW(renderer.waitForNormals()) << "the failure is reported once";
