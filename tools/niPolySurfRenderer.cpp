@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -146,9 +147,17 @@ niPolySurfRenderer::niPolySurfRenderer()
     objectKind = KIND_SURFACE;
 }
 
+niPolySurfRenderer::~niPolySurfRenderer()
+{
+    // The worker writes into the surface, which others may go on using: it must be done first.
+    if (m_normalsJob.valid())
+        m_normalsJob.wait();
+}
+
 void niPolySurfRenderer::setSurface(const SurfacePtr& surface, const std::optional<niMatrix4d>& transform,
                                     int red, int green, int blue, const std::wstring& surfaceName)
 {
+    waitForNormals();
     setName(surfaceName);
     setSurfaceColour(red, green, blue);
     m_textureName = 0;
@@ -165,7 +174,32 @@ void niPolySurfRenderer::setSurface(const SurfacePtr& surface, const std::option
         return;
     if (transform)
         setTransform(*transform);
-    m_surface->update(niSurface::VERTEX_NORMALS);
+    if (m_surface->vertices().size() < kBackgroundNormalsVertices) {
+        m_surface->update(niSurface::VERTEX_NORMALS);
+        return;
+    }
+    // The worker writes only the vertex normals; meanwhile the base data may be read by the
+    // camera fit and the point preview, which do without the normals.
+    m_normalsJob =
+        std::async(std::launch::async, [surface = m_surface] { surface->update(niSurface::VERTEX_NORMALS); });
+}
+
+void niPolySurfRenderer::waitForNormals() const
+{
+    if (m_normalsJob.valid())
+        m_normalsJob.get();
+}
+
+bool niPolySurfRenderer::isReadyToDraw() const
+{
+    return !m_normalsJob.valid() ||
+           m_normalsJob.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+const niPolySurfRenderer::SurfacePtr& niPolySurfRenderer::surface() const
+{
+    waitForNormals();
+    return m_surface;
 }
 
 void niPolySurfRenderer::setSurfaceCopy(const SurfacePtr& surface, const std::optional<niMatrix4d>& transform,
@@ -290,6 +324,7 @@ void niPolySurfRenderer::drawFull(bool highlight, const Piece& piece)
 {
     if (!m_surface)
         return;
+    waitForNormals();
     // A point cloud (vertices without triangles, as scanners write them) is drawn as its
     // points whatever the render mode: there is nothing to fill or outline.
     if (m_surface->triangles().empty()) {
@@ -963,6 +998,8 @@ bool niPolySurfRenderer::getBoundingBox(niBox3f& box) const
 
 bool niPolySurfRenderer::hasVertexNormals() const
 {
+    // Every draw that uses the vertex normals asks here first.
+    waitForNormals();
     return !m_surface->vertices().empty() &&
            m_surface->vertexNormals().size() == m_surface->vertices().size();
 }

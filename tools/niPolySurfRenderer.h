@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,22 +42,37 @@ class niPolySurfRenderer : public iRenderer
     // and the vertex normals.
     static constexpr int kCopyReleaseMask = static_cast<int>(0xFFFAFFFE);
 
+    // Vertex count from which setSurface builds the vertex normals on a worker thread.
+    static constexpr std::size_t kBackgroundNormalsVertices = 1'000'000;
+
     niPolySurfRenderer();
+    niPolySurfRenderer(const niPolySurfRenderer&) = delete;
+    niPolySurfRenderer& operator=(const niPolySurfRenderer&) = delete;
+    ~niPolySurfRenderer() override;
 
     // Shares surface (which may be empty), applies transform when given, sets the colour and
-    // the name and brings the vertex normals up to date. The texture names of a former surface
-    // are forgotten, not deleted: release the resources first when the GL context is at hand.
+    // the name and brings the vertex normals up to date. A surface of kBackgroundNormalsVertices
+    // or more gets them on a worker thread, so that its point preview need not wait for them:
+    // until they are done the surface may only be read, not changed, and its vertex normals not
+    // at all. Hence surface(), every draw that uses the normals, another setSurface and the
+    // renderer's end wait for them; the first of them gets the worker's exception, if any. The
+    // texture names of a former surface are forgotten, not deleted: release the resources first
+    // when the GL context is at hand.
     void setSurface(const SurfacePtr& surface, const std::optional<niTypes::niMatrix4d>& transform, int red,
                     int green, int blue, const std::wstring& name);
     // As setSurface on a deep copy of surface that keeps only its base data, textures and
-    // vertex normals.
+    // vertex normals (take surface from surface() of a renderer that shows it).
     void setSurfaceCopy(const SurfacePtr& surface, const std::optional<niTypes::niMatrix4d>& transform,
                         int red, int green, int blue, const std::wstring& name);
     // As setSurfaceCopy with a random colour.
     void setSurfaceRandomColour(const SurfacePtr& surface, const std::wstring& name);
 
-    const SurfacePtr& surface() const { return m_surface; }
+    // The surface with its vertex normals done.
+    const SurfacePtr& surface() const;
+    // The surface for reading its base data; does not wait for the vertex normals.
     std::shared_ptr<niTypes::niSurface> getSurface() const override { return m_surface; }
+    // Waits for the vertex normals of the last setSurface and rethrows the failure of their worker.
+    void waitForNormals() const;
 
     // Draws the surface; while context.interacting is set and pointStep is above 0, only every
     // pointStep-th vertex as a point.
@@ -70,6 +86,9 @@ class niPolySurfRenderer : public iRenderer
     // The triangle count; 0 (drawn in one go) for a depth-sorted surface or one drawn by
     // texture materials.
     std::size_t pieceableSize() const override;
+    // False while the worker still builds the vertex normals; true once it has ended, whether
+    // it failed or not, so that the next draw waits on it and reports its failure.
+    bool isReadyToDraw() const override;
     int renderPickColours(int selectionType, int firstId) override;
     // Picks the elements of selectionType that GL selection reports under the current projection
     // (normally a pick matrix) and model-view, keeps those the filter passes (all without one)
@@ -191,6 +210,8 @@ class niPolySurfRenderer : public iRenderer
     int m_normalLengthsRevision = 0;
     mutable int m_coordinateCheckRevision = 0;
     mutable bool m_coordinatesOutside = false;
+    // The vertex normals being built on a worker thread; invalid once waited for.
+    mutable std::future<void> m_normalsJob;
 };
 
 } // namespace niControls

@@ -53,6 +53,9 @@ class iRenderer
     // The length of the drawing order that render can draw in pieces (see RenderContext), with
     // the same pixels as one draw; 0 when it draws in one go only.
     virtual std::size_t pieceableSize() const { return 0; }
+    // False while the renderer still prepares its data on another thread; a progressive step
+    // then draws none of its pieces, so the event loop runs on instead of waiting for it.
+    virtual bool isReadyToDraw() const { return true; }
     // Draws the pickable elements in id colours from firstId; returns the number of ids used.
     virtual int renderPickColours(int /*selectionType*/, int /*firstId*/) { return 0; }
     // Returns the number of selected elements.

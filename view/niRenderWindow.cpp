@@ -488,6 +488,10 @@ niRenderWindow::DrawPosition niRenderWindow::drawTimed(double shareMs)
     DrawPosition at{nextIndex, nextPiece};
     while (at.index < mainList.size()) {
         iRenderer& renderer = *mainList[at.index];
+        // Its draw would wait for the data it still prepares: the step ends here, and the
+        // timer tries again while the event loop runs on.
+        if (!renderer.isReadyToDraw())
+            return at;
         const std::size_t size = renderer.pieceableSize();
         const bool split = size > 0 && (at.piece > 0 || size > pieceLength);
         const std::size_t length = pieceLengthWithin(shareMs - elapsedMs(stepStart));

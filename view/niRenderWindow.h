@@ -151,7 +151,8 @@ class niRenderWindow : public niCommandListener
     // steps follow from the timer.
     void restartScene();
     // Draws the next renderers of the main list within the time budget, then composes; starts
-    // the progressive timer while the list is unfinished.
+    // the progressive timer while the list is unfinished. It stops at a renderer that is not
+    // ready to draw, so that the timer, not a wait, brings the drawing on.
     void progressiveStep();
     // Draws the overlay buffer, composes the scene with it and swaps the canvas's buffers.
     void overlayAndCompose();

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
 using niControls::iRenderer;
 using niControls::niPolySurfRenderer;
 using niTypes::niMatrix4d;
@@ -121,4 +127,67 @@ TEST(PolySurfRendererState, WithoutSurface)
     renderer.setSelection(iRenderer::SELECT_POLYGON, {0});
     EXPECT_FALSE(renderer.hasSelection());
     EXPECT_FALSE(renderer.getSurface());
+    EXPECT_TRUE(renderer.isReadyToDraw());
+}
+
+// A surface just large enough to get its vertex normals from the worker thread.
+class PolySurfRendererBackgroundNormals : public testing::Test
+{
+  protected:
+    static constexpr int kCells = 1000;
+
+    void SetUp() override
+    {
+        surface = makeGrid(kCells, 1.0f);
+        // A bump, so that the normals differ from vertex to vertex.
+        for (auto& v : surface->vertices())
+            v.z = 0.25f * (v.x * v.x - v.y * v.y);
+        ASSERT_GE(surface->vertices().size(), niPolySurfRenderer::kBackgroundNormalsVertices);
+        niTypes::niPolySurface reference = *surface;
+        reference.update(niSurface::VERTEX_NORMALS);
+        expected = reference.vertexNormals();
+    }
+
+    std::shared_ptr<niTypes::niPolySurface> surface;
+    std::vector<niPoint3<float>> expected;
+};
+
+// Every way to the surface after opening it waits for its normals: the surface handed to the
+// tools and the save, another surface in the same renderer, and the renderer's end.
+TEST_F(PolySurfRendererBackgroundNormals, EveryUseAfterOpeningSeesTheFinishedNormals)
+{
+    {
+        niPolySurfRenderer renderer;
+        renderer.setSurface(surface, std::nullopt, 1, 2, 3, L"big");
+        EXPECT_EQ(renderer.surface()->vertexNormals(), expected) << "surface()";
+    }
+    surface->releaseData(niSurface::VERTEX_NORMALS);
+    {
+        niPolySurfRenderer renderer;
+        renderer.setSurface(surface, std::nullopt, 1, 2, 3, L"big");
+        renderer.setSurface(makeGrid(2, 1.0f), std::nullopt, 1, 2, 3, L"small");
+        EXPECT_EQ(surface->vertexNormals(), expected) << "a second setSurface";
+    }
+    surface->releaseData(niSurface::VERTEX_NORMALS);
+    {
+        auto renderer = std::make_unique<niPolySurfRenderer>();
+        renderer->setSurface(surface, std::nullopt, 1, 2, 3, L"big");
+        renderer.reset();
+        EXPECT_EQ(surface->vertexNormals(), expected) << "the renderer's end";
+    }
+}
+
+TEST_F(PolySurfRendererBackgroundNormals, TheWorkersFailureReachesTheFirstWhoWaits)
+{
+    surface->triangles().back().z = static_cast<int>(surface->vertices().size());
+    niPolySurfRenderer renderer;
+    renderer.setSurface(surface, std::nullopt, 1, 2, 3, L"broken");
+    // The failed worker's end makes the renderer ready, so that its next draw reports the failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!renderer.isReadyToDraw() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(renderer.isReadyToDraw());
+    EXPECT_THROW(renderer.waitForNormals(), std::out_of_range);
+    EXPECT_TRUE(surface->vertexNormals().empty()) << "no half-built normals are kept";
+    EXPECT_NO_THROW(renderer.waitForNormals()) << "the failure is reported once";
 }

@@ -341,6 +341,66 @@ TEST_F(CanvasTest, ALargeRendererIsDrawnInPiecesAfterAPreviewAndCameraInputResta
     EXPECT_GT(reached, 0u);
 }
 
+// A surface renderer that says it still prepares its data until told otherwise; it records the
+// starts of the pieces of the full drawing.
+class WaitingSurfaceRenderer : public niControls::niPolySurfRenderer
+{
+  public:
+    bool isReadyToDraw() const override
+    {
+        ++asked;
+        return ready;
+    }
+    void render(niControls::RenderContext& context) override
+    {
+        if (!context.interacting)
+            pieceStarts.push_back(context.pieceBegin);
+        niPolySurfRenderer::render(context);
+    }
+
+    bool ready = true;
+    mutable int asked = 0;
+    std::vector<std::size_t> pieceStarts;
+};
+
+TEST_F(CanvasTest, PiecesWaitInTheEventLoopUntilTheRendererIsReadyAndThenDrawTheSamePicture)
+{
+    auto grid = std::make_shared<WaitingSurfaceRenderer>();
+    grid->setSurface(makeGrid(20, 100.0f), std::nullopt, 200, 120, 40, L"grid");
+    view().addRenderer(grid);
+    ASSERT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 5000));
+    auto scenePixels = [this] {
+        const auto scene = view().getBuffer(niRenderWindow::BUFFER_SCENE, 0)->readPixels(true);
+        std::vector<unsigned char> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            pixels.insert(pixels.end(), scene->row(y), scene->row(y) + 4 * kWidth);
+        return pixels;
+    };
+    view().restartScene();
+    ASSERT_TRUE(view().getRenderContext().sceneComplete);
+    ASSERT_EQ(grid->pieceStarts.size(), 1u);
+    const auto single = scenePixels();
+
+    view().setPieceLength(100);
+    grid->ready = false;
+    grid->pieceStarts.clear();
+    view().restartScene();
+    EXPECT_TRUE(view().isPreviewShown());
+    // The timer keeps asking while the event loop runs, and no piece is drawn meanwhile.
+    const int asked = grid->asked;
+    ASSERT_TRUE(pumpUntil([&] { return grid->asked >= asked + 3; }, 5000));
+    EXPECT_TRUE(grid->pieceStarts.empty());
+    EXPECT_TRUE(view().isPreviewShown());
+    EXPECT_FALSE(view().getRenderContext().sceneComplete);
+
+    grid->ready = true;
+    ASSERT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 10000));
+    ASSERT_FALSE(grid->pieceStarts.empty());
+    EXPECT_EQ(grid->pieceStarts.front(), 0u);
+    EXPECT_FALSE(view().isPreviewShown());
+    EXPECT_EQ(scenePixels(), single);
+}
+
 TEST_F(CanvasTest, ComposedPictureShowsTheSurfaceAndDoubleClickPicksIt)
 {
     auto surface = std::make_shared<niTypes::niPolySurface>();

@@ -535,9 +535,11 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
         const std::filesystem::path target = std::filesystem::absolute(narrow);
         niTypes::niWorkingFolder folder(target.parent_path());
         const SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+        // Through the renderer, which hands the surface out once its vertex normals are done.
+        niTypes::niPolySurface& surface = *entry.renderer->surface();
         // The file holds the surface where the user placed it with the view's tools.
-        saved = niTypes::saveSurface(*entry.surface, target.string(),
-                                     entry.filePlacement * entry.surface->transform(), &reason);
+        saved = niTypes::saveSurface(surface, target.string(), entry.filePlacement * surface.transform(),
+                                     &reason);
     } catch (const std::exception& error) {
         reason = error.what();
     }
