@@ -93,6 +93,7 @@ void niRenderWindow::setCanvas(wxGLCanvas* target, wxGLContext* targetContext)
 {
     canvas = target;
     glContext = targetContext;
+    pieceFence.forget();
     progressiveTimer.Stop();
     progressiveTimer.SetOwner(canvas, kProgressiveTimerId);
 }
@@ -498,8 +499,8 @@ niRenderWindow::DrawPosition niRenderWindow::drawTimed(double shareMs)
         const std::size_t end = split ? std::min(size, at.piece + length) : size;
         const auto pieceStart = Clock::now();
         drawPiece(renderer, at.piece, split ? end : std::numeric_limits<std::size_t>::max());
-        // Drivers queue the drawing: wait for it, so that the stopwatch sees what it costs.
-        glFinish();
+        // Drivers queue the drawing: the stopwatch sees its pace once the piece before is drawn.
+        pieceFence.pieceSent();
         if (split)
             adaptPieceLength(end - at.piece, elapsedMs(pieceStart));
         if (split && end < size)

@@ -6,6 +6,7 @@
 #include "view/niFrameBufferObject.h"
 #include "view/niManipulatorCollection.h"
 #include "view/niMenuCollection.h"
+#include "view/niPieceFence.h"
 #include "view/niRendererCollection.h"
 #include "view/niViewCamera.h"
 
@@ -221,6 +222,7 @@ class niRenderWindow : public niCommandListener
     std::size_t nextIndex = 0;
     std::size_t nextPiece = 0;
     std::size_t pieceLength = kFirstPieceLength;
+    niPieceFence pieceFence;
     std::array<std::unique_ptr<niFrameBufferObject>, 2> previews;
     bool previewActive = false;
     niEventListener* captured = nullptr;

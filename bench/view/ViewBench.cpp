@@ -2,6 +2,7 @@
 
 #include "view/niRenderWindow.h"
 
+#include <GL/gl.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -88,6 +89,9 @@ void runUntilSceneComplete(niControls::niRenderWindow& view)
         wxTheApp->Yield(true);
         wxMilliSleep(1);
     }
+    // The last pieces may still be in the driver's queue: the frame is finished once they are drawn.
+    if (view.makeCurrent())
+        glFinish();
 }
 
 void sendMouse(wxWindow& canvas, wxEventType type, const wxPoint& at, bool control, bool leftDown)

@@ -40,7 +40,8 @@ void resetPeak();
 niControls::niRenderBaseWindow* showViewCanvas(wxFrame*& frame, const char* title, int size);
 // Runs the event loop until window is on screen, for two seconds at most.
 void waitUntilShown(wxWindow& window);
-// Runs the event loop, a millisecond's pause a turn, until the view's scene is fully drawn.
+// Runs the event loop, a millisecond's pause a turn, until the view's scene is fully drawn and
+// the driver has finished drawing it.
 void runUntilSceneComplete(niControls::niRenderWindow& view);
 
 // Handles a mouse event at the point as the canvas does, with Ctrl and the left button as given.

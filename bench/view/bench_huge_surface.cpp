@@ -8,7 +8,8 @@
 //     the surface to the view and the camera fit count) to the finished frame, and after the
 //     release of a turn, against 150 ms (goal <= 1);
 //   - time to the finished full-quality frame against one single-piece draw of the surface in
-//     the same context (goal <= 1.2);
+//     the same context (goal <= 1.2); after opening also against that draw and the vertex normals,
+//     which the opening builds first;
 //   - resident bytes of the whole program per triangle after opening, peak and settled.
 // The processor time of the whole program beside the finished frame and the single draw tells
 // how much of a figure went to other programs on a shared machine.
@@ -135,6 +136,7 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     const std::string path = plyFile(triangles);
 
     double loadAlone = 0.0;
+    double normalsAlone = 0.0;
     std::size_t triangleCount = 0;
     {
         niPolySurface surface;
@@ -143,6 +145,11 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
             std::fprintf(stderr, "cannot read %s\n", path.c_str());
         loadAlone = msSince(start);
         triangleCount = surface.triangles().size();
+        // The opening builds the vertex normals before its first full piece; the single-piece
+        // draw below finds them done.
+        const auto normalsStart = Clock::now();
+        surface.update(niTypes::niSurface::VERTEX_NORMALS);
+        normalsAlone = msSince(normalsStart);
     }
 
     resetPeak();
@@ -201,9 +208,11 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     view.getRenderContext().sceneComplete = false;
     probe.start();
     const auto release = Clock::now();
+    const double releaseProcessor = processorMs();
     mouse(canvas, wxEVT_LEFT_UP, middle + 50, middle, false);
     orvane::bench::runUntilSceneComplete(view);
     const double afterRelease = msSince(release);
+    const double afterReleaseProcessor = processorMs() - releaseProcessor;
     const double releaseStall = probe.finish();
 
     std::printf("%zu triangles: load alone %.0f ms, renderer in view after %.0f ms, piece %zu triangles\n",
@@ -218,9 +227,11 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     report("longest stall during a turn (ms)", turnStall, kStallGoalMs, "goal", "<= 1");
     report("longest stall after release (ms)", releaseStall, kStallGoalMs, "goal", "<= 1");
     report("finished frame (ms)", finished, single, "one single-piece draw", "<= 1.2");
+    report("finished frame (ms)", finished, normalsAlone + single, "vertex normals + single draw", "<= 1.2");
     report("release to finished frame (ms)", afterRelease, single, "one single-piece draw", "<= 1.2");
-    std::printf("  processor time of the program: finished frame %.0f ms, single-piece draw %.0f ms\n",
-                finishedProcessor, singleProcessor);
+    std::printf("  processor time of the program: finished frame %.0f ms, release to finished %.0f ms, "
+                "single-piece draw %.0f ms\n",
+                finishedProcessor, afterReleaseProcessor, singleProcessor);
     std::printf("  bytes per triangle of the whole program: peak %.1f, settled %.1f (before opening %.1f)\n",
                 peak / double(triangleCount), settled / double(triangleCount),
                 baseline / double(triangleCount));

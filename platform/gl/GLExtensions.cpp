@@ -3,6 +3,9 @@
 #include <EGL/egl.h>
 #include <GL/glx.h>
 
+#include <cstdio>
+#include <cstring>
+
 namespace Zantor::Platform {
 
 namespace {
@@ -33,7 +36,37 @@ FrameBufferFunctions resolveFrameBufferFunctions()
     return f;
 }
 
+// Sync objects are core from OpenGL 3.2; older drivers may offer them as an extension. The
+// windowing layer hands out an address for any name, so the driver is asked first.
+bool offersSyncObjects()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    int major = 0, minor = 0;
+    if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+        (major > 3 || (major == 3 && minor >= 2)))
+        return true;
+    return extensions && std::strstr(extensions, "GL_ARB_sync");
+}
+
+SyncFunctions resolveSyncFunctions()
+{
+    SyncFunctions f;
+    if (!offersSyncObjects())
+        return f;
+    f.fenceSync = resolve<PFNGLFENCESYNCPROC>("glFenceSync");
+    f.clientWaitSync = resolve<PFNGLCLIENTWAITSYNCPROC>("glClientWaitSync");
+    f.deleteSync = resolve<PFNGLDELETESYNCPROC>("glDeleteSync");
+    return f;
+}
+
 } // namespace
+
+const SyncFunctions& syncFunctions()
+{
+    static const SyncFunctions functions = resolveSyncFunctions();
+    return functions;
+}
 
 const FrameBufferFunctions& frameBufferFunctions()
 {

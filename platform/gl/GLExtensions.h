@@ -27,6 +27,19 @@ struct FrameBufferFunctions
 // The entry points, resolved on first use through the windowing layer of the current context.
 const FrameBufferFunctions& frameBufferFunctions();
 
+// The sync object entry points; all null when the driver offers no sync objects.
+struct SyncFunctions
+{
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+
+    bool complete() const { return fenceSync && clientWaitSync && deleteSync; }
+};
+
+// Resolved on first use, which needs a current context.
+const SyncFunctions& syncFunctions();
+
 // True when the calling thread has a current OpenGL context, on a window or off-screen.
 bool hasCurrentGLContext();
 

@@ -1,0 +1,26 @@
+#include "view/niPieceFence.h"
+
+#include "platform/gl/GLExtensions.h"
+
+namespace niControls {
+
+void niPieceFence::pieceSent()
+{
+    const Zantor::Platform::SyncFunctions& sync = Zantor::Platform::syncFunctions();
+    if (!sync.complete()) {
+        glFinish();
+        return;
+    }
+    GLsync sent = sync.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // The flush hands the piece to the driver's rasteriser now instead of at the next wait.
+    glFlush();
+    if (pending) {
+        sync.clientWaitSync(pending, 0, GL_TIMEOUT_IGNORED);
+        sync.deleteSync(pending);
+    }
+    pending = sent;
+    if (!pending)
+        glFinish();
+}
+
+} // namespace niControls
