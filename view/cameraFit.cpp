@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace niControls {
@@ -23,6 +24,9 @@ constexpr int kMaxFitPasses = 20;
 constexpr double kFitSettled = 5.0;
 // A surface of at least this many vertices is searched for its extremes by two threads.
 constexpr std::size_t kSplitSearchVertices = 1 << 16;
+// A box of vertices whose clip coordinates can be this many times its least |clip w| or more is
+// too near the plane of the eye for its corners to bound its vertices within a small margin.
+constexpr double kMaxSpread = 1 << 20;
 
 struct Vector4
 {
@@ -112,44 +116,79 @@ struct Extremes
     }
 };
 
+// Boxes in a large surface's own coordinates around its blocks of consecutive vertices, and the
+// first vertex of each block, made once per fit so that each pass can pass over the blocks that
+// cannot hold an extreme.
+struct VertexBlocks
+{
+    static constexpr std::size_t kSize = 256;
+    std::vector<niBox3f> boxes;
+    std::vector<niPoint3<float>> firsts;
+};
+
+VertexBlocks blocksOf(const std::vector<niPoint3<float>>& vertices)
+{
+    VertexBlocks blocks;
+    const std::size_t count = (vertices.size() + VertexBlocks::kSize - 1) / VertexBlocks::kSize;
+    blocks.boxes.resize(count);
+    blocks.firsts.resize(count);
+    niTypes::splitInTwo(count, [&](std::size_t begin, std::size_t end, int) {
+        for (std::size_t b = begin; b < end; ++b) {
+            const std::size_t first = b * VertexBlocks::kSize;
+            const std::size_t last = std::min(vertices.size(), first + VertexBlocks::kSize);
+            // A vertex with a coordinate that is not finite never counts, as its projection is not
+            // finite either. min and max keep the box as it is for a NaN unless the block starts
+            // with one; a box that starts with a NaN or takes in an infinity has corners whose
+            // projections are not finite, and such a block is always searched.
+            niBox3f box{vertices[first], vertices[first]};
+            for (std::size_t k = first; k < last; ++k) {
+                const niPoint3<float>& p = vertices[k];
+                box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+                box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+            }
+            blocks.boxes[b] = box;
+            blocks.firsts[b] = vertices[first];
+        }
+    });
+    return blocks;
+}
+
 class PerspectiveFit
 {
   public:
-    PerspectiveFit(niMatrix4d& fitModelView, const niMatrix4d& fitProjection,
+    // Surfaces of at least blockSearchVertices vertices are searched block by block.
+    PerspectiveFit(const std::vector<std::shared_ptr<iRenderer>>& fitSurfaces,
+                   std::size_t blockSearchVertices, niMatrix4d& fitModelView, const niMatrix4d& fitProjection,
                    const std::array<int, 4>& viewport)
-        : modelView(fitModelView), projection(fitProjection), width(viewport[2]), height(viewport[3])
+        : surfaces(fitSurfaces), modelView(fitModelView), projection(fitProjection), width(viewport[2]),
+          height(viewport[3])
     {
+        for (const auto& surface : surfaces) {
+            const std::vector<niPoint3<float>>& vertices = surface->getSurface()->vertices();
+            blocks.push_back(vertices.size() >= blockSearchVertices ? blocksOf(vertices) : VertexBlocks{});
+        }
     }
 
     // Finds the extremes of the vertices under the current model-view; false when none is finite.
     // A large surface is searched in two halves at once; their extremes are combined so that the
     // result is the one a single pass in vertex order finds.
-    bool findExtremes(const std::vector<std::shared_ptr<iRenderer>>& surfaces)
+    bool findExtremes()
     {
         ExtremeVertices found;
-        for (const auto& renderer : surfaces) {
-            const niMatrix4d toEye = modelView * renderer->getTransform();
-            const std::vector<niPoint3<float>>& vertices = renderer->getSurface()->vertices();
-            const auto search = [&](std::size_t begin, std::size_t end, ExtremeVertices& part) {
-                ProjectedBlock block;
-                for (std::size_t first = begin; first < end; first += ProjectedBlock::kSize) {
-                    const std::size_t count = std::min(ProjectedBlock::kSize, end - first);
-                    project(toEye, &vertices[first], count, block);
-                    for (std::size_t k = 0; k < count; ++k) {
-                        if (block.finite[k] == 0.0)
-                            part.add({{block.eyeX[k], block.eyeY[k], block.eyeZ[k]},
-                                      block.windowX[k],
-                                      block.windowY[k]});
-                    }
-                }
-            };
+        for (std::size_t i = 0; i < surfaces.size(); ++i) {
+            const niMatrix4d toEye = modelView * surfaces[i]->getTransform();
+            const std::vector<niPoint3<float>>& vertices = surfaces[i]->getSurface()->vertices();
+            if (!blocks[i].boxes.empty()) {
+                searchBlocks(toEye, vertices, blocks[i], found);
+                continue;
+            }
             if (vertices.size() < kSplitSearchVertices) {
-                search(0, vertices.size(), found);
+                search(toEye, vertices.data(), vertices.size(), found);
                 continue;
             }
             ExtremeVertices halves[2];
             niTypes::splitInTwo(vertices.size(), [&](std::size_t begin, std::size_t end, int part) {
-                search(begin, end, halves[part]);
+                search(toEye, &vertices[begin], end - begin, halves[part]);
             });
             found.append(halves[0]);
             found.append(halves[1]);
@@ -200,6 +239,113 @@ class PerspectiveFit
     }
 
   private:
+    // Adds the count vertices from vertices, in order, to part.
+    void search(const niMatrix4d& toEye, const niPoint3<float>* vertices, std::size_t count,
+                ExtremeVertices& part) const
+    {
+        ProjectedBlock block;
+        for (std::size_t first = 0; first < count; first += ProjectedBlock::kSize) {
+            const std::size_t size = std::min(ProjectedBlock::kSize, count - first);
+            project(toEye, vertices + first, size, block);
+            for (std::size_t k = 0; k < size; ++k) {
+                if (block.finite[k] == 0.0)
+                    part.add(
+                        {{block.eyeX[k], block.eyeY[k], block.eyeZ[k]}, block.windowX[k], block.windowY[k]});
+            }
+        }
+    }
+
+    // Adds the vertices of the blocks that may hold an extreme to found, in vertex order. The
+    // blocks' first vertices, and the extremes found before, are reached for certain: a block
+    // whose box cannot reach any of them holds no vertex that equals or passes an extreme, so the
+    // first of equal extremes is the one a search of every vertex finds.
+    void searchBlocks(const niMatrix4d& toEye, const std::vector<niPoint3<float>>& vertices,
+                      const VertexBlocks& blocks, ExtremeVertices& found) const
+    {
+        ExtremeVertices reached = found;
+        search(toEye, blocks.firsts.data(), blocks.firsts.size(), reached);
+        ExtremeVertices halves[2];
+        niTypes::splitInTwo(blocks.boxes.size(), [&](std::size_t begin, std::size_t end, int part) {
+            for (std::size_t b = begin; b < end; ++b) {
+                if (!mayReach(toEye, blocks.boxes[b], reached))
+                    continue;
+                const std::size_t first = b * VertexBlocks::kSize;
+                search(toEye, &vertices[first], std::min(VertexBlocks::kSize, vertices.size() - first),
+                       halves[part]);
+            }
+        });
+        found.append(halves[0]);
+        found.append(halves[1]);
+    }
+
+    // Whether a vertex in box may equal or pass one of the extremes in reached. Eye z is linear in
+    // the vertex, window x and y are linear over clip w: over a box that lies on one side of the
+    // plane w = 0 all three are at their least and greatest at corners. The corners go through
+    // the vertices' own arithmetic, and margins cover its rounding. With u the unit roundoff, C a
+    // bound of the sums of absolute terms of the clip coordinates over the box, W the least |w|
+    // in it and k = C / W (at least 1): a computed clip coordinate is within 9uC of the exact one,
+    // a computed quotient within 37uk^2 and a window coordinate within 26uk^2 max(width, height).
+    // A vertex and the corner that bounds it may each be off by that much; the window margin is
+    // more than twice it, which leaves room for the rounding of k and C. The eye z of a vertex or
+    // a corner is within 4u of the sum of its absolute terms, and the depth margin is twice the
+    // sum of both.
+    // Boxes too near the plane for such a bound (k above kMaxSpread), or across it, are searched.
+    bool mayReach(const niMatrix4d& toEye, const niBox3f& box, const ExtremeVertices& reached) const
+    {
+        if (!reached.any)
+            return true;
+        niPoint3<float> corners[8];
+        for (int c = 0; c < 8; ++c)
+            corners[c] = {c & 1 ? box.max.x : box.min.x, c & 2 ? box.max.y : box.min.y,
+                          c & 4 ? box.max.z : box.min.z};
+        ProjectedBlock block;
+        project(toEye, corners, 8, block);
+        double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL, minZ = HUGE_VAL,
+               maxZ = -HUGE_VAL;
+        double leastW = HUGE_VAL;
+        int positive = 0;
+        for (int c = 0; c < 8; ++c) {
+            if (block.finite[c] != 0.0)
+                return true;
+            const double w = clip({block.eyeX[c], block.eyeY[c], block.eyeZ[c]}).w;
+            positive += w > 0;
+            leastW = std::min(leastW, std::fabs(w));
+            minX = std::min(minX, block.windowX[c]);
+            maxX = std::max(maxX, block.windowX[c]);
+            minY = std::min(minY, block.windowY[c]);
+            maxY = std::max(maxY, block.windowY[c]);
+            minZ = std::min(minZ, block.eyeZ[c]);
+            maxZ = std::max(maxZ, block.eyeZ[c]);
+        }
+        if (positive != 0 && positive != 8)
+            return true;
+        const double x = std::max(std::fabs(box.min.x), std::fabs(box.max.x));
+        const double y = std::max(std::fabs(box.min.y), std::fabs(box.max.y));
+        const double z = std::max(std::fabs(box.min.z), std::fabs(box.max.z));
+        double eye[3];
+        for (int r = 0; r < 3; ++r) {
+            eye[r] = std::fabs(toEye[4 * r]) * x + std::fabs(toEye[4 * r + 1]) * y +
+                     std::fabs(toEye[4 * r + 2]) * z + std::fabs(toEye[4 * r + 3]);
+        }
+        const niMatrix4d& p = projection;
+        double clipBound = 0;
+        for (int r = 0; r < 4; ++r) {
+            clipBound = std::max(clipBound, std::fabs(p[4 * r]) * eye[0] + std::fabs(p[4 * r + 1]) * eye[1] +
+                                                std::fabs(p[4 * r + 2]) * eye[2] + std::fabs(p[4 * r + 3]));
+        }
+        // The least |w| over the box is at a corner and, k being small, at least half the
+        // computed one.
+        const double k = 2 * clipBound / leastW;
+        if (!(k <= kMaxSpread))
+            return true;
+        constexpr double u = std::numeric_limits<double>::epsilon() / 2;
+        const double windowMargin = 128 * u * k * k * std::max(width, height);
+        const double depthMargin = 16 * u * eye[2];
+        return maxX + windowMargin >= reached.right.windowX || minX - windowMargin <= reached.left.windowX ||
+               maxY + windowMargin >= reached.bottom.windowY || minY - windowMargin <= reached.top.windowY ||
+               maxZ + depthMargin >= reached.nearest.eye.z || minZ - depthMargin <= reached.farthest.eye.z;
+    }
+
     // The eye coordinates and window positions of count vertices, and whether they are finite.
     // The arithmetic is that of multiply and clip, term by term in the same order, so the results
     // have the same bits; without calls and branches the compiler vectorises the loop.
@@ -261,6 +407,8 @@ class PerspectiveFit
         extremes.shift(dx, dy, dz);
     }
 
+    const std::vector<std::shared_ptr<iRenderer>>& surfaces;
+    std::vector<VertexBlocks> blocks;
     niMatrix4d& modelView;
     const niMatrix4d& projection;
     double width;
@@ -343,20 +491,23 @@ bool sceneSphere(const std::vector<std::shared_ptr<iRenderer>>& renderers, const
 }
 
 bool fitPerspective(const std::vector<std::shared_ptr<iRenderer>>& renderers, niMatrix4d& modelView,
-                    const niMatrix4d& projection, const std::array<int, 4>& viewport)
+                    const niMatrix4d& projection, const std::array<int, 4>& viewport,
+                    std::size_t blockSearchVertices)
 {
     std::vector<std::shared_ptr<iRenderer>> surfaces;
     for (const auto& renderer : renderers) {
         if (renderer->getSurface())
             surfaces.push_back(renderer);
     }
+    if (!hasArea(viewport))
+        return false;
     niMatrix4d fitted = modelView;
-    PerspectiveFit fit(fitted, projection, viewport);
-    if (!hasArea(viewport) || !fit.findExtremes(surfaces))
+    PerspectiveFit fit(surfaces, blockSearchVertices, fitted, projection, viewport);
+    if (!fit.findExtremes())
         return false;
     fit.placeInFront();
     for (int pass = 0; pass < kMaxFitPasses; ++pass) {
-        if (pass > 0 && !fit.findExtremes(surfaces))
+        if (pass > 0 && !fit.findExtremes())
             break;
         const double moved =
             std::fabs(fit.fitDistance()) + std::fabs(fit.centreAcross()) + std::fabs(fit.centreUpDown());

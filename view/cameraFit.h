@@ -4,6 +4,7 @@
 #include "geometry/niMatrix4.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,9 +26,13 @@ bool fitOrthographic(const std::vector<std::shared_ptr<iRenderer>>& renderers, n
 
 // Perspective fit: moves the camera, in passes, until the vertices of the surface renderers
 // span the width or the height of the view and are centred in it. False, changing nothing,
-// when there is no surface vertex or the viewport is empty.
+// when there is no surface vertex or the viewport is empty. Surfaces of at least
+// blockSearchVertices vertices are searched block by block, passing over the blocks that cannot
+// hold an extreme; the fit is the same to the bit as that of a search of every vertex
+// (blockSearchVertices SIZE_MAX), which tests and benchmarks compare it with.
 bool fitPerspective(const std::vector<std::shared_ptr<iRenderer>>& renderers, niTypes::niMatrix4d& modelView,
-                    const niTypes::niMatrix4d& projection, const std::array<int, 4>& viewport);
+                    const niTypes::niMatrix4d& projection, const std::array<int, 4>& viewport,
+                    std::size_t blockSearchVertices = 1 << 16);
 
 // The sphere around the union of the renderers' boxes, as the distance of its centre in front of
 // the camera and its radius; false when no renderer has a box.

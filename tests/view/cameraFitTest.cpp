@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 
 using niControls::fitOrthographic;
 using niControls::fitPerspective;
@@ -52,22 +54,41 @@ void expectFilled(const Extent& e, double tolerance)
         << "x " << e.minX << ".." << e.maxX << ", y " << e.minY << ".." << e.maxY;
 }
 
-// A surface renderer of the given vertices, without a transform.
+// A surface renderer of the given vertices and transform.
 class VertexRenderer : public niControls::iRenderer
 {
   public:
-    explicit VertexRenderer(std::vector<niPoint3<float>> vertices)
-        : surface(std::make_shared<niTypes::niSurface>())
+    explicit VertexRenderer(std::vector<niPoint3<float>> vertices, const niMatrix4d& placed = {})
+        : surface(std::make_shared<niTypes::niSurface>()), transform(placed)
     {
         objectKind = KIND_SURFACE;
         surface->vertices() = std::move(vertices);
     }
     void render(niControls::RenderContext&) override {}
     std::shared_ptr<niTypes::niSurface> getSurface() const override { return surface; }
+    niMatrix4d getTransform() const override { return transform; }
 
   private:
     std::shared_ptr<niTypes::niSurface> surface;
+    niMatrix4d transform;
 };
+
+// A wavy rows x columns grid of spacing 1 around the origin in the xy plane, row by row, shifted
+// by offset; scrambled into a fixed random order when asked.
+std::vector<niPoint3<float>> grid(int columns, int rows, const niPoint3<float>& offset, bool scrambled)
+{
+    std::vector<niPoint3<float>> points;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const float x = c - columns / 2.0f, y = r - rows / 2.0f;
+            points.push_back(offset + niPoint3<float>(x, y, 3 * std::sin(x / 7) * std::cos(y / 5)));
+        }
+    }
+    std::mt19937 random(27);
+    for (std::size_t i = points.size() - 1; scrambled && i > 0; --i)
+        std::swap(points[i], points[std::uniform_int_distribution<std::size_t>(0, i)(random)]);
+    return points;
+}
 
 class CameraFitTest : public testing::Test
 {
@@ -166,6 +187,95 @@ TEST_F(CameraFitTest, PerspectiveFitOfALargeSurfaceKeepsTheFirstOfEqualExtremes)
     ASSERT_TRUE(fitPerspective({std::make_shared<VertexRenderer>(large)}, largeFit, projection, kViewport));
     EXPECT_EQ(largeFit, fewFit);
     EXPECT_NE(fewFit, niMatrix4d());
+}
+
+TEST_F(CameraFitTest, PerspectiveFitByBlocksIsTheFitOfEveryVertex)
+{
+    // Each scene is fitted with every surface searched block by block and with every vertex
+    // searched; the fits must agree to the bit.
+    // The grids have rows longer than a block, so that most blocks hold no extreme.
+    const niPoint3<float> nan(std::numeric_limits<float>::quiet_NaN(), 0, 0);
+    std::vector<niPoint3<float>> notFinite = grid(640, 15, {0, 0, 0}, false);
+    for (std::size_t at : {0u, 300u, 1024u, 1025u, 4000u})
+        notFinite[at] = at % 2 ? nan : niPoint3<float>(nan.y, nan.x, 0);
+    notFinite[2500].z = std::numeric_limits<float>::infinity();
+    // Seen from the origin, the later vertex of each pair lies on the ray of the earlier one,
+    // twice as far, in a later block: left, right, top and bottom are ties, where the earlier
+    // vertex counts. Two of the later ones start a block for any block size up to 4096.
+    std::vector<niPoint3<float>> ties = grid(600, 15, {0, 0, -800}, false);
+    const niPoint3<float> tied[] = {{-400, 0, -500}, {400, 60, -700}, {20, 300, -600}, {-10, -300, -650}};
+    const std::size_t earlier[] = {300, 1000, 1700, 2400}, later[] = {4096, 8192, 5000, 7000};
+    for (int i = 0; i < 4; ++i) {
+        ties[earlier[i]] = tied[i];
+        ties[later[i]] = tied[i] * 2.0f;
+    }
+    const niPoint3<float> far(1e5f, -2e5f, 3e5f);
+    const struct
+    {
+        const char* name;
+        std::vector<std::shared_ptr<niControls::iRenderer>> scene;
+        niMatrix4d start;
+    } cases[] = {
+        {"grid of an odd size",
+         {std::make_shared<VertexRenderer>(grid(613, 29, {0, 0, 0}, false))},
+         niControls::lookAtMatrix({150, -400, 200}, {0, 0, 0}, {0, 0, 1})},
+        {"ties between blocks", {std::make_shared<VertexRenderer>(ties)}, niMatrix4d()},
+        {"far from the origin",
+         {std::make_shared<VertexRenderer>(grid(700, 12, far, false))},
+         niControls::lookAtMatrix(far + niPoint3<float>(100, -400, 200), far, {0, 0, 1})},
+        {"partly behind the camera",
+         {std::make_shared<VertexRenderer>(grid(800, 20, {0, 0, 0}, false))},
+         niControls::lookAtMatrix({-100, 0, 4}, {300, 0, 0}, {0, 0, 1})},
+        {"coordinates that are not finite",
+         {std::make_shared<VertexRenderer>(notFinite)},
+         niControls::lookAtMatrix({0, -300, 150}, {0, 0, 0}, {0, 0, 1})},
+        {"a scrambled surface and a turned and moved one",
+         {std::make_shared<VertexRenderer>(grid(80, 40, {0, 0, 0}, true)),
+          std::make_shared<VertexRenderer>(grid(500, 10, {0, 0, 0}, false),
+                                           niMatrix4d::translation({70, 10, -30}) *
+                                               niMatrix4d::rotation(0.6, {1, 1, 0}))},
+         niControls::lookAtMatrix({0, -300, 80}, {0, 0, 0}, {0, 0, 1})},
+    };
+    const niMatrix4d projection = niControls::perspectiveMatrix(45, double(kWidth) / kHeight, 1, 10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        niMatrix4d byBlocks = c.start, everyVertex = c.start;
+        ASSERT_TRUE(fitPerspective(c.scene, everyVertex, projection, kViewport,
+                                   std::numeric_limits<std::size_t>::max()));
+        EXPECT_TRUE(fitPerspective(c.scene, byBlocks, projection, kViewport, 0));
+        EXPECT_EQ(byBlocks, everyVertex);
+        EXPECT_NE(everyVertex, c.start);
+    }
+}
+
+TEST_F(CameraFitTest, PerspectiveFitByBlocksKeepsTheExtremeThatRoundingSetsApart)
+{
+    // Vertices on one ray through the eye share their exact window position, but their computed
+    // ones differ in the last bits. The ray, left of everything else, fills every other run of
+    // 256 vertices (a block); the others lie right of it, nearer and farther. A block whose end
+    // vertices (the corners of its box) round to the right of one that rounds to the left holds
+    // the left extreme all the same and must be searched.
+    const niMatrix4d projection = niControls::perspectiveMatrix(45, double(kWidth) / kHeight, 1, 10000);
+    const niMatrix4d start = niControls::lookAtMatrix({0, 0, 0}, {0.5f, 0.1f, -1}, {0, 1, 0});
+    for (unsigned seed = 0; seed < 16; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> rayDepth(-800, -400), across(-100, 100), depth(-1500, -200);
+        std::vector<niPoint3<float>> points;
+        for (int i = 0; i < 256 * 40; ++i) {
+            if (i / 256 % 2 == 0)
+                points.push_back({0, 0, rayDepth(random)});
+            else
+                points.push_back({across(random) + 200, across(random), depth(random)});
+        }
+        const std::vector<std::shared_ptr<niControls::iRenderer>> scene{
+            std::make_shared<VertexRenderer>(points)};
+        niMatrix4d byBlocks = start, everyVertex = start;
+        ASSERT_TRUE(fitPerspective(scene, everyVertex, projection, kViewport,
+                                   std::numeric_limits<std::size_t>::max()));
+        EXPECT_TRUE(fitPerspective(scene, byBlocks, projection, kViewport, 0));
+        EXPECT_EQ(byBlocks, everyVertex);
+    }
 }
 
 TEST_F(CameraFitTest, PerspectiveFitWithoutSurfacesChangesNothing)
