@@ -260,14 +260,14 @@ class PerspectiveFit
     // whose box cannot reach any of them holds no vertex that equals or passes an extreme, so the
     // first of equal extremes is the one a search of every vertex finds.
     void searchBlocks(const niMatrix4d& toEye, const std::vector<niPoint3<float>>& vertices,
-                      const VertexBlocks& blocks, ExtremeVertices& found) const
+                      const VertexBlocks& surfaceBlocks, ExtremeVertices& found) const
     {
         ExtremeVertices reached = found;
-        search(toEye, blocks.firsts.data(), blocks.firsts.size(), reached);
+        search(toEye, surfaceBlocks.firsts.data(), surfaceBlocks.firsts.size(), reached);
         ExtremeVertices halves[2];
-        niTypes::splitInTwo(blocks.boxes.size(), [&](std::size_t begin, std::size_t end, int part) {
+        niTypes::splitInTwo(surfaceBlocks.boxes.size(), [&](std::size_t begin, std::size_t end, int part) {
             for (std::size_t b = begin; b < end; ++b) {
-                if (!mayReach(toEye, blocks.boxes[b], reached))
+                if (!mayReach(toEye, surfaceBlocks.boxes[b], reached))
                     continue;
                 const std::size_t first = b * VertexBlocks::kSize;
                 search(toEye, &vertices[first], std::min(VertexBlocks::kSize, vertices.size() - first),

@@ -268,8 +268,7 @@ TEST_F(CameraFitTest, PerspectiveFitByBlocksKeepsTheExtremeThatRoundingSetsApart
             else
                 points.push_back({across(random) + 200, across(random), depth(random)});
         }
-        const std::vector<std::shared_ptr<niControls::iRenderer>> scene{
-            std::make_shared<VertexRenderer>(points)};
+        scene = {std::make_shared<VertexRenderer>(points)};
         niMatrix4d byBlocks = start, everyVertex = start;
         ASSERT_TRUE(fitPerspective(scene, everyVertex, projection, kViewport,
                                    std::numeric_limits<std::size_t>::max()));
