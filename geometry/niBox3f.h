@@ -2,6 +2,7 @@
 
 #include "geometry/niPoint3.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct niBox3f
 };
 
 // The per-axis minimum and maximum of the points, starting from the first; none for an empty list.
+// A coordinate that is not a number counts only in the first point.
 std::optional<niBox3f> boundingBox(const std::vector<niPoint3<float>>& points);
+// The same for count points from points, count at least 1, on the calling thread only.
+niBox3f boundingBox(const niPoint3<float>* points, std::size_t count);
 
 } // namespace niTypes

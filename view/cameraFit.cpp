@@ -137,16 +137,10 @@ VertexBlocks blocksOf(const std::vector<niPoint3<float>>& vertices)
             const std::size_t first = b * VertexBlocks::kSize;
             const std::size_t last = std::min(vertices.size(), first + VertexBlocks::kSize);
             // A vertex with a coordinate that is not finite never counts, as its projection is not
-            // finite either. min and max keep the box as it is for a NaN unless the block starts
-            // with one; a box that starts with a NaN or takes in an infinity has corners whose
-            // projections are not finite, and such a block is always searched.
-            niBox3f box{vertices[first], vertices[first]};
-            for (std::size_t k = first; k < last; ++k) {
-                const niPoint3<float>& p = vertices[k];
-                box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
-                box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
-            }
-            blocks.boxes[b] = box;
+            // finite either. The box takes in such a coordinate only from the block's first vertex
+            // or as an infinity; its corners then do not project to finite values, and such a block
+            // is always searched.
+            blocks.boxes[b] = niTypes::boundingBox(&vertices[first], last - first);
             blocks.firsts[b] = vertices[first];
         }
     });
