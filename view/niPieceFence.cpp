@@ -14,13 +14,20 @@ void niPieceFence::pieceSent()
     GLsync sent = sync.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     // The flush hands the piece to the driver's rasteriser now instead of at the next wait.
     glFlush();
-    if (pending) {
-        sync.clientWaitSync(pending, 0, GL_TIMEOUT_IGNORED);
-        sync.deleteSync(pending);
-    }
+    drain();
     pending = sent;
     if (!pending)
         glFinish();
+}
+
+void niPieceFence::drain()
+{
+    if (!pending)
+        return;
+    const Zantor::Platform::SyncFunctions& sync = Zantor::Platform::syncFunctions();
+    sync.clientWaitSync(pending, 0, GL_TIMEOUT_IGNORED);
+    sync.deleteSync(pending);
+    pending = nullptr;
 }
 
 } // namespace niControls

@@ -15,6 +15,8 @@ class niPieceFence
     // Call with the context current, right after a piece was sent; returns once every piece
     // before it is drawn.
     void pieceSent();
+    // Call with the context current; returns once every piece sent is drawn.
+    void drain();
     // Drops the piece in flight without a GL call, for a context that is going away.
     void forget() { pending = nullptr; }
 

@@ -466,10 +466,13 @@ void niRenderWindow::progressiveStep()
         scene->bind();
         camera.applyEye(eye);
         drawIntoAttachment();
-        if (eye == 0 && !context.interacting)
+        if (eye == 0 && !context.interacting) {
             stop = drawTimed(double(kBudgetMs) / eyes);
-        else
+            // The step is over once the driver has drawn its pieces, so that it keeps its budget.
+            pieceFence.drain();
+        } else {
             drawUntil(stop);
+        }
         if (stop.index == mainList.size())
             finishScene();
         manipulators.draw(context, iRenderer::LAYER_SCENE);
@@ -543,13 +546,12 @@ std::size_t niRenderWindow::pieceLengthWithin(double remainingMs) const
 
 void niRenderWindow::adaptPieceLength(std::size_t drawn, double ms)
 {
-    constexpr double kLongest = double(std::size_t(1) << 24);
     if (ms <= 0.0)
         return;
     // Parts of a surface hidden behind others draw faster than the visible ones: the length grows
     // slowly, so that a run of cheap pieces cannot make the next visible piece overrun the budget.
     const double length = std::min(double(drawn) * kPieceMs / ms, double(pieceLength) * 1.5);
-    pieceLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::min(length, kLongest)));
+    pieceLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::min(length, double(kLongestPiece))));
 }
 
 void niRenderWindow::finishScene()

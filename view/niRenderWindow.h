@@ -62,6 +62,9 @@ class niRenderWindow : public niCommandListener
     static constexpr double kPieceMs = 20.0;
     // The first piece also pays for the driver's first use of the surface's drawing state.
     static constexpr std::size_t kFirstPieceLength = 1u << 14;
+    // A longer piece makes a software driver bin more at once: memory it must first touch, and a
+    // piece in view that takes much longer than the hidden ones its length was measured on.
+    static constexpr std::size_t kLongestPiece = 1u << 16;
 
     niRenderWindow();
     ~niRenderWindow() override;

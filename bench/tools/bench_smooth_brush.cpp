@@ -67,17 +67,9 @@ int pickColumn(niRenderWindow& view)
 // One single-piece draw of the renderer in the view's scene buffer, in milliseconds.
 double singleDraw(niRenderWindow& view, niPolySurfRenderer& renderer)
 {
-    view.makeCurrent();
-    niControls::niFrameBufferObject& scene = *view.getBuffer(niRenderWindow::BUFFER_SCENE, 0);
-    scene.bind();
-    view.getCamera().applyEye(0);
-    niControls::RenderContext context;
     const auto start = Clock::now();
-    renderer.render(context);
-    glFinish();
-    const double ms = msSince(start);
-    scene.unbind();
-    return ms;
+    orvane::bench::drawInOnePiece(view, renderer);
+    return msSince(start);
 }
 
 int run(niRenderBaseWindow& canvas, std::size_t triangles, std::size_t wanted)

@@ -1,5 +1,6 @@
 #include "ViewBench.h"
 
+#include "view/iRenderer.h"
 #include "view/niRenderWindow.h"
 
 #include <GL/gl.h>
@@ -92,6 +93,18 @@ void runUntilSceneComplete(niControls::niRenderWindow& view)
     // The last pieces may still be in the driver's queue: the frame is finished once they are drawn.
     if (view.makeCurrent())
         glFinish();
+}
+
+void drawInOnePiece(niControls::niRenderWindow& view, niControls::iRenderer& renderer)
+{
+    view.makeCurrent();
+    niControls::niFrameBufferObject& scene = *view.getBuffer(niControls::niRenderWindow::BUFFER_SCENE, 0);
+    scene.bind();
+    view.getCamera().applyEye(0);
+    niControls::RenderContext context;
+    renderer.render(context);
+    glFinish();
+    scene.unbind();
 }
 
 void sendMouse(wxWindow& canvas, wxEventType type, const wxPoint& at, bool control, bool leftDown)

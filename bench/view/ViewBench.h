@@ -15,8 +15,9 @@ class wxFrame;
 class wxWindow;
 
 namespace niControls {
+class iRenderer;
 class niRenderWindow;
-}
+} // namespace niControls
 
 namespace orvane::bench {
 
@@ -43,6 +44,8 @@ void waitUntilShown(wxWindow& window);
 // Runs the event loop, a millisecond's pause a turn, until the view's scene is fully drawn and
 // the driver has finished drawing it.
 void runUntilSceneComplete(niControls::niRenderWindow& view);
+// Draws the whole of renderer in one piece into the view's scene buffer and waits for the driver.
+void drawInOnePiece(niControls::niRenderWindow& view, niControls::iRenderer& renderer);
 
 // Handles a mouse event at the point as the canvas does, with Ctrl and the left button as given.
 void sendMouse(wxWindow& canvas, wxEventType type, const wxPoint& at, bool control = false,

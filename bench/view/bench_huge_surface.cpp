@@ -13,8 +13,10 @@
 //   - resident bytes of the whole program per triangle after opening, peak and settled.
 // The processor time of the whole program beside the finished frame and the single draw tells
 // how much of a figure went to other programs on a shared machine.
+// The single draw and the turn with its release are repeated in turns; the medians of their
+// times are compared and the longest stalls reported.
 // Options: --triangles N (default 10000000; several sizes may be given), --simple N (points
-// drawn as the simplified picture, default 50000).
+// drawn as the simplified picture, default 50000), --rounds N (default 3).
 
 #include "ScanMesh.h"
 #include "ViewBench.h"
@@ -130,7 +132,60 @@ void report(const char* what, double ours, double reference, const char* referen
                 ours / reference, goal);
 }
 
-void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
+// Wall and processor times of repeated runs of one thing.
+struct Timing
+{
+    std::vector<double> wall, processor;
+
+    void add(const Timing& one)
+    {
+        wall.insert(wall.end(), one.wall.begin(), one.wall.end());
+        processor.insert(processor.end(), one.processor.begin(), one.processor.end());
+    }
+    double medianWall() const { return orvane::bench::median(wall); }
+    double medianProcessor() const { return orvane::bench::median(processor); }
+};
+
+// One draw of the whole surface in one piece into the view's scene buffer, until the driver is done.
+Timing timeDrawInOnePiece(niRenderWindow& view, niPolySurfRenderer& renderer)
+{
+    const auto start = Clock::now();
+    const double processorStart = processorMs();
+    orvane::bench::drawInOnePiece(view, renderer);
+    return {{msSince(start)}, {processorMs() - processorStart}};
+}
+
+struct Redraw
+{
+    double turnStall;
+    double releaseStall;
+    Timing timing;
+};
+
+// A turn with the left button, then its release and the redraw that follows until it is finished.
+Redraw turnAndRelease(wxWindow& canvas, niRenderWindow& view, StallProbe& probe)
+{
+    const int middle = kSize / 2;
+    probe.start();
+    mouse(canvas, wxEVT_LEFT_DOWN, middle, middle, true);
+    for (int step = 1; step <= 5; ++step) {
+        mouse(canvas, wxEVT_MOTION, middle + 10 * step, middle, true);
+        pumpTurn();
+    }
+    Redraw redraw;
+    redraw.turnStall = probe.finish();
+    view.getRenderContext().sceneComplete = false;
+    probe.start();
+    const auto release = Clock::now();
+    const double releaseProcessor = processorMs();
+    mouse(canvas, wxEVT_LEFT_UP, middle + 50, middle, false);
+    orvane::bench::runUntilSceneComplete(view);
+    redraw.timing = {{msSince(release)}, {processorMs() - releaseProcessor}};
+    redraw.releaseStall = probe.finish();
+    return redraw;
+}
+
+void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple, int rounds)
 {
     niRenderWindow& view = canvas.getRenderWindow();
     const std::string path = plyFile(triangles);
@@ -182,38 +237,17 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     const double settled = statusBytes("VmRSS");
     const double peak = statusBytes("VmHWM");
 
-    // One single-piece draw of the same surface in the view's scene buffer.
-    view.makeCurrent();
-    niControls::niFrameBufferObject& scene = *view.getBuffer(niRenderWindow::BUFFER_SCENE, 0);
-    scene.bind();
-    view.getCamera().applyEye(0);
-    niControls::RenderContext context;
-    const auto singleStart = Clock::now();
-    const double singleProcessorStart = processorMs();
-    renderer->render(context);
-    glFinish();
-    const double single = msSince(singleStart);
-    const double singleProcessor = processorMs() - singleProcessorStart;
-    scene.unbind();
-
-    // A turn with the left button and its release.
-    const int middle = kSize / 2;
-    probe.start();
-    mouse(canvas, wxEVT_LEFT_DOWN, middle, middle, true);
-    for (int step = 1; step <= 5; ++step) {
-        mouse(canvas, wxEVT_MOTION, middle + 10 * step, middle, true);
-        pumpTurn();
+    // Single-piece draws and redraws after a turn's release, in turns, so that both see the same
+    // state of a shared machine; the medians are compared and the longest stalls kept.
+    Timing single, afterRelease;
+    double turnStall = 0.0, releaseStall = 0.0;
+    for (int round = 0; round < rounds; ++round) {
+        single.add(timeDrawInOnePiece(view, *renderer));
+        const Redraw redraw = turnAndRelease(canvas, view, probe);
+        afterRelease.add(redraw.timing);
+        turnStall = std::max(turnStall, redraw.turnStall);
+        releaseStall = std::max(releaseStall, redraw.releaseStall);
     }
-    const double turnStall = probe.finish();
-    view.getRenderContext().sceneComplete = false;
-    probe.start();
-    const auto release = Clock::now();
-    const double releaseProcessor = processorMs();
-    mouse(canvas, wxEVT_LEFT_UP, middle + 50, middle, false);
-    orvane::bench::runUntilSceneComplete(view);
-    const double afterRelease = msSince(release);
-    const double afterReleaseProcessor = processorMs() - releaseProcessor;
-    const double releaseStall = probe.finish();
 
     std::printf("%zu triangles: load alone %.0f ms, renderer in view after %.0f ms, piece %zu triangles\n",
                 triangleCount, loadAlone, arrived, view.getPieceLength());
@@ -226,12 +260,14 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple)
     report("longest stall, arrival to finished (ms)", openStall, kStallGoalMs, "goal", "<= 1");
     report("longest stall during a turn (ms)", turnStall, kStallGoalMs, "goal", "<= 1");
     report("longest stall after release (ms)", releaseStall, kStallGoalMs, "goal", "<= 1");
-    report("finished frame (ms)", finished, single, "one single-piece draw", "<= 1.2");
-    report("finished frame (ms)", finished, normalsAlone + single, "vertex normals + single draw", "<= 1.2");
-    report("release to finished frame (ms)", afterRelease, single, "one single-piece draw", "<= 1.2");
+    report("finished frame (ms)", finished, single.medianWall(), "one single-piece draw", "<= 1.2");
+    report("finished frame (ms)", finished, normalsAlone + single.medianWall(),
+           "vertex normals + single draw", "<= 1.2");
+    report("release to finished frame (ms), median", afterRelease.medianWall(), single.medianWall(),
+           "single-piece draw, median", "<= 1.2");
     std::printf("  processor time of the program: finished frame %.0f ms, release to finished %.0f ms, "
-                "single-piece draw %.0f ms\n",
-                finishedProcessor, afterReleaseProcessor, singleProcessor);
+                "single-piece draw %.0f ms (medians of %d)\n",
+                finishedProcessor, afterRelease.medianProcessor(), single.medianProcessor(), rounds);
     std::printf("  bytes per triangle of the whole program: peak %.1f, settled %.1f (before opening %.1f)\n",
                 peak / double(triangleCount), settled / double(triangleCount),
                 baseline / double(triangleCount));
@@ -245,11 +281,14 @@ int main(int argc, char** argv)
 {
     std::vector<std::size_t> sizes;
     int simple = 50000;
+    int rounds = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--triangles") == 0)
             sizes.push_back(std::strtoull(argv[i + 1], nullptr, 10));
         else if (std::strcmp(argv[i], "--simple") == 0)
             simple = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(1, std::atoi(argv[i + 1]));
     }
     if (sizes.empty())
         sizes.push_back(10'000'000);
@@ -259,7 +298,7 @@ int main(int argc, char** argv)
         // The surface is opened into a view that has settled, as a user opens one.
         orvane::bench::runEventLoopFor(kSettleMs);
         for (std::size_t triangles : sizes)
-            run(*canvas, triangles, simple);
+            run(*canvas, triangles, simple, rounds);
         frame->Destroy();
         wxTheApp->ProcessIdle();
         return 0;
