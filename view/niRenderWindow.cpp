@@ -505,7 +505,7 @@ niRenderWindow::DrawPosition niRenderWindow::drawTimed(double shareMs)
         // Drivers queue the drawing: the stopwatch sees its pace once the piece before is drawn.
         pieceFence.pieceSent();
         if (split)
-            adaptPieceLength(end - at.piece, elapsedMs(pieceStart));
+            adaptPieceLength(end - at.piece, elapsedMs(pieceStart), size);
         if (split && end < size)
             at.piece = end;
         else
@@ -544,14 +544,16 @@ std::size_t niRenderWindow::pieceLengthWithin(double remainingMs) const
     return std::max<std::size_t>(1, static_cast<std::size_t>(double(pieceLength) * fraction));
 }
 
-void niRenderWindow::adaptPieceLength(std::size_t drawn, double ms)
+void niRenderWindow::adaptPieceLength(std::size_t drawn, double ms, std::size_t size)
 {
     if (ms <= 0.0)
         return;
     // Parts of a surface hidden behind others draw faster than the visible ones: the length grows
     // slowly, so that a run of cheap pieces cannot make the next visible piece overrun the budget.
     const double length = std::min(double(drawn) * kPieceMs / ms, double(pieceLength) * 1.5);
-    pieceLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::min(length, double(kLongestPiece))));
+    // Each piece costs the driver a little of its own: a surface of many pieces may have longer ones.
+    const std::size_t longest = std::clamp(size / kManyPieces, kLongestPiece, 2 * kLongestPiece);
+    pieceLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::min(length, double(longest))));
 }
 
 void niRenderWindow::finishScene()

@@ -63,8 +63,10 @@ class niRenderWindow : public niCommandListener
     // The first piece also pays for the driver's first use of the surface's drawing state.
     static constexpr std::size_t kFirstPieceLength = 1u << 14;
     // A longer piece makes a software driver bin more at once: memory it must first touch, and a
-    // piece in view that takes much longer than the hidden ones its length was measured on.
+    // piece in view that takes much longer than the hidden ones its length was measured on. A
+    // renderer that would need more than kManyPieces such pieces may have pieces up to twice as long.
     static constexpr std::size_t kLongestPiece = 1u << 16;
+    static constexpr std::size_t kManyPieces = 384;
 
     niRenderWindow();
     ~niRenderWindow() override;
@@ -201,7 +203,8 @@ class niRenderWindow : public niCommandListener
     void drawUntil(DrawPosition stop);
     void drawPiece(iRenderer& renderer, std::size_t begin, std::size_t end);
     std::size_t pieceLengthWithin(double remainingMs) const;
-    void adaptPieceLength(std::size_t drawn, double ms);
+    // Sets the length of the next pieces from drawn triangles of a renderer of size that took ms.
+    void adaptPieceLength(std::size_t drawn, double ms, std::size_t size);
     void finishScene();
     void drawOverlay(int eye);
     void compose(int eye);
