@@ -3,6 +3,7 @@
 #include "image/niPNGFile.h"
 
 #include "tests/cli/ProgramRun.h"
+#include "tests/support/BottleFile.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,30 @@ TEST_F(PictureProgram, SurfacesOfAnyScaleAndPlaceAreFittedWhole)
             const niImage<unsigned char> image = picture(output);
             EXPECT_EQ(at(image, 0, 0).alpha, 0) << c.name << " " << view;
             EXPECT_EQ(at(image, 60, 50).alpha, 255) << c.name << " " << view;
+        }
+    }
+}
+
+// A bottle seen end-on from its neck: fitted by the width of its body alone, the camera would
+// lie inside it and the picture would show its inside, dark, from edge to edge.
+TEST_F(PictureProgram, AnElongatedSurfaceSeenEndOnIsDrawnWholeAndLit)
+{
+    for (const double length : {0.2, 20000.0}) {
+        SCOPED_TRACE(length);
+        ASSERT_TRUE(OrvaneTests::writeBottleObj(file("bottle.obj"), length, length / 10));
+        const Outcome outcome = render(quoted(file("bottle.obj")) + " " + quoted(file("bottle.png")) +
+                                       " --size 160x120 --background white --view fit");
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+        const niImage<unsigned char> image = picture(file("bottle.png"));
+        for (const auto& corner : {std::array<int, 2>{0, 0}, {159, 0}, {0, 119}, {159, 119}}) {
+            const Pixel p = at(image, corner[0], corner[1]);
+            EXPECT_EQ(p.red + p.green + p.blue, 3 * 255) << corner[0] << ", " << corner[1];
+        }
+        // The neck and the shoulder around it, lit from the viewer.
+        for (const int x : {80, 62, 98}) {
+            const Pixel p = at(image, x, 60);
+            EXPECT_GT(p.blue, 90) << x;
+            EXPECT_LT(p.red + p.green + p.blue, 3 * 255) << x;
         }
     }
 }
