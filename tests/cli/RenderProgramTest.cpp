@@ -204,6 +204,35 @@ TEST_F(PictureProgram, AnElongatedSurfaceSeenEndOnIsDrawnWholeAndLit)
     }
 }
 
+// Triangles wound clockwise face inwards: seen from outside, every face is a back face. The
+// pictures light them, unless asked to draw them black as the viewer does.
+TEST_F(PictureProgram, ASurfaceWoundClockwiseIsLitUnlessBlackBackFacesAreAskedFor)
+{
+    ASSERT_TRUE(OrvaneTests::writeBottleObj(file("inside out.obj"), 100, 20, true));
+    const std::string input = quoted(file("inside out.obj"));
+    const auto centre = [this](const std::string& name) {
+        const niImage<unsigned char> image = picture(file(name));
+        return at(image, image.width / 2, image.height / 2);
+    };
+    ASSERT_EQ(render(input + " " + quoted(file("lit.png")) + " --size 160x120 --view iso").exitCode, 0);
+    EXPECT_GT(centre("lit.png").blue, 90);
+    ASSERT_EQ(
+        render(input + " " + quoted(file("black.png")) + " --size 160x120 --view iso --back-faces black")
+            .exitCode,
+        0);
+    const Pixel black = centre("black.png");
+    EXPECT_LT(black.red + black.green + black.blue, 30);
+
+    const std::string thumbnail = quoted(file("thumbnail.png"));
+    ASSERT_EQ(run(ORVANE_THUMBNAILER_PROGRAM, "-s 64 " + input + " " + thumbnail).exitCode, 0);
+    const Pixel lit = centre("thumbnail.png");
+    EXPECT_EQ(lit.alpha, 255);
+    EXPECT_GT(lit.blue, 90);
+    ASSERT_EQ(run(ORVANE_THUMBNAILER_PROGRAM, "-s 64 --back-faces black " + input + " " + thumbnail).exitCode,
+              0);
+    EXPECT_LT(centre("thumbnail.png").blue, 30);
+}
+
 TEST_F(PictureProgram, TexturedSurfacesShowTheirTextureUnlessAskedNotTo)
 {
     // A square whose left half maps to a red texel column and right half to a green one.
