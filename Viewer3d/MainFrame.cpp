@@ -10,6 +10,7 @@
 #include "image/niPNGFile.h"
 #include "platform/wx/NativeWindowPlacement.h"
 #include "platform/wx/ProcessStart.h"
+#include "platform/wx/RecentlyUsed.h"
 #include "platform/wx/UpdaterLocation.h"
 #include "platform/wx/VendorConfig.h"
 #include "resources/EmbeddedArt.h"
@@ -222,6 +223,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
       m_ownProgram(wxStandardPaths::Get().GetExecutablePath())
 {
     loadSettings();
+    m_recentFiles = Utils::RecentFiles::fromText(m_settings.text(SettingKey::RecentFiles));
     theMainFrame = this;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
@@ -296,7 +298,11 @@ void MainFrame::saveSettings()
 void MainFrame::createMenuBar()
 {
     auto* bar = new wxMenuBar;
-    bar->Append(makeMenu(fileItems), _("&File"));
+    wxMenu* file = makeMenu(fileItems);
+    m_recentMenu = new wxMenu;
+    file->Insert(1, ID_OPEN_RECENT, _("Open &Recent"), m_recentMenu);
+    rebuildRecentMenu();
+    bar->Append(file, _("&File"));
     bar->Append(makeMenu(viewItems), _("&View"));
     bar->Append(makeMenu(windowItems), _("&Window"));
     bar->Append(makeMenu(helpItems), _("&Help"));
@@ -383,6 +389,7 @@ void MainFrame::addLogo()
 void MainFrame::createSurfaceList()
 {
     m_surfaceList = new Gui::Widgets::RegisterWindow(this, m_settings, *m_viewHost);
+    m_surfaceList->setFileHandler([this](const wxString& path) { noteFile(path); });
     m_docking.AddPane(m_surfaceList, wxAuiPaneInfo()
                                          .Name(kPanesRegister)
                                          .Caption(_("Surface list"))
@@ -635,6 +642,7 @@ void MainFrame::bindMenuActions()
         {ID_VISIT_ZANTOR, [this] { m_browser(kZantorSite); }},
         {ID_VISIT_ORVANE, [this] { m_browser(Gui::Dialogs::AboutDlg::kWebSite); }},
         {ID_CHECK_FOR_UPDATES, [this] { checkForUpdates(); }},
+        {ID_CLEAR_RECENT, [this] { clearRecent(); }},
     };
     for (const auto& [id, action] : actions)
         Bind(
@@ -645,6 +653,9 @@ void MainFrame::bindMenuActions()
     for (const SelectionItem& item : selectionItems)
         Bind(
             wxEVT_MENU, [this, item](wxCommandEvent&) { selectElements(item.type); }, item.id);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { openRecent(event.GetId() - ID_RECENT_FIRST); },
+        ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_MENU, &MainFrame::onStereo, this, ID_STEREO);
     Bind(wxEVT_MENU, &MainFrame::onAbout, this, wxID_ABOUT);
 }
@@ -686,10 +697,60 @@ void MainFrame::bindMenuStates()
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(isSurfaceListShown()); },
         ID_SURFACE_LIST_WINDOW);
+    // A file moved or deleted since is greyed out; it comes back once it is there again.
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            const std::size_t index = event.GetId() - ID_RECENT_FIRST;
+            const std::vector<wxString>& paths = m_recentFiles.paths();
+            event.Enable(index < paths.size() && wxFileName::FileExists(paths[index]));
+        },
+        ID_RECENT_FIRST, ID_RECENT_LAST);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!m_recentFiles.paths().empty()); },
+        ID_CLEAR_RECENT);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) { event.Check(view().getGrid() && view().getGrid()->isRenderable()); },
         ID_GRID);
+}
+
+void MainFrame::noteFile(const wxString& path)
+{
+    m_recentFiles.add(path);
+    m_settings.setText(SettingKey::RecentFiles, m_recentFiles.toText());
+    rebuildRecentMenu();
+    Platform::addToRecentlyUsed(path, appName, m_ownProgram);
+}
+
+// Items numbered 1 to 10 for the keyboard, each the file's whole path.
+void MainFrame::rebuildRecentMenu()
+{
+    while (m_recentMenu->GetMenuItemCount() > 0)
+        m_recentMenu->Destroy(m_recentMenu->FindItemByPosition(0));
+    const std::vector<wxString>& paths = m_recentFiles.paths();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        wxString path = paths[i];
+        path.Replace("&", "&&");
+        const wxString number = i < 9 ? wxString::Format("&%zu", i + 1) : wxString("1&0");
+        m_recentMenu->Append(ID_RECENT_FIRST + static_cast<int>(i), number + " " + path);
+    }
+    if (!paths.empty())
+        m_recentMenu->AppendSeparator();
+    m_recentMenu->Append(ID_CLEAR_RECENT, _("&Clear list"));
+}
+
+void MainFrame::openRecent(std::size_t index)
+{
+    if (index < m_recentFiles.paths().size())
+        m_surfaceList->open({m_recentFiles.paths()[index]}, false);
+}
+
+void MainFrame::clearRecent()
+{
+    m_recentFiles.clear();
+    m_settings.setText(SettingKey::RecentFiles, wxString());
+    rebuildRecentMenu();
 }
 
 void MainFrame::selectElements(int type) const

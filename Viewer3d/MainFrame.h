@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Viewer3d/Utils/RecentFiles.h"
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
 #include "toolbar/niToolbarGLEvent.h"
 
@@ -64,7 +65,11 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
         ID_TOGGLE_BOUNDARY = 10031,
         ID_TOOL_TRANSFORM = 10032,
         ID_TOOL_SMOOTH = 10033,
-        ID_TOOL_ERASER = 10034
+        ID_TOOL_ERASER = 10034,
+        ID_OPEN_RECENT = 10100,
+        ID_RECENT_FIRST = 10101,
+        ID_RECENT_LAST = ID_RECENT_FIRST + Utils::RecentFiles::kMaxCount - 1,
+        ID_CLEAR_RECENT = 10111
     };
 
     static constexpr const char* kZantorSite = "https://www.zantor.example/";
@@ -90,6 +95,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     Gui::Widgets::RegisterWindow& surfaceList() const { return *m_surfaceList; }
     wxAuiManager& docking() { return m_docking; }
     bool isSurfaceListShown();
+    // The files of File > Open Recent, newest first.
+    const Utils::RecentFiles& recentFiles() const { return m_recentFiles; }
 
     // Loads the files into the surface list in the given order.
     void openFiles(const wxArrayString& paths, bool moveToOrigin);
@@ -136,6 +143,12 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void followMaximizedStart();
     void bindMenuActions();
     void bindMenuStates();
+    // A surface was read from the file or written to it: it goes first in Open Recent and into
+    // the desktop's list of recently used files.
+    void noteFile(const wxString& path);
+    void rebuildRecentMenu();
+    void openRecent(std::size_t index);
+    void clearRecent();
 
     int ask(const char* command) const;
     void send(const char* command) const;
@@ -169,6 +182,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     wxString m_ownProgram;
     std::unique_ptr<ManipulatorEvent> m_toolEvents;
     bool m_listHiddenByTool = false;
+    Utils::RecentFiles m_recentFiles;
+    wxMenu* m_recentMenu = nullptr;
 };
 
 } // namespace Zantor::Viewer3d

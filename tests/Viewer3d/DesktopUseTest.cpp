@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,34 @@ TEST_F(DesktopUseTest, ASmallBottleSeenEndOnOpensLitAndWhole)
     const double share = awaitSurfaceShare(windows[0], 0.1);
     EXPECT_GT(share, 0.1);
     EXPECT_LT(share, 0.9);
+}
+
+// A file opened once is registered with the desktop's recently used files, and at the next start
+// File > Open Recent opens it again from the keyboard.
+TEST_F(DesktopUseTest, AFileOpenedOnceOpensAgainFromOpenRecent)
+{
+    const std::string file = OrvaneTests::boxFile(sandbox.root());
+    {
+        Program viewer({file});
+        const auto windows = awaitWindows(viewer.pid(), kTitle);
+        ASSERT_EQ(windows.size(), 1u);
+        ASSERT_GT(awaitSurfaceShare(windows[0], 0.1), 0.1);
+        // GTK writes the list from the program's event loop, a moment after the file opened.
+        const std::filesystem::path list = sandbox.dataFolder() / "recently-used.xbel";
+        EXPECT_TRUE(pollUntil(
+            [&] { return ConfigSandbox::readFile(list).find("handed%20over.stl") != std::string::npos; },
+            std::chrono::seconds(10)))
+            << ConfigSandbox::readFile(list);
+        commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key alt+x");
+        ASSERT_EQ(viewer.awaitExit(10000), 0);
+    }
+    Program viewer({});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_LT(warmShare(windowPicture(windows[0], sandbox.root())), 0.01);
+    commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key alt+f");
+    commandOutput("sleep 0.5; timeout 10 xdotool key r; sleep 0.5; timeout 10 xdotool key 1");
+    EXPECT_GT(awaitSurfaceShare(windows[0], 0.1), 0.1);
 }
 
 } // namespace

@@ -268,6 +268,8 @@ void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
     try {
         if (niTypes::loadSurface(*surface, narrowPath(path), &reason, &warnings)) {
             addEntry(surface, wxFileName(path).GetName(), moveToOrigin);
+            if (m_fileHandler)
+                m_fileHandler(path);
             for (const niTypes::niLoadWarning& warning : warnings.list())
                 wxLogWarning("%s", Utils::loadWarningMessage(warning, wxFileName(path).GetFullName()));
             return;
@@ -545,6 +547,8 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     }
     if (!saved)
         wxLogError("%s", _("Can't save surface ") + path + withReason(reason));
+    else if (m_fileHandler)
+        m_fileHandler(path);
     return saved;
 }
 
