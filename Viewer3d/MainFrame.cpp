@@ -3,6 +3,7 @@
 #include "Viewer3d/ManipulatorEvent.h"
 
 #include "Viewer3d/Gui/Dialogs/AboutDlg.h"
+#include "Viewer3d/Gui/Dialogs/SavePictureDlg.h"
 #include "Viewer3d/Gui/Dialogs/SettingsDlg.h"
 #include "Viewer3d/Gui/FileDropTarget.h"
 #include "Viewer3d/Gui/Panels/CommonSettPanel.h"
@@ -29,7 +30,9 @@
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
 
+#include <wx/clipbrd.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -67,6 +70,7 @@ struct MenuItem
 const MenuItem fileItems[] = {
     {wxID_OPEN, wxTRANSLATE("&Open...\tAlt-O"), wxITEM_NORMAL},
     {MainFrame::ID_SAVE_AS, wxTRANSLATE("S&ave as...\tCtrl-S"), wxITEM_NORMAL},
+    {MainFrame::ID_SAVE_PICTURE, wxTRANSLATE("Save &picture..."), wxITEM_NORMAL},
     {0, nullptr, wxITEM_SEPARATOR},
     {MainFrame::ID_OPTIONS, wxTRANSLATE("Option&s...\tAlt-S"), wxITEM_NORMAL},
     {0, nullptr, wxITEM_SEPARATOR},
@@ -315,8 +319,8 @@ void MainFrame::createView()
     m_docking.AddPane(
         m_viewHost,
         wxAuiPaneInfo().Name("3d view").CentrePane().Resizable().CaptionVisible(false).PaneBorder(false));
-    auto decorations = std::make_shared<niControls::niSceneDecorations>();
-    view().setDecorations(decorations, decorations->getGrid(), decorations->getAxis());
+    m_decorations = std::make_shared<niControls::niSceneDecorations>();
+    view().setDecorations(m_decorations, m_decorations->getGrid(), m_decorations->getAxis());
     view().setTranslucencyTest(isTranslucentSurface);
     m_toolbar = &niControls::niViewToolbar::install(*m_viewHost);
     niControls::niObjectSelector::install(*m_viewHost);
@@ -643,6 +647,7 @@ void MainFrame::bindMenuActions()
         {ID_VISIT_ORVANE, [this] { m_browser(Gui::Dialogs::AboutDlg::kWebSite); }},
         {ID_CHECK_FOR_UPDATES, [this] { checkForUpdates(); }},
         {ID_CLEAR_RECENT, [this] { clearRecent(); }},
+        {ID_SAVE_PICTURE, [this] { askAndSavePicture(); }},
     };
     for (const auto& [id, action] : actions)
         Bind(
@@ -751,6 +756,74 @@ void MainFrame::clearRecent()
     m_recentFiles.clear();
     m_settings.setText(SettingKey::RecentFiles, wxString());
     rebuildRecentMenu();
+}
+
+namespace {
+
+// The picture of the view as chosen; null when the view could not draw it.
+std::shared_ptr<niTypes::niImage<unsigned char>> pictureOf(niControls::niRenderWindow& view,
+                                                           niControls::niSceneDecorations& decorations,
+                                                           const Gui::Dialogs::PictureChoice& choice)
+{
+    decorations.setBackgroundShown(choice.background);
+    auto picture = view.drawPicture(choice.width, choice.height, choice.toolbar, !choice.background);
+    decorations.setBackgroundShown(true);
+    return picture;
+}
+
+} // namespace
+
+bool MainFrame::savePicture(const wxString& path, const Gui::Dialogs::PictureChoice& choice)
+{
+    const auto picture = pictureOf(view(), *m_decorations, choice);
+    if (picture && niTypes::savePNG(*picture, path.ToStdWstring()))
+        return true;
+    wxMessageBox(
+        picture ? _("Can't save picture ") + path
+                : wxString::Format(_("Can't draw a picture of %d x %d pixels"), choice.width, choice.height),
+        productTitle, wxOK | wxICON_ERROR, this);
+    return false;
+}
+
+void MainFrame::askAndSavePicture()
+{
+    Gui::Dialogs::SavePictureDlg options(this, view().getClientSize());
+    if (options.ShowModal() != wxID_OK)
+        return;
+    wxFileDialog dialog(this, _("Save picture"), wxEmptyString, "picture.png",
+                        _("PNG pictures (*.png)|*.png"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxString path = dialog.GetPath();
+    if (wxFileName(path).GetExt().Lower() != "png")
+        path += ".png";
+    savePicture(path, options.choice());
+}
+
+bool MainFrame::copyPicture()
+{
+    const wxSize size = view().getClientSize();
+    Gui::Dialogs::PictureChoice choice;
+    choice.width = size.GetWidth();
+    choice.height = size.GetHeight();
+    choice.toolbar = false;
+    const auto picture = pictureOf(view(), *m_decorations, choice);
+    if (!picture || !wxTheClipboard->Open())
+        return false;
+    // The picture is blue-green-red; the clipboard's image red-green-blue.
+    wxImage image(picture->width, picture->height);
+    unsigned char* rgb = image.GetData();
+    for (int y = 0; y < picture->height; ++y) {
+        const unsigned char* row = picture->row(y);
+        for (int x = 0; x < picture->width; ++x, rgb += 3) {
+            rgb[0] = row[3 * x + 2];
+            rgb[1] = row[3 * x + 1];
+            rgb[2] = row[3 * x];
+        }
+    }
+    const bool copied = wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+    wxTheClipboard->Close();
+    return copied;
 }
 
 void MainFrame::selectElements(int type) const

@@ -13,6 +13,7 @@
 class ManipulatorEvent;
 
 namespace niControls {
+class niSceneDecorations;
 class niRenderWindow;
 class niRenderWindowFrame;
 class niViewToolbar;
@@ -22,6 +23,9 @@ namespace Zantor::Viewer3d {
 
 namespace Gui::Widgets {
 class RegisterWindow;
+}
+namespace Gui::Dialogs {
+struct PictureChoice;
 }
 
 // The program's single top-level window: the 3D view in the centre of a docking layout, the
@@ -69,7 +73,9 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
         ID_OPEN_RECENT = 10100,
         ID_RECENT_FIRST = 10101,
         ID_RECENT_LAST = ID_RECENT_FIRST + Utils::RecentFiles::kMaxCount - 1,
-        ID_CLEAR_RECENT = 10111
+        ID_CLEAR_RECENT = 10111,
+        ID_SAVE_PICTURE = 10120,
+        ID_COPY_PICTURE = 10121
     };
 
     static constexpr const char* kZantorSite = "https://www.zantor.example/";
@@ -114,6 +120,12 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     // works and comes back after, when the tool hid it.
     void onToolSwitched(bool on);
 
+    // Writes a PNG picture of the view as chosen; false, after telling the user, when it could
+    // not be drawn or written.
+    bool savePicture(const wxString& path, const Gui::Dialogs::PictureChoice& choice);
+    // Puts what the view shows, without the toolbar, on the clipboard; false when it could not.
+    bool copyPicture();
+
     // The first show puts the frame at its restored place, also under a window manager.
     bool Show(bool show = true) override;
 
@@ -149,6 +161,7 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void rebuildRecentMenu();
     void openRecent(std::size_t index);
     void clearRecent();
+    void askAndSavePicture();
 
     int ask(const char* command) const;
     void send(const char* command) const;
@@ -184,6 +197,7 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     bool m_listHiddenByTool = false;
     Utils::RecentFiles m_recentFiles;
     wxMenu* m_recentMenu = nullptr;
+    std::shared_ptr<niControls::niSceneDecorations> m_decorations;
 };
 
 } // namespace Zantor::Viewer3d

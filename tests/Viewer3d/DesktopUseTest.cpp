@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,6 +100,32 @@ TEST_F(DesktopUseTest, AFileOpenedOnceOpensAgainFromOpenRecent)
     commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key alt+f");
     commandOutput("sleep 0.5; timeout 10 xdotool key r; sleep 0.5; timeout 10 xdotool key 1");
     EXPECT_GT(awaitSurfaceShare(windows[0], 0.1), 0.1);
+}
+
+// File > Save picture, its options taken as offered and a file name typed into the save dialog.
+TEST_F(DesktopUseTest, SavePictureWritesTheViewAsAPNG)
+{
+    Program viewer({OrvaneTests::boxFile(sandbox.root())});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_GT(awaitSurfaceShare(windows[0], 0.1), 0.1);
+    const std::filesystem::path picture = sandbox.root() / "shot.png";
+    commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key alt+f");
+    commandOutput("sleep 0.5; timeout 10 xdotool key p");
+    ASSERT_FALSE(awaitWindows(viewer.pid(), "Save picture").empty());
+    commandOutput("sleep 0.5; timeout 10 xdotool key Return");
+    // The save dialog has the same title and takes a whole path as the name.
+    pollUntil([&] { return awaitWindows(viewer.pid(), "Save picture").size() == 1; },
+              std::chrono::seconds(10));
+    commandOutput("sleep 1; timeout 10 xdotool key ctrl+a; timeout 10 xdotool type '" + picture.string() +
+                  "'; sleep 0.3; timeout 10 xdotool key Return");
+    ASSERT_TRUE(pollUntil([&] { return std::filesystem::exists(picture); }, std::chrono::seconds(10)));
+    const std::string identified =
+        commandOutput("sleep 0.5; identify -format '%m %w %h' '" + picture.string() + "'");
+    EXPECT_EQ(identified.rfind("PNG ", 0), 0u) << identified;
+    const std::string colours = commandOutput("convert '" + picture.string() +
+                                              "' -fx 'r > b + 0.2 && g > 0.25' -format '%[fx:mean]' info:");
+    EXPECT_GT(std::atof(colours.c_str()), 0.1) << colours;
 }
 
 } // namespace
