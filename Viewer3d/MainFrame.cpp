@@ -77,6 +77,10 @@ const MenuItem fileItems[] = {
     {wxID_EXIT, wxTRANSLATE("E&xit\tAlt-X"), wxITEM_NORMAL},
 };
 
+const MenuItem editItems[] = {
+    {MainFrame::ID_COPY_PICTURE, wxTRANSLATE("&Copy picture\tCtrl-Shift-C"), wxITEM_NORMAL},
+};
+
 const MenuItem viewItems[] = {
     {MainFrame::ID_HOME, wxTRANSLATE("Home"), wxITEM_NORMAL},
     {MainFrame::ID_FIT_TO_VIEW, wxTRANSLATE("Fit to View"), wxITEM_NORMAL},
@@ -307,6 +311,7 @@ void MainFrame::createMenuBar()
     file->Insert(1, ID_OPEN_RECENT, _("Open &Recent"), m_recentMenu);
     rebuildRecentMenu();
     bar->Append(file, _("&File"));
+    bar->Append(makeMenu(editItems), _("&Edit"));
     bar->Append(makeMenu(viewItems), _("&View"));
     bar->Append(makeMenu(windowItems), _("&Window"));
     bar->Append(makeMenu(helpItems), _("&Help"));
@@ -648,6 +653,7 @@ void MainFrame::bindMenuActions()
         {ID_CHECK_FOR_UPDATES, [this] { checkForUpdates(); }},
         {ID_CLEAR_RECENT, [this] { clearRecent(); }},
         {ID_SAVE_PICTURE, [this] { askAndSavePicture(); }},
+        {ID_COPY_PICTURE, [this] { copyPicture(); }},
     };
     for (const auto& [id, action] : actions)
         Bind(

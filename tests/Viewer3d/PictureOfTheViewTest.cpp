@@ -169,10 +169,12 @@ TEST_F(PictureOfTheViewTest, SizesBeyondTheLimitAreRefusedWithAMessage)
     EXPECT_NE(dialogs.messages()[0].text.find("8193 x 10"), std::string::npos) << dialogs.messages()[0].text;
 }
 
-TEST_F(PictureOfTheViewTest, CopyPicturePutsTheViewOnTheClipboard)
+TEST_F(PictureOfTheViewTest, EditCopyPicturePutsTheViewOnTheClipboard)
 {
     const Shown window = shown();
-    ASSERT_TRUE(frame->copyPicture());
+    wxTheClipboard->Clear();
+    wxCommandEvent copy(wxEVT_MENU, MainFrame::ID_COPY_PICTURE);
+    frame->ProcessWindowEvent(copy);
     ASSERT_TRUE(wxTheClipboard->Open());
     wxBitmapDataObject data;
     const bool got = wxTheClipboard->GetData(data);
