@@ -46,6 +46,23 @@ std::vector<niTextPiece> cutAtLineStarts(const std::string& path, std::uint64_t 
     return pieces;
 }
 
+std::uint64_t countLines(niBufferedFile& file, const niTextPiece& piece)
+{
+    if (!file.seek(piece.begin))
+        return 0;
+    std::uint64_t lines = 0;
+    char last = '\n';
+    while (file.offset() < piece.end && (file.available() > 0 || file.refill())) {
+        const std::size_t n =
+            std::size_t(std::min<std::uint64_t>(file.available(), piece.end - file.offset()));
+        // A plain count over the window, which the compiler turns into vector code.
+        lines += std::uint64_t(std::count(file.begin(), file.begin() + n, '\n'));
+        last = file.begin()[n - 1];
+        file.consume(file.begin() + n);
+    }
+    return lines + (last != '\n' ? 1 : 0);
+}
+
 void forEachPiece(std::size_t count, const std::function<void(std::size_t)>& work)
 {
     if (count == 0)

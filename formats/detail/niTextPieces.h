@@ -29,6 +29,9 @@ std::vector<niTextPiece> cutAtLineStarts(const std::string& path, std::uint64_t 
 // turn. An exception of any piece is thrown again once all threads have ended.
 void forEachPiece(std::size_t count, const std::function<void(std::size_t)>& work);
 
+// The number of lines of the piece: its line feeds, and a last line without one.
+std::uint64_t countLines(niBufferedFile& file, const niTextPiece& piece);
+
 // Passes the lines of the piece to line(first, last) in order, last at the line feed or the end
 // of the file, while it returns true. Returns the 1-based number within the piece of the line
 // that returned false, or 0 when every line was read.

@@ -119,24 +119,70 @@ std::string objFaces(int first, int n, bool textured)
     return text;
 }
 
+// An ASCII PLY header for the vertex properties given and faces of an index list.
+std::string plyHeader(int vertices, const std::string& vertexProperties, int faces)
+{
+    return "ply\nformat ascii 1.0\ncomment made by hand\nelement vertex " + std::to_string(vertices) + "\n" +
+           vertexProperties + "element face " + std::to_string(faces) +
+           "\nproperty list uchar int vertex_indices\nend_header\n";
+}
+
+const char* kXyz = "property float x\nproperty float y\nproperty float z\n";
+
+// n vertex lines with the given number of values each.
+std::string plyVertices(int n, int values)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < values; ++k)
+            text += (k ? " " : "") + std::to_string(i * values + k) + ".25";
+        text += "\n";
+    }
+    return text;
+}
+
+// n triangle lines (i, i+1, i+2).
+std::string plyTriangles(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += "3 " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+    return text;
+}
+
 } // namespace
 
 TEST(textPieces, PiecesStartAtLineStartsAndCoverTheSpan)
 {
     ScratchFolder folder;
-    const std::string text = "one\ntwo two\n\nthree\nfour four four";
+    const std::string text = "zero\none\ntwo two\n\nthree\nfour four four";
+    // The lines from offset 5 on.
+    const std::vector<std::string> lines = {"one", "two two", "", "three", "four four four"};
     const std::string path = folder.write("lines.txt", text);
     for (const std::uint64_t bytes : {1, 3, 5, 12}) {
         PieceBytes pieces(bytes);
-        const std::vector<niTypes::niTextPiece> cut = niTypes::cutAtLineStarts(path, 4, text.size());
+        const std::vector<niTypes::niTextPiece> cut = niTypes::cutAtLineStarts(path, 5, text.size());
         ASSERT_GT(cut.size(), 1u);
-        EXPECT_EQ(cut.front().begin, 4u);
+        EXPECT_EQ(cut.front().begin, 5u);
         EXPECT_EQ(cut.back().end, text.size());
-        for (std::size_t i = 0; i + 1 < cut.size(); ++i) {
-            EXPECT_EQ(cut[i].end, cut[i + 1].begin);
-            EXPECT_EQ(text[cut[i].end - 1], '\n');
-            EXPECT_GE(cut[i].end - cut[i].begin, bytes);
+        std::uint64_t counted = 0;
+        std::size_t visited = 0;
+        niTypes::niBufferedFile file;
+        ASSERT_TRUE(file.open(path));
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            if (i + 1 < cut.size()) {
+                EXPECT_EQ(cut[i].end, cut[i + 1].begin);
+                EXPECT_EQ(text[cut[i].end - 1], '\n');
+                EXPECT_GE(cut[i].end - cut[i].begin, bytes);
+            }
+            counted += niTypes::countLines(file, cut[i]);
+            niTypes::forEachLine(file, cut[i], [&](const char* first, const char* last) {
+                EXPECT_EQ(std::string(first, last), lines[visited++]);
+                return true;
+            });
         }
+        EXPECT_EQ(counted, lines.size());
+        EXPECT_EQ(visited, lines.size());
     }
     PieceBytes oneThread(UINT64_MAX);
     EXPECT_EQ(niTypes::cutAtLineStarts(path, 0, text.size()).size(), 1u);
@@ -175,6 +221,56 @@ TEST(textPieces, ObjInPiecesEqualsObjReadWhole)
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
         const Loaded whole = expectPiecesEqualWhole(folder.write("a.obj", c.text));
+        EXPECT_EQ(whole.ok, c.ok) << whole.reason;
+    }
+}
+
+TEST(textPieces, AsciiPlyInPiecesEqualsPlyReadWhole)
+{
+    const std::string plain = plyHeader(30, kXyz, 25) + plyVertices(30, 3) + plyTriangles(25);
+    const std::string polygons = plyHeader(30, kXyz, 8) + plyVertices(30, 3) +
+                                 "4 0 1 2 3\n3 4 5 6\n2 7 8\n5 9 10 11 12 13\n1 14\n" + plyTriangles(3);
+    const std::string textured =
+        plyHeader(20, std::string(kXyz) + "property float u\nproperty float v\n", 12) + plyVertices(20, 5) +
+        plyTriangles(12);
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"triangles", plain, true},
+        {"triangles with CRLF", withCrlf(plain), true},
+        {"quadrilaterals, polygons and faces of fewer corners", polygons, true},
+        {"texture coordinates", textured, true},
+        {"no line feed at the end", plyHeader(30, kXyz, 2) + plyVertices(30, 3) + "3 0 1 2\n3 1 2 3", true},
+        {"blank lines and extra blanks between instances",
+         plyHeader(30, kXyz, 25) + plyVertices(10, 3) + "\n  \n" + plyVertices(20, 3) + "  \n" +
+             plyTriangles(25),
+         true},
+        {"instances split over lines",
+         plyHeader(30, kXyz, 25) + plyVertices(30, 3) + "3 0\n1 2\n" + plyTriangles(24), true},
+        {"text after the last instance", plain + "whatever follows\n1 2 3\n", true},
+        {"faces before vertices",
+         "ply\nformat ascii 1.0\nelement face 20\nproperty list uchar int vertex_indices\nelement vertex "
+         "30\n" +
+             std::string(kXyz) + "end_header\n" + plyTriangles(20) + plyVertices(30, 3),
+         true},
+        {"error in the first piece",
+         plyHeader(30, kXyz, 25) + "0 1 2\n0 one 2\n" + plyVertices(28, 3) + plyTriangles(25), false},
+        {"error in the last piece",
+         plyHeader(30, kXyz, 25) + plyVertices(30, 3) + plyTriangles(24) + "3 1 2 x\n", false},
+        {"file ends in the last piece",
+         plyHeader(30, kXyz, 25) + plyVertices(30, 3) + plyTriangles(24) + "3 1 2\n", false},
+        {"indices outside the vertices in two pieces",
+         plyHeader(30, kXyz, 25) + plyVertices(30, 3) + "3 0 1 40\n" + plyTriangles(20) + "3 0 1 40\n" +
+             plyTriangles(3),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const Loaded whole = expectPiecesEqualWhole(folder.write("a.ply", c.text));
         EXPECT_EQ(whole.ok, c.ok) << whole.reason;
     }
 }
