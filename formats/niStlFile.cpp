@@ -4,6 +4,7 @@
 #include "formats/detail/niFailWith.h"
 #include "formats/detail/niMakerText.h"
 #include "formats/detail/niSurfaceFill.h"
+#include "formats/detail/niTextPieces.h"
 #include "formats/detail/niTextScan.h"
 #include "formats/detail/niTextWriter.h"
 #include "formats/detail/niVertexWeld.h"
@@ -147,20 +148,41 @@ AsciiItem nextAsciiItem(niBufferedFile& file, niPoint3<float> corners[3])
     }
 }
 
-bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
+// Consumes the first line, the "solid" line, whatever it says.
+bool skipSolidLine(niBufferedFile& file)
 {
     if (!file.seek(0))
         return false;
-    // The first line is the "solid" line, whatever it says.
     for (;;) {
         const char* lineEnd = niTextScan::nextLine(file.begin(), file.end());
         if (lineEnd < file.end() || (lineEnd > file.begin() && file.atEnd())) {
             file.consume(lineEnd);
-            break;
+            return true;
         }
         if (!file.refill())
             return false;
     }
+}
+
+// Moves the file to the first byte that is no white space; false at the end of the input.
+bool skipToItem(niBufferedFile& file)
+{
+    for (;;) {
+        if (file.available() == 0 && !file.refill())
+            return false;
+        const char* p = file.begin();
+        while (p < file.end() && niTextScan::isSpace(*p))
+            ++p;
+        file.consume(p);
+        if (file.available() > 0)
+            return true;
+    }
+}
+
+bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
+{
+    if (!skipSolidLine(file))
+        return false;
     const std::size_t expected = static_cast<std::size_t>(file.size() / kAsciiFacetBytes);
     reserveHugePages(mesh.vertices, expected / kFacetsPerVertex);
     niVertexWeld weld(mesh.vertices, expected / kFacetsPerVertex);
@@ -185,6 +207,141 @@ bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
             return false;
         }
     }
+}
+
+// One piece of an ASCII body. It holds the items that start inside it; its first item is taken
+// to start at the first line whose word is "facet" or "endsolid", which the piece before checks.
+struct AsciiPiece
+{
+    niTextPiece span;
+    // The offset of the first item, or the piece's end when no line starts one.
+    std::uint64_t firstItem = 0;
+    std::size_t facets = 0;
+    std::size_t firstFacet = 0;
+    // Where the first item after the piece's own starts, once they are read.
+    std::uint64_t next = 0;
+    std::size_t read = 0;
+    // Whether the piece read "endsolid" without another solid, or the end of the input.
+    bool last = false;
+    bool failed = false;
+};
+
+// Counts the lines of the piece that start a facet and finds its first item.
+void countFacets(niBufferedFile& file, AsciiPiece& piece)
+{
+    piece.firstItem = piece.span.end;
+    std::uint64_t offset = piece.span.begin;
+    forEachLine(file, piece.span, [&](const char* p, const char* end) {
+        const char* first = niTextScan::skipBlanks(p);
+        const std::string_view keyword = niTextScan::word(first, end);
+        const bool facet = keyword == "facet";
+        if ((facet || keyword == "endsolid") && piece.firstItem == piece.span.end)
+            piece.firstItem = offset + std::uint64_t(first - p);
+        piece.facets += facet ? 1 : 0;
+        offset += std::uint64_t(end - p) + 1;
+        return true;
+    });
+}
+
+// Reads the items that start inside the piece, their corners to the facets' places. The
+// first piece starts where the body starts, as one reader of the whole body does.
+void readFacets(niBufferedFile& file, AsciiPiece& piece, bool first, std::vector<niPoint3<float>>& corners)
+{
+    if (!file.seek(first ? piece.span.begin : piece.firstItem)) {
+        piece.failed = true;
+        return;
+    }
+    std::size_t at = piece.firstFacet * 3;
+    while (skipToItem(file) && file.offset() < piece.span.end) {
+        niPoint3<float> facet[3];
+        switch (nextAsciiItem(file, facet)) {
+        case AsciiItem::Facet:
+            if (piece.read++ >= piece.facets) {
+                piece.failed = true;
+                return;
+            }
+            std::copy(facet, facet + 3, corners.begin() + std::ptrdiff_t(at));
+            at += 3;
+            break;
+        case AsciiItem::NextSolid:
+            break;
+        case AsciiItem::EndSolid:
+        case AsciiItem::EndOfInput:
+            piece.last = true;
+            return;
+        case AsciiItem::Fail:
+            piece.failed = true;
+            return;
+        }
+    }
+    piece.next = file.offset();
+    piece.last = file.offset() >= file.size();
+}
+
+// Reads the body on all cores: the facets of each piece are counted, their corners read into
+// their places, and then welded in file order on this thread, so that the vertices and
+// triangles are those of readAscii. False when the file does not keep to the usual facet
+// lines, a piece fails or no facet is read: readAscii then reads it, failure included.
+bool readAsciiPieces(const std::string& path, niBufferedFile& file, niMeshArrays& mesh)
+{
+    if (!skipSolidLine(file))
+        return false;
+    const std::vector<niTextPiece> spans = cutAtLineStarts(path, file.offset(), file.size());
+    if (spans.size() < 2)
+        return false;
+    const std::size_t n = spans.size();
+    std::vector<AsciiPiece> pieces(n);
+    forEachPiece(n, [&](std::size_t i) {
+        niBufferedFile own;
+        pieces[i].span = spans[i];
+        if (own.open(path))
+            countFacets(own, pieces[i]);
+    });
+    std::size_t total = 0;
+    for (AsciiPiece& piece : pieces) {
+        piece.firstFacet = total;
+        total += piece.facets;
+    }
+    if (total == 0 || total >= INT_MAX / 3)
+        return false;
+    std::vector<niPoint3<float>> corners;
+    resizeHugePages(corners, total * 3);
+    forEachPiece(n, [&](std::size_t i) {
+        niBufferedFile own(kFacetSize << 16);
+        if (own.open(path))
+            readFacets(own, pieces[i], i == 0, corners);
+        else
+            pieces[i].failed = true;
+    });
+    // Each piece must have ended where the next piece that starts an item begins: the pieces
+    // between, without such a line, hold no item then. Facets after the last item are not read.
+    std::size_t facets = 0;
+    for (std::size_t i = 0; i < n;) {
+        const AsciiPiece& piece = pieces[i];
+        if (piece.failed || (piece.read != piece.facets && !piece.last))
+            return false;
+        facets += piece.read;
+        if (piece.last)
+            break;
+        std::size_t next = i + 1;
+        while (next < n && pieces[next].firstItem == pieces[next].span.end)
+            ++next;
+        if (next == n || piece.next != pieces[next].firstItem)
+            return false;
+        i = next;
+    }
+    if (facets == 0)
+        return false;
+    reserveHugePages(mesh.vertices, facets / kFacetsPerVertex);
+    reserveHugePages(mesh.triangles, facets);
+    niVertexWeld weld(mesh.vertices, facets / kFacetsPerVertex);
+    for (std::size_t k = 0; k < facets * 3; k += 3) {
+        const int a = weld.add(corners[k]);
+        const int b = weld.add(corners[k + 1]);
+        const int c = weld.add(corners[k + 2]);
+        mesh.triangles.emplace_back(a, b, c);
+    }
+    return true;
 }
 
 // The facet normal written for triangle t: the surface's triangle normal when that array is
@@ -279,6 +436,11 @@ bool loadSTL(niPolySurface& surface, const std::string& path, std::string* reaso
             return true;
         }
     }
+    if (readAsciiPieces(path, file, mesh)) {
+        fillSurface(surface, mesh);
+        return true;
+    }
+    mesh = niMeshArrays();
     if (!readAscii(file, mesh)) {
         const std::string line = std::to_string(lineNumberAt(path, file.offset()));
         return failWith(reason, mesh.triangles.empty()

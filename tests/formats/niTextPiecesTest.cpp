@@ -150,6 +150,20 @@ std::string plyTriangles(int n)
     return text;
 }
 
+// n ASCII STL facets on a strip, neighbours sharing two corners.
+std::string stlFacets(int first, int n)
+{
+    std::string text;
+    for (int i = first; i < first + n; ++i) {
+        text += "  facet normal 0 0 1\n    outer loop\n";
+        for (int k = 0; k < 3; ++k)
+            text +=
+                "      vertex " + std::to_string(i + k) + ".5 " + std::to_string((i + k) % 2) + " -1e-3\n";
+        text += "    endloop\n  endfacet\n";
+    }
+    return text;
+}
+
 } // namespace
 
 TEST(textPieces, PiecesStartAtLineStartsAndCoverTheSpan)
@@ -271,6 +285,50 @@ TEST(textPieces, AsciiPlyInPiecesEqualsPlyReadWhole)
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
         const Loaded whole = expectPiecesEqualWhole(folder.write("a.ply", c.text));
+        EXPECT_EQ(whole.ok, c.ok) << whole.reason;
+    }
+}
+
+TEST(textPieces, AsciiStlInPiecesEqualsStlReadWhole)
+{
+    const std::string plain = "solid strip\n" + stlFacets(0, 12) + "endsolid strip\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"facets", plain, true},
+        {"facets with CRLF", withCrlf(plain), true},
+        {"several solids",
+         plain + "solid second\n" + stlFacets(5, 6) + "endsolid second\nsolid third\n" + stlFacets(20, 3) +
+             "endsolid\n",
+         true},
+        {"blank lines between facets",
+         "solid\n\n" + stlFacets(0, 4) + "\n\n  \n" + stlFacets(4, 5) + "endsolid\n", true},
+        {"text after the last solid", plain + "anything at all\n  facet normal 0 0 1\n", true},
+        {"no endsolid and no line feed at the end",
+         "solid\n" + stlFacets(0, 6) +
+             "  facet normal 0 0 1\n outer loop\n vertex 1 2 3\n vertex 1 2 4\n vertex 1 3 4\n endloop\n "
+             "endfacet",
+         true},
+        {"unindented facets",
+         "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 1 1 "
+         "0\nendloop\nendfacet\n" +
+             stlFacets(0, 8) + "endsolid\n",
+         true},
+        {"error in the first facet",
+         "solid\n  facet normal 0 0 1\n    outer loop\n      vertex 0 zero 0\n" + stlFacets(0, 10), false},
+        {"error in the last facet",
+         "solid\n" + stlFacets(0, 10) + "  facet normal 0 0 1\n    outer loop\n      vertex 0 0\n", false},
+        {"text between facets",
+         "solid\n" + stlFacets(0, 5) + "stray words\n" + stlFacets(5, 5) + "endsolid\n", false},
+        {"no facets", "solid nothing\n" + std::string(500, '\n') + "endsolid nothing\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const Loaded whole = expectPiecesEqualWhole(folder.write("a.stl", c.text));
         EXPECT_EQ(whole.ok, c.ok) << whole.reason;
     }
 }
