@@ -12,8 +12,11 @@
 #include "geometry/niPolySurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace niTypes {
 
@@ -278,10 +281,85 @@ void readFacets(niBufferedFile& file, AsciiPiece& piece, bool first, std::vector
     piece.last = file.offset() >= file.size();
 }
 
+// Welds the pieces' facets in file order while the pieces are read: whichever thread finds the
+// next pieces read welds them, so that welding overlaps reading. Each piece must have ended
+// where the next piece that starts an item begins (the pieces between, without such a line,
+// hold no item then); facets after the last item are not welded.
+class AsciiPieceWelder
+{
+  public:
+    AsciiPieceWelder(std::vector<AsciiPiece>& pieces, const std::vector<niPoint3<float>>& corners,
+                     niMeshArrays& mesh, std::size_t facets)
+        : m_pieces(pieces), m_corners(corners), m_mesh(mesh), m_read(new std::atomic<bool>[pieces.size()]),
+          m_weld(mesh.vertices, facets / kFacetsPerVertex)
+    {
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            m_read[i] = false;
+    }
+
+    // Called on the thread that read piece i.
+    void pieceRead(std::size_t i)
+    {
+        m_read[i].store(true, std::memory_order_release);
+        std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
+        if (lock.owns_lock())
+            weldReady();
+    }
+
+    // Once every piece is read: welds the rest. True when the pieces chained up to the last item.
+    bool finish()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        weldReady();
+        return m_ended && !m_broken && !m_mesh.triangles.empty();
+    }
+
+  private:
+    void weldReady()
+    {
+        while (!m_broken && !m_ended && m_next < m_pieces.size() &&
+               m_read[m_next].load(std::memory_order_acquire))
+            weldPiece(m_pieces[m_next]);
+    }
+
+    void weldPiece(const AsciiPiece& piece)
+    {
+        if (piece.failed || (piece.read != piece.facets && !piece.last)) {
+            m_broken = true;
+            return;
+        }
+        for (std::size_t k = piece.firstFacet * 3; k < (piece.firstFacet + piece.read) * 3; k += 3) {
+            const int a = m_weld.add(m_corners[k]);
+            const int b = m_weld.add(m_corners[k + 1]);
+            const int c = m_weld.add(m_corners[k + 2]);
+            m_mesh.triangles.emplace_back(a, b, c);
+        }
+        if (piece.last) {
+            m_ended = true;
+            return;
+        }
+        std::size_t next = m_next + 1;
+        while (next < m_pieces.size() && m_pieces[next].firstItem == m_pieces[next].span.end)
+            ++next;
+        m_broken = next == m_pieces.size() || piece.next != m_pieces[next].firstItem;
+        m_next = next;
+    }
+
+    std::vector<AsciiPiece>& m_pieces;
+    const std::vector<niPoint3<float>>& m_corners;
+    niMeshArrays& m_mesh;
+    std::unique_ptr<std::atomic<bool>[]> m_read;
+    std::mutex m_lock;
+    std::size_t m_next = 0;
+    bool m_broken = false;
+    bool m_ended = false;
+    niVertexWeld m_weld;
+};
+
 // Reads the body on all cores: the facets of each piece are counted, their corners read into
-// their places, and then welded in file order on this thread, so that the vertices and
-// triangles are those of readAscii. False when the file does not keep to the usual facet
-// lines, a piece fails or no facet is read: readAscii then reads it, failure included.
+// their places and welded in file order, so that the vertices and triangles are those of
+// readAscii. False when the file does not keep to the usual facet lines, a piece fails or no
+// facet is read: readAscii then reads it, failure included.
 bool readAsciiPieces(const std::string& path, niBufferedFile& file, niMeshArrays& mesh)
 {
     if (!skipSolidLine(file))
@@ -306,42 +384,18 @@ bool readAsciiPieces(const std::string& path, niBufferedFile& file, niMeshArrays
         return false;
     std::vector<niPoint3<float>> corners;
     resizeHugePages(corners, total * 3);
+    reserveHugePages(mesh.vertices, total / kFacetsPerVertex);
+    reserveHugePages(mesh.triangles, total);
+    AsciiPieceWelder welder(pieces, corners, mesh, total);
     forEachPiece(n, [&](std::size_t i) {
         niBufferedFile own(kFacetSize << 16);
         if (own.open(path))
             readFacets(own, pieces[i], i == 0, corners);
         else
             pieces[i].failed = true;
+        welder.pieceRead(i);
     });
-    // Each piece must have ended where the next piece that starts an item begins: the pieces
-    // between, without such a line, hold no item then. Facets after the last item are not read.
-    std::size_t facets = 0;
-    for (std::size_t i = 0; i < n;) {
-        const AsciiPiece& piece = pieces[i];
-        if (piece.failed || (piece.read != piece.facets && !piece.last))
-            return false;
-        facets += piece.read;
-        if (piece.last)
-            break;
-        std::size_t next = i + 1;
-        while (next < n && pieces[next].firstItem == pieces[next].span.end)
-            ++next;
-        if (next == n || piece.next != pieces[next].firstItem)
-            return false;
-        i = next;
-    }
-    if (facets == 0)
-        return false;
-    reserveHugePages(mesh.vertices, facets / kFacetsPerVertex);
-    reserveHugePages(mesh.triangles, facets);
-    niVertexWeld weld(mesh.vertices, facets / kFacetsPerVertex);
-    for (std::size_t k = 0; k < facets * 3; k += 3) {
-        const int a = weld.add(corners[k]);
-        const int b = weld.add(corners[k + 1]);
-        const int c = weld.add(corners[k + 2]);
-        mesh.triangles.emplace_back(a, b, c);
-    }
-    return true;
+    return welder.finish();
 }
 
 // The facet normal written for triangle t: the surface's triangle normal when that array is
