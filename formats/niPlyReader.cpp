@@ -149,9 +149,10 @@ class plyBodyReader
     void keepOnly(const std::vector<std::size_t>& picks) { picks_ = &picks; }
     // Makes this the reader of one piece of an ASCII body: it reads only the instances
     // [first, last), numbered over all elements in header order, into the surface's arrays
-    // sized beforehand, its triangles from firstTriangle on.
-    void readOnly(std::uint64_t first, std::uint64_t last, std::size_t firstTriangle);
-    // The end of the triangles a piece's reader wrote, and whether they overran the arrays.
+    // sized beforehand, its triangles into [firstTriangle, lastTriangle).
+    void readOnly(std::uint64_t first, std::uint64_t last, std::size_t firstTriangle,
+                  std::size_t lastTriangle);
+    // The end of the triangles a piece's reader wrote, and whether they overran its places.
     std::size_t triangleEnd() const { return nextTriangle_; }
     bool overflowed() const { return overflowed_; }
     // Takes over what a reader of the next piece noted about the faces.
@@ -205,16 +206,19 @@ class plyBodyReader
     std::uint64_t firstInstance_ = 0;
     std::uint64_t lastInstance_ = 0;
     std::size_t nextTriangle_ = 0;
+    std::size_t lastTriangle_ = 0;
     bool overflowed_ = false;
     niPoint3<int> spareTriangle_;
 };
 
-void plyBodyReader::readOnly(std::uint64_t first, std::uint64_t last, std::size_t firstTriangle)
+void plyBodyReader::readOnly(std::uint64_t first, std::uint64_t last, std::size_t firstTriangle,
+                             std::size_t lastTriangle)
 {
     piece_ = true;
     firstInstance_ = first;
     lastInstance_ = last;
     nextTriangle_ = firstTriangle;
+    lastTriangle_ = lastTriangle;
 }
 
 std::pair<int, int> plyBodyReader::instances(const plyElement& element) const
@@ -233,7 +237,7 @@ niPoint3<int>& plyBodyReader::newTriangle()
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
     if (!piece_)
         return triangles.emplace_back();
-    if (nextTriangle_ < triangles.size())
+    if (nextTriangle_ < lastTriangle_)
         return triangles[nextTriangle_++];
     overflowed_ = true;
     return spareTriangle_;
@@ -787,6 +791,7 @@ struct plyPiece
     std::uint64_t firstLine = 0;
     std::uint64_t lastLine = 0;
     std::size_t firstTriangle = 0;
+    std::size_t lastTriangle = 0;
     niBufferedFile file;
     std::unique_ptr<plyInput> in;
     plyHeader header;
@@ -824,6 +829,11 @@ std::size_t countFaceTriangles(plyPiece& piece, std::uint64_t first, std::uint64
 // lines end: only then does the next piece start where one reader of the whole body would be.
 void readPiece(plyPiece& piece, const std::string& path, niPolySurface& surface)
 {
+    piece.reader.reset();
+    piece.header = plyHeader();
+    piece.warnings = niLoadWarnings();
+    piece.ok = true;
+    piece.aligned = true;
     if (!piece.file.open(path)) {
         piece.aligned = false;
         return;
@@ -835,17 +845,36 @@ void readPiece(plyPiece& piece, const std::string& path, niPolySurface& surface)
         return;
     }
     piece.reader = std::make_unique<plyBodyReader>(surface, *piece.in, piece.header.format, &piece.warnings);
-    piece.reader->readOnly(piece.firstLine, piece.lastLine, piece.firstTriangle);
+    piece.reader->readOnly(piece.firstLine, piece.lastLine, piece.firstTriangle, piece.lastTriangle);
     for (const auto& element : piece.header.elements)
         if (!(piece.ok = piece.reader->read(*element)))
             return;
     piece.aligned = onlySpaceUntil(piece.file, piece.span.end);
 }
 
-// Reads the ASCII body on all cores: the lines of each piece are counted, then the triangles
-// of its faces, so that every piece then reads its instances straight into their places. The
-// outcome is the one reader of the whole body would give; OneThread when the file does not keep
-// to one instance per line, and the body is then to be read on one thread.
+// Reads every piece that holds instances, piece i's triangles into [starts[i], starts[i + 1]).
+// True when each piece's faces made exactly its triangles.
+bool readPieces(std::vector<plyPiece>& pieces, const std::vector<std::size_t>& starts,
+                const std::string& path, niPolySurface& surface)
+{
+    surface.triangles().resize(starts.back());
+    forEachPiece(pieces.size(), [&](std::size_t i) {
+        pieces[i].firstTriangle = starts[i];
+        pieces[i].lastTriangle = starts[i + 1];
+        if (pieces[i].firstLine < pieces[i].lastLine)
+            readPiece(pieces[i], path, surface);
+    });
+    return std::all_of(pieces.begin(), pieces.end(), [](const plyPiece& piece) {
+        return piece.firstLine == piece.lastLine || (piece.reader && !piece.reader->overflowed() &&
+                                                     piece.reader->triangleEnd() == piece.lastTriangle);
+    });
+}
+
+// Reads the ASCII body on all cores: the lines of each piece are counted, and every piece
+// then reads its instances straight into their places. Faces are first taken for triangles;
+// when they are not, the triangles of each piece's faces are counted and the pieces read
+// again. The outcome is the one reader of the whole body would give; OneThread when the file
+// does not keep to one instance per line, and the body is then to be read on one thread.
 plyPiecesOutcome readPlyPieces(const std::string& path, const plyHeader& header, std::uint64_t bodyStart,
                                std::uint64_t fileSize, niPolySurface& surface, plyBodyReader& body,
                                niLoadWarnings* warnings, std::string& error)
@@ -878,25 +907,26 @@ plyPiecesOutcome readPlyPieces(const std::string& path, const plyHeader& header,
         pieces[i].firstLine = std::min(lines[i], instances);
         pieces[i].lastLine = std::min(lines[i + 1], instances);
     }
-    std::vector<std::size_t> triangles(n + 1, 0);
-    forEachPiece(n, [&](std::size_t i) {
-        if (pieces[i].lastLine > faceStart && pieces[i].firstLine < faceEnd)
-            triangles[i + 1] = countFaceTriangles(pieces[i], faceStart, faceEnd);
-    });
-    for (std::size_t i = 0; i < n; ++i) {
-        triangles[i + 1] += triangles[i];
-        pieces[i].firstTriangle = triangles[i];
-    }
     resizeHugePages(surface.vertices(), std::size_t(vertexCount));
     for (const auto& element : header.elements)
         if (element->name() == "vertex" && (firstScalar(*element, {"u", "s", "texture_u"}) ||
                                             firstScalar(*element, {"v", "t", "texture_v"})))
             resizeHugePages(surface.wholeTexture().coordinates, std::size_t(vertexCount));
-    resizeHugePages(surface.triangles(), triangles[n]);
-    forEachPiece(n, [&](std::size_t i) {
-        if (pieces[i].firstLine < pieces[i].lastLine)
-            readPiece(pieces[i], path, surface);
-    });
+    std::vector<std::size_t> triangles(n + 1, faceEnd - faceStart);
+    for (std::size_t i = 0; i < n; ++i)
+        triangles[i] = std::clamp(pieces[i].firstLine, faceStart, faceEnd) - faceStart;
+    reserveHugePages(surface.triangles(), triangles[n]);
+    if (!readPieces(pieces, triangles, path, surface)) {
+        std::fill(triangles.begin(), triangles.end(), 0);
+        forEachPiece(n, [&](std::size_t i) {
+            if (pieces[i].lastLine > faceStart && pieces[i].firstLine < faceEnd)
+                triangles[i + 1] = countFaceTriangles(pieces[i], faceStart, faceEnd);
+        });
+        for (std::size_t i = 0; i < n; ++i)
+            triangles[i + 1] += triangles[i];
+        reserveHugePages(surface.triangles(), triangles[n]);
+        readPieces(pieces, triangles, path, surface);
+    }
     // The pieces up to the first that failed, each checked to have ended where the next begins.
     std::size_t read = 0;
     plyPiecesOutcome outcome = plyPiecesOutcome::Read;
