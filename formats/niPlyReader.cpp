@@ -792,7 +792,7 @@ struct plyPiece
     std::uint64_t lastLine = 0;
     std::size_t firstTriangle = 0;
     std::size_t lastTriangle = 0;
-    niBufferedFile file;
+    niBufferedFile file{kPieceChunkBytes};
     std::unique_ptr<plyInput> in;
     plyHeader header;
     niLoadWarnings warnings;

@@ -370,7 +370,7 @@ bool readAsciiPieces(const std::string& path, niBufferedFile& file, niMeshArrays
     const std::size_t n = spans.size();
     std::vector<AsciiPiece> pieces(n);
     forEachPiece(n, [&](std::size_t i) {
-        niBufferedFile own;
+        niBufferedFile own(kPieceChunkBytes);
         pieces[i].span = spans[i];
         if (own.open(path))
             countFacets(own, pieces[i]);
@@ -388,7 +388,7 @@ bool readAsciiPieces(const std::string& path, niBufferedFile& file, niMeshArrays
     reserveHugePages(mesh.triangles, total);
     AsciiPieceWelder welder(pieces, corners, mesh, total);
     forEachPiece(n, [&](std::size_t i) {
-        niBufferedFile own(kFacetSize << 16);
+        niBufferedFile own(kPieceChunkBytes);
         if (own.open(path))
             readFacets(own, pieces[i], i == 0, corners);
         else

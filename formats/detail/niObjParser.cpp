@@ -5,6 +5,7 @@
 #include "formats/detail/niTextScan.h"
 #include "geometry/niHugePages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -95,10 +96,10 @@ ObjLine classify(const char*& p, const char* end)
     return ObjLine::Other;
 }
 
-// Adds the items the line makes when it reads well: a face makes one triangle fewer than it
-// has corners (words), and is textured when each corner has a texture index after its
-// first slash.
-void countLine(const char* p, const char* end, ObjCounts& counts)
+// Adds the items the line makes when it reads well. Counted exactly, a face makes one triangle
+// fewer than it has corners (words), and is textured when each corner has a texture index
+// after its first slash; else every face is taken for one triangle.
+void countLine(const char* p, const char* end, bool exact, ObjCounts& counts)
 {
     ++counts.lines;
     switch (classify(p, end)) {
@@ -109,7 +110,10 @@ void countLine(const char* p, const char* end, ObjCounts& counts)
         ++counts.texCoords;
         return;
     case ObjLine::Face:
-        break;
+        if (exact)
+            break;
+        ++counts.triangles;
+        return;
     default:
         return;
     }
@@ -150,6 +154,8 @@ class ObjLineReader
     const ObjCounts& at() const { return m_at; }
     // Whether the piece held more items than its arrays had room for.
     bool overflowed() const { return m_overflowed; }
+    // Whether a face gave a texture index at every corner.
+    bool sawTexture() const { return m_sawTexture; }
     std::vector<niObjGroup>& groups() { return m_groups; }
     bool namesMtl() const { return m_namesMtl; }
     std::string& mtlFile() { return m_mtlFile; }
@@ -165,6 +171,7 @@ class ObjLineReader
     std::uint64_t m_fileSize;
     bool m_piece = false;
     bool m_overflowed = false;
+    bool m_sawTexture = false;
     ObjCounts m_at;
     std::vector<niObjGroup> m_groups;
     std::string m_mtlFile;
@@ -280,6 +287,7 @@ bool ObjLineReader::face(const char* p, const char* end)
     if (m_vertices.size() < 3)
         return false;
     niObjGroup& group = currentGroup();
+    m_sawTexture = m_sawTexture || textured;
     auto& triangles = m_data.mesh.triangles;
     auto& triples = m_data.texTriples;
     // Texture triples start with the first textured face, one for each triangle before it.
@@ -373,6 +381,7 @@ struct ObjPieceResult
     std::size_t failedLine = 0;
     ObjCounts end;
     bool overflowed = false;
+    bool sawTexture = false;
     std::vector<niObjGroup> groups;
     bool namesMtl = false;
     std::string mtlFile;
@@ -397,31 +406,41 @@ void joinPieces(std::vector<ObjPieceResult>& results, niObjData& data)
     }
 }
 
+enum class ObjPiecesOutcome
+{
+    Read,
+    Recount,
+    OneThread
+};
+
 // Reads the pieces on all cores: the lines of each piece are counted first, so that every
-// piece then writes its items straight into their places. The result is the one reader of the
-// whole file would give; false when the counts and the items read disagree, and the file is
-// then to be read on one thread.
-bool parsePieces(const std::string& path, const std::vector<niTextPiece>& pieces, niObjData& data)
+// piece then writes its items straight into their places. Counted roughly, faces are taken
+// for triangles and any texture coordinate for textured faces; Recount when that does not
+// hold. The result is the one reader of the whole file would give; OneThread when exact counts
+// and the items read disagree, and the file is then to be read on one thread.
+ObjPiecesOutcome parseCountedPieces(const std::string& path, const std::vector<niTextPiece>& pieces,
+                                    bool exact, niObjData& data)
 {
     const std::size_t n = pieces.size();
     std::vector<ObjCounts> starts(n + 1);
     std::atomic<bool> unreadable{false};
     forEachPiece(n, [&](std::size_t i) {
-        niBufferedFile file;
+        niBufferedFile file(kPieceChunkBytes);
         if (!file.open(path)) {
             unreadable = true;
             return;
         }
         forEachLine(file, pieces[i], [&](const char* p, const char* end) {
-            countLine(p, end, starts[i + 1]);
+            countLine(p, end, exact, starts[i + 1]);
             return true;
         });
     });
     if (unreadable)
-        return false;
+        return ObjPiecesOutcome::OneThread;
     for (std::size_t i = 0; i < n; ++i)
         starts[i + 1] += starts[i];
-    const ObjCounts& total = starts[n];
+    ObjCounts& total = starts[n];
+    total.textured = exact ? total.textured : total.texCoords > 0;
     resizeHugePages(data.mesh.vertices, total.vertices);
     resizeHugePages(data.mesh.triangles, total.triangles);
     resizeHugePages(data.texCoords, total.texCoords);
@@ -431,7 +450,7 @@ bool parsePieces(const std::string& path, const std::vector<niTextPiece>& pieces
     std::vector<ObjPieceResult> results(n);
     forEachPiece(n, [&](std::size_t i) {
         ObjPieceResult& result = results[i];
-        niBufferedFile file;
+        niBufferedFile file(kPieceChunkBytes);
         if (!file.open(path)) {
             result.overflowed = true;
             return;
@@ -441,30 +460,47 @@ bool parsePieces(const std::string& path, const std::vector<niTextPiece>& pieces
             forEachLine(file, pieces[i], [&](const char* p, const char* end) { return reader.line(p, end); });
         result.end = reader.at();
         result.overflowed = reader.overflowed();
+        result.sawTexture = reader.sawTexture();
         result.groups = std::move(reader.groups());
         result.namesMtl = reader.namesMtl();
         result.mtlFile = std::move(reader.mtlFile());
     });
+    const ObjPiecesOutcome mismatch = exact ? ObjPiecesOutcome::OneThread : ObjPiecesOutcome::Recount;
     for (std::size_t i = 0; i < n; ++i) {
         const ObjPieceResult& result = results[i];
         if (result.overflowed)
-            return false;
+            return mismatch;
         if (result.failedLine > 0) {
             data.failedLine = starts[i].lines + result.failedLine;
-            return true;
+            return ObjPiecesOutcome::Read;
         }
         if (!result.end.sameItems(starts[i + 1]))
-            return false;
+            return mismatch;
     }
     joinPieces(results, data);
-    return true;
+    // Without a textured face a reader of the whole file has no texture triples.
+    if (std::none_of(results.begin(), results.end(), [](const ObjPieceResult& r) { return r.sawTexture; }))
+        std::vector<niPoint3<int>>().swap(data.texTriples);
+    return ObjPiecesOutcome::Read;
+}
+
+// Reads the pieces with rough counts first, which hold for files of triangles, and with exact
+// counts when they do not; false when the file is to be read on one thread.
+bool parsePieces(const std::string& path, const std::vector<niTextPiece>& pieces, niObjData& data)
+{
+    ObjPiecesOutcome outcome = parseCountedPieces(path, pieces, false, data);
+    if (outcome == ObjPiecesOutcome::Recount) {
+        data = niObjData();
+        outcome = parseCountedPieces(path, pieces, true, data);
+    }
+    return outcome == ObjPiecesOutcome::Read;
 }
 
 } // namespace
 
 bool parseObj(const std::string& path, niObjData& data)
 {
-    niBufferedFile file;
+    niBufferedFile file(kPieceChunkBytes);
     if (!file.open(path))
         return false;
     const std::vector<niTextPiece> pieces = cutAtLineStarts(path, 0, file.size());

@@ -12,6 +12,10 @@
 
 namespace niTypes {
 
+// The read buffer of a text reader: small enough to stay in the core's own cache between the
+// copy from the file and the parse, which matters most when both cores read at once.
+inline constexpr std::size_t kPieceChunkBytes = std::size_t(128) << 10;
+
 // A run of whole lines of a text file: [begin, end) in file offsets, begin at a line start and
 // end at a line start or the end of the file.
 struct niTextPiece

@@ -221,6 +221,8 @@ TEST(textPieces, ObjInPiecesEqualsObjReadWhole)
         {"faces before any usemtl across pieces", objVertices(0, 30) + objFaces(1, 28, false), true},
         {"textured faces only at the end",
          objVertices(0, 30) + objCoordinates(30) + objFaces(1, 25, false) + objFaces(26, 3, true), true},
+        {"texture coordinates but no textured face",
+         objVertices(0, 30) + objCoordinates(30) + objFaces(1, 25, false), true},
         {"groups only at the end", objVertices(0, 30) + objFaces(1, 20, false) + "usemtl late\nf 1 2 3\n",
          true},
         {"error in the first piece", "v 0 0 0\nv 1 zero 0\n" + objVertices(0, 30) + objFaces(1, 20, false),
