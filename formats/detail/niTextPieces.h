@@ -38,7 +38,8 @@ std::uint64_t countLines(niBufferedFile& file, const niTextPiece& piece);
 
 // Passes the lines of the piece to line(first, last) in order, last at the line feed or the end
 // of the file, while it returns true. Returns the 1-based number within the piece of the line
-// that returned false, or 0 when every line was read.
+// that returned false, or 0 when every line was read; a piece the file cannot be moved to
+// fails at its first line.
 template <typename Line> std::size_t forEachLine(niBufferedFile& file, const niTextPiece& piece, Line line)
 {
     if (!file.seek(piece.begin))
