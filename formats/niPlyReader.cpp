@@ -907,6 +907,9 @@ plyPiecesOutcome readPlyPieces(const std::string& path, const plyHeader& header,
         pieces[i].firstLine = std::min(lines[i], instances);
         pieces[i].lastLine = std::min(lines[i + 1], instances);
     }
+    // Fewer lines than instances: some instance shares a line, or the file ends early.
+    if (lines[n] < instances)
+        return plyPiecesOutcome::OneThread;
     resizeHugePages(surface.vertices(), std::size_t(vertexCount));
     for (const auto& element : header.elements)
         if (element->name() == "vertex" && (firstScalar(*element, {"u", "s", "texture_u"}) ||

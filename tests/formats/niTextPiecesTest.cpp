@@ -278,6 +278,10 @@ TEST(textPieces, AsciiPlyInPiecesEqualsPlyReadWhole)
          plyHeader(30, kXyz, 25) + plyVertices(30, 3) + plyTriangles(24) + "3 1 2 x\n", false},
         {"file ends in the last piece",
          plyHeader(30, kXyz, 25) + plyVertices(30, 3) + plyTriangles(24) + "3 1 2\n", false},
+        {"fewer lines than instances, the file ending in the faces",
+         plyHeader(31, std::string(kXyz) + "property float u\nproperty float v\n", 2) + plyVertices(30, 5) +
+             "4 0 1 2 3\n3 0 1 4\n",
+         false},
         {"indices outside the vertices in two pieces",
          plyHeader(30, kXyz, 25) + plyVertices(30, 3) + "3 0 1 40\n" + plyTriangles(20) + "3 0 1 40\n" +
              plyTriangles(3),
