@@ -16,9 +16,10 @@
 #include <memory>
 #include <thread>
 
-namespace {
+// Outside an anonymous namespace and never inlined, so that the report's stack names them.
+namespace CrashingViewerFaults {
 
-void writeThroughNull()
+[[gnu::noinline]] void writeThroughNull()
 {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
@@ -28,7 +29,7 @@ void writeThroughNull()
 volatile int recursionLimit = 1 << 30;
 
 // Each call keeps a page of its own on the stack, so the recursion cannot be turned into a loop.
-int recurse(int depth)
+[[gnu::noinline]] int recurse(int depth)
 {
     volatile char page[4096];
     page[depth % sizeof page] = static_cast<char>(depth);
@@ -36,6 +37,22 @@ int recurse(int depth)
         return page[0];
     return recurse(depth + 1) + page[0];
 }
+
+[[gnu::noinline]] void faultNow(const wxString& fault)
+{
+    if (fault == "abort")
+        std::abort();
+    if (fault == "thread")
+        std::thread(writeThroughNull).join();
+    if (fault == "overflow")
+        recurse(0);
+    if (fault != "wait")
+        writeThroughNull();
+}
+
+} // namespace CrashingViewerFaults
+
+namespace {
 
 class CrashingViewer : public Zantor::Viewer3d::MyApp
 {
@@ -52,7 +69,7 @@ class CrashingViewer : public Zantor::Viewer3d::MyApp
                 return false;
         }
         m_fault = std::make_unique<wxTimer>();
-        m_fault->Bind(wxEVT_TIMER, [fault](wxTimerEvent&) { faultNow(fault); });
+        m_fault->Bind(wxEVT_TIMER, [fault](wxTimerEvent&) { CrashingViewerFaults::faultNow(fault); });
         // Started on the first idle event, where the application also notes the GL driver.
         Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
             event.Skip();
@@ -61,22 +78,12 @@ class CrashingViewer : public Zantor::Viewer3d::MyApp
                 m_fault->StartOnce(10);
             }
         });
+        // The canvas's own event pumping may have used up the idle event that was due.
+        wxWakeUpIdle();
         return true;
     }
 
   private:
-    static void faultNow(const wxString& fault)
-    {
-        if (fault == "abort")
-            std::abort();
-        if (fault == "thread")
-            std::thread(writeThroughNull).join();
-        if (fault == "overflow")
-            recurse(0);
-        if (fault != "wait")
-            writeThroughNull();
-    }
-
     std::unique_ptr<OrvaneTests::ShownGLCanvas> m_canvas;
     std::unique_ptr<wxTimer> m_fault;
     bool m_started = false;

@@ -199,8 +199,9 @@ class CrashReportRun : public ::testing::Test
         return outcome;
     }
 
-    // Checks the one archive of a run ended by signal and returns its name.
-    fs::path checkArchive(const CrashOutcome& outcome, int signal, bool withGL)
+    // Checks the one archive of a run ended by signal and returns its name; faultInStack: the
+    // faulting thread's stack names the faulting function.
+    fs::path checkArchive(const CrashOutcome& outcome, int signal, bool withGL, bool faultInStack)
     {
         // The program ends with the fault's own signal once the report is written.
         EXPECT_EQ(outcome.signal, signal);
@@ -222,6 +223,8 @@ class CrashReportRun : public ::testing::Test
         const std::string& context = entries["Orvane.xml"];
         EXPECT_NE(context.find("<stack>\n    <frame level=\"0\""), std::string::npos) << context;
         EXPECT_NE(context.find("signal=\"" + std::to_string(signal) + "\""), std::string::npos) << context;
+        EXPECT_EQ(context.find("function=\"CrashingViewerFaults::") != std::string::npos, faultInStack)
+            << context;
         const std::string& info = entries["info.txt"];
         EXPECT_EQ(info.rfind("Zantor Rozodalogy Orvane beta for Windows\n", 0), 0u) << info;
         for (const char* section :
@@ -243,10 +246,13 @@ TEST_F(CrashReportRun, EveryKindOfFaultWritesTheArchiveAndStartsTheCrashTool)
         bool sendAbort;
         int signal;
         bool withGL;
+        // The faulting function is named in the stack (the compiler moves an abort's call
+        // into an unnamed cold part; a signal from outside comes during the event loop).
+        bool faultInStack;
     } cases[] = {
-        {"", false, SIGSEGV, false},       {"gl", false, SIGSEGV, true},
-        {"abort", false, SIGABRT, false},  {"wait", true, SIGABRT, false},
-        {"thread", false, SIGSEGV, false}, {"overflow", false, SIGSEGV, false},
+        {"", false, SIGSEGV, false, true},       {"gl", false, SIGSEGV, true, true},
+        {"abort", false, SIGABRT, false, false}, {"wait", true, SIGABRT, false, false},
+        {"thread", false, SIGSEGV, false, true}, {"overflow", false, SIGSEGV, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("fault \"") + c.fault + (c.sendAbort ? "\", SIGABRT sent" : "\""));
@@ -255,14 +261,15 @@ TEST_F(CrashReportRun, EveryKindOfFaultWritesTheArchiveAndStartsTheCrashTool)
         std::error_code ignored;
         fs::remove_all(reportFolder(), ignored);
 
-        const fs::path archive = checkArchive(crash(c.fault, c.sendAbort), c.signal, c.withGL);
+        const fs::path archive =
+            checkArchive(crash(c.fault, c.sendAbort), c.signal, c.withGL, c.faultInStack);
         EXPECT_EQ(tool.awaitRecord(), "Orvane beta for Windows\n" + archive.string() + "\n0\n");
     }
 }
 
 TEST_F(CrashReportRun, WithoutTheCrashToolOnlyTheArchiveIsLeft)
 {
-    checkArchive(crash(""), SIGSEGV, false);
+    checkArchive(crash(""), SIGSEGV, false, true);
     EXPECT_TRUE(fs::is_empty(temporaryFolder()));
 }
 
