@@ -239,7 +239,8 @@ TEST(SavePathTest, ANameWithoutASurfaceExtensionGetsTheChosenFilters)
         {"/tmp/part", 0, "/tmp/part.ply"},         {"/tmp/part", 1, "/tmp/part.stl"},
         {"/tmp/part", 3, "/tmp/part.wrl"},         {"/tmp/part.OBJ", 1, "/tmp/part.OBJ"},
         {"/tmp/part.ply", 2, "/tmp/part.ply"},     {"/tmp/v1.2/part", 2, "/tmp/v1.2/part.obj"},
-        {"/tmp/part.asc", 1, "/tmp/part.asc.stl"},
+        {"/tmp/part.asc", 1, "/tmp/part.asc.stl"}, {"/tmp/name.aop", 1, "/tmp/name.aop"},
+        {"/tmp/name.AOP", 0, "/tmp/name.AOP"},
     };
     for (const auto& item : cases)
         EXPECT_EQ(RegisterWindow::savePathFor(item.chosen, item.filter), item.written) << item.chosen;
