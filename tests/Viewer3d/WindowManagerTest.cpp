@@ -478,4 +478,72 @@ TEST_F(WindowManagerTest, TheListKeepsItsWidthAndARestartForANewLanguageKeepsThe
     EXPECT_NE(written.find("WindowLeft=300\nWindowTop=200\n"), std::string::npos) << written;
 }
 
+// A window of the process with that name other than the one given, once there is one.
+std::string awaitOtherWindow(pid_t pid, const std::string& name, const std::string& other)
+{
+    std::string found;
+    pollUntil(
+        [&] {
+            for (const std::string& id : windowsOf(pid, name)) {
+                if (id != other)
+                    found = id;
+            }
+            return !found.empty();
+        },
+        std::chrono::seconds(10));
+    return found;
+}
+
+// What the user types as the name in File > Save as, then the window that comes after Save with
+// the key pressed there, and the one after that; the files in the folder afterwards.
+struct TypedSave
+{
+    const char* name;
+    const char* typed;
+    std::vector<std::pair<const char*, const char*>> windows;
+};
+
+// The save dialog of the real program, typed into: "name.aop" leads to the AOP export settings
+// and writes nothing; a name without an extension, which gets the filter's, asks before it
+// writes over the file of that name, and No brings the dialog back.
+TEST_F(WindowManagerTest, TheSaveDialogLeadsToTheAopSettingsAndAsksBeforeWritingOverAFile)
+{
+    const TypedSave saves[] = {
+        {"AopName", "name.aop", {{"AOP export settings", "Escape"}}},
+        {"NameOfAnotherFile", "part", {{"Save model", "Return"}, {"Save model", "Escape"}}},
+    };
+    Program viewer({boxFile(sandbox.root())});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_GT(awaitSurfaceShare(windows[0], 0.3), 0.3);
+    const std::string kept = "not a surface\n";
+    for (const TypedSave& save : saves) {
+        SCOPED_TRACE(save.name);
+        const fs::path folder = sandbox.root() / save.name;
+        ConfigSandbox::writeFile(folder / "part.stl", kept);
+
+        commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key ctrl+s");
+        std::string shown = awaitOtherWindow(viewer.pid(), "Save model", "");
+        ASSERT_FALSE(shown.empty());
+        commandOutput("timeout 10 xdotool windowactivate --sync " + shown + " key ctrl+a");
+        commandOutput("timeout 10 xdotool type --delay 20 '" + (folder / save.typed).string() + "'");
+        commandOutput("timeout 10 xdotool key Return");
+        for (const auto& [title, key] : save.windows) {
+            shown = awaitOtherWindow(viewer.pid(), title, shown);
+            if (shown.empty()) {
+                ADD_FAILURE() << "no window " << title;
+                break;
+            }
+            commandOutput("timeout 10 xdotool windowactivate --sync " + shown + " key " + key);
+        }
+        EXPECT_TRUE(pollUntil([&] { return windowsOf(viewer.pid(), "Save model").empty(); },
+                              std::chrono::seconds(5)));
+        std::vector<std::string> files;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder))
+            files.push_back(file.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"part.stl"});
+        EXPECT_EQ(ConfigSandbox::readFile(folder / "part.stl"), kept);
+    }
+}
+
 } // namespace
