@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -478,19 +479,21 @@ TEST_F(WindowManagerTest, TheListKeepsItsWidthAndARestartForANewLanguageKeepsThe
     EXPECT_NE(written.find("WindowLeft=300\nWindowTop=200\n"), std::string::npos) << written;
 }
 
-// A window of the process with that name other than the one given, once there is one.
-std::string awaitOtherWindow(pid_t pid, const std::string& name, const std::string& other)
+// A window of the process with that name that is none of those seen before, once there is one;
+// it is then seen too.
+std::string awaitNewWindow(pid_t pid, const std::string& name, std::set<std::string>& seen)
 {
     std::string found;
     pollUntil(
         [&] {
             for (const std::string& id : windowsOf(pid, name)) {
-                if (id != other)
+                if (!seen.count(id))
                     found = id;
             }
             return !found.empty();
         },
         std::chrono::seconds(10));
+    seen.insert(found);
     return found;
 }
 
@@ -523,13 +526,14 @@ TEST_F(WindowManagerTest, TheSaveDialogLeadsToTheAopSettingsAndAsksBeforeWriting
         ConfigSandbox::writeFile(folder / "part.stl", kept);
 
         commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key ctrl+s");
-        std::string shown = awaitOtherWindow(viewer.pid(), "Save model", "");
+        std::set<std::string> seen;
+        std::string shown = awaitNewWindow(viewer.pid(), "Save model", seen);
         ASSERT_FALSE(shown.empty());
         commandOutput("timeout 10 xdotool windowactivate --sync " + shown + " key ctrl+a");
         commandOutput("timeout 10 xdotool type --delay 20 '" + (folder / save.typed).string() + "'");
         commandOutput("timeout 10 xdotool key Return");
         for (const auto& [title, key] : save.windows) {
-            shown = awaitOtherWindow(viewer.pid(), title, shown);
+            shown = awaitNewWindow(viewer.pid(), title, seen);
             if (shown.empty()) {
                 ADD_FAILURE() << "no window " << title;
                 break;
