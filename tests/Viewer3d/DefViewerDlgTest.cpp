@@ -277,15 +277,15 @@ TEST_F(DefViewerDlgTest, ATypeIsCheckedOnlyWhereWeAreTheChosenDefault)
 TEST_F(DefViewerDlgTest, UncheckingKeepsEveryOtherAssociationOfTheType)
 {
     installOurEntry();
-    ConfigSandbox::writeFile(desktop.mimeapps(), "[Added Associations]\n"
-                                                 "model/stl=other.desktop;orvane.desktop;\n"
-                                                 "\n"
-                                                 "[Removed Associations]\n"
-                                                 "model/stl=foo.desktop;\n"
-                                                 "\n"
-                                                 "[Default Applications]\n"
-                                                 "model/stl=orvane.desktop\n"
-                                                 "model/obj=other.desktop\n");
+    const std::string others = "[Added Associations]\n"
+                               "model/stl=other.desktop;orvane.desktop;\n"
+                               "\n"
+                               "[Removed Associations]\n"
+                               "model/stl=foo.desktop;\n"
+                               "\n"
+                               "[Default Applications]\n";
+    ConfigSandbox::writeFile(desktop.mimeapps(),
+                             others + "model/stl=orvane.desktop\nmodel/obj=other.desktop\n");
     ConfigSandbox::writeFile(desktop.desktopMimeapps(), "[Default Applications]\n"
                                                         "model/stl=orvane.desktop;other.desktop;\n");
     showDialog([](DefViewerDlg& dialog) {
@@ -293,14 +293,7 @@ TEST_F(DefViewerDlgTest, UncheckingKeepsEveryOtherAssociationOfTheType)
         tick(dialog, "*.stl", false);
         ModalDriver::press(dialog, wxID_OK);
     });
-    EXPECT_EQ(ConfigSandbox::readFile(desktop.mimeapps()), "[Added Associations]\n"
-                                                           "model/stl=other.desktop;orvane.desktop;\n"
-                                                           "\n"
-                                                           "[Removed Associations]\n"
-                                                           "model/stl=foo.desktop;\n"
-                                                           "\n"
-                                                           "[Default Applications]\n"
-                                                           "model/obj=other.desktop\n");
+    EXPECT_EQ(ConfigSandbox::readFile(desktop.mimeapps()), others + "model/obj=other.desktop\n");
     EXPECT_EQ(ConfigSandbox::readFile(desktop.desktopMimeapps()), "[Default Applications]\n"
                                                                   "model/stl=other.desktop;\n");
     showDialog([](DefViewerDlg& dialog) {
