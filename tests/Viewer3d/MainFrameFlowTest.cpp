@@ -198,9 +198,12 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
 {
     const MenuEntry entries[] = {
         {"&File", wxID_OPEN, "&Open...\tAlt-O", wxITEM_NORMAL},
+        {"&File", MainFrame::ID_OPEN_RECENT, "Open &Recent", wxITEM_NORMAL},
         {"&File", MainFrame::ID_SAVE_AS, "S&ave as...\tCtrl-S", wxITEM_NORMAL},
+        {"&File", MainFrame::ID_SAVE_PICTURE, "Save &picture...", wxITEM_NORMAL},
         {"&File", MainFrame::ID_OPTIONS, "Option&s...\tAlt-S", wxITEM_NORMAL},
         {"&File", wxID_EXIT, "E&xit\tAlt-X", wxITEM_NORMAL},
+        {"&Edit", MainFrame::ID_COPY_PICTURE, "&Copy picture\tCtrl-Shift-C", wxITEM_NORMAL},
         {"&View", MainFrame::ID_HOME, "Home", wxITEM_NORMAL},
         {"&View", MainFrame::ID_TEXTURE, "Texture on/off", wxITEM_CHECK},
         {"&View", MainFrame::ID_STEREO, "Stereo on/off", wxITEM_CHECK},
@@ -217,7 +220,8 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         {"&Help", wxID_ABOUT, "&About...", wxITEM_NORMAL},
     };
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
     for (const MenuEntry& entry : entries) {
         SCOPED_TRACE(entry.label);
         wxMenu* menu = bar->GetMenu(bar->FindMenu(wxString(entry.menu).AfterFirst('&').Prepend("&")));
@@ -227,7 +231,7 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         EXPECT_EQ(item->GetItemLabel(), entry.label);
         EXPECT_EQ(item->GetKind(), entry.kind);
     }
-    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 34u);
+    EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 34u);
 
     frame->UpdateWindowUI();
     for (int id : {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,

@@ -282,6 +282,8 @@ void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
         if (niTypes::loadSurface(*surface, narrowPath(path), &reason, &warnings)) {
             addEntry(surface, wxFileName(path).GetName(), moveToOrigin);
             m_entries.back().format = niTypes::surfaceFormatOf(narrowPath(path));
+            if (m_fileHandler)
+                m_fileHandler(path);
             for (const niTypes::niLoadWarning& warning : warnings.list())
                 wxLogWarning("%s", Utils::loadWarningMessage(warning, wxFileName(path).GetFullName()));
             return;
@@ -559,6 +561,8 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     }
     if (!saved)
         wxLogError("%s", _("Can't save surface ") + path + withReason(reason));
+    else if (m_fileHandler)
+        m_fileHandler(path);
     return saved;
 }
 

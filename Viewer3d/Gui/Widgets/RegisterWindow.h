@@ -91,6 +91,8 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     void setMenuPopup(MenuPopup popup) { m_popup = std::move(popup); }
     // Told whenever the panel is shown or hidden.
     void setShowHandler(std::function<void(bool)> handler) { m_showHandler = std::move(handler); }
+    // Told of every file a surface was read from or written to.
+    void setFileHandler(std::function<void(const wxString&)> handler) { m_fileHandler = std::move(handler); }
 
     // A surface whose renderer left the view some other way leaves the list too.
     void rendererChanged(const std::shared_ptr<niControls::iRenderer>& renderer, bool added) override;
@@ -142,6 +144,7 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     bool m_removing = false;
     bool m_observing = false;
     std::function<void(bool)> m_showHandler;
+    std::function<void(const wxString&)> m_fileHandler;
     MenuPopup m_popup;
 };
 
