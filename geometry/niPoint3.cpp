@@ -1,5 +1,6 @@
 #include "geometry/niPoint3.h"
 
+#include "geometry/niPointRuns.h"
 #include "geometry/niSplitInTwo.h"
 
 #include <array>
@@ -8,16 +9,10 @@ namespace niTypes {
 
 namespace {
 
-// Points taken at once: eight three-float records fill whole vector registers.
-constexpr std::size_t kRunPoints = 8;
-constexpr std::size_t kRunFloats = 3 * kRunPoints;
 // From this many points the sum is taken by two threads.
 constexpr std::size_t kSplitSumPoints = 1 << 18;
 
-static_assert(sizeof(niPoint3<float>) == 3 * sizeof(float), "points are read as a flat float array");
-
-// The sum of count points. Runs of points are added float by float into one running sum per
-// float of a run, without a dependence from one point to the next, so that the loop vectorises.
+// The sum of count points, added in runs.
 std::array<double, 3> sumOf(const niPoint3<float>* points, std::size_t count)
 {
     const float* floats = reinterpret_cast<const float*>(points);
