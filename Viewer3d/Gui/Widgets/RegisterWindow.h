@@ -70,9 +70,11 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     // Writes the row's surface by the extension of path; false when nothing was written. The
     // extension "aop" shows the AOP export settings instead and writes nothing.
     bool saveAs(long row, const wxString& path);
+    // Asks where to save the one selected surface, proposing its name and the format it was
+    // opened from, and saves it there.
     void saveSelectedAs();
     // The path chosen in the save dialog, with the chosen filter's extension added when the name
-    // has no surface file extension of its own.
+    // has no surface file extension of its own and does not ask for the AOP export.
     static wxString savePathFor(const wxString& path, int filterIndex);
 
     // A virtual list does not report every row of a range picked with the mouse or keys: the
@@ -112,6 +114,9 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     std::optional<LoadedSurface> loadOne(const wxString& path);
     static niTypes::niPoint3<float> commonCentre(std::vector<LoadedSurface>& loaded);
     void askAopSettings();
+    // Where the user wants the surface saved, asked with the save dialog; empty when cancelled.
+    wxString askSavePath(const SurfaceEntry& entry);
+    bool confirmOverwrite(const wxString& path);
     // Adds the surface placed by minus shift, the move to the origin of its opening.
     void addEntry(const LoadedSurface& loaded, const niTypes::niPoint3<float>& shift);
     void applySelectionAndColours();
