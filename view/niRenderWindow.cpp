@@ -105,6 +105,7 @@ bool niRenderWindow::makeCurrent()
 
 void niRenderWindow::refresh()
 {
+    sceneStale = true;
     if (canvas)
         canvas->Refresh(false);
 }
@@ -333,8 +334,17 @@ void niRenderWindow::resize()
     restartScene();
 }
 
+void niRenderWindow::paint()
+{
+    if (sceneStale || !buffers[BUFFER_SCENE])
+        restartScene();
+    else
+        overlayAndCompose();
+}
+
 void niRenderWindow::restartScene()
 {
+    sceneStale = false;
     if (!makeCurrent())
         return;
     const wxSize size = canvas->GetClientSize();

@@ -76,8 +76,15 @@ class niRenderWindow : public niCommandListener
     wxGLCanvas* getCanvas() const { return canvas; }
     // Makes the canvas's GL context current; false without a canvas or before it is on screen.
     bool makeCurrent();
-    // Asks the canvas to repaint.
+    // Asks the canvas to repaint, with the scene drawn anew.
     void refresh();
+    // The canvas's paint: after a refresh, or before any scene was drawn, the scene is drawn anew;
+    // a paint the windowing system asks for alone (the window uncovered, a window over it
+    // repainted) shows again what is drawn, which costs a fraction of a new scene.
+    void paint();
+    // Has the next paint draw the scene anew, without asking for one: the renderer collection
+    // calls it for every renderer it adds or removes.
+    void sceneChanged() { sceneStale = true; }
     // The canvas's client size; while a picture is drawn, the picture's size, so that what lays
     // itself out by the view's size (the toolbar) does so for the picture.
     wxSize getClientSize() const;
@@ -238,6 +245,7 @@ class niRenderWindow : public niCommandListener
     RenderContext context;
     bool viewPlaced = false;
     bool fitPending = false;
+    bool sceneStale = true;
     std::chrono::steady_clock::time_point stepStart;
     wxTimer progressiveTimer;
     RendererList mainList;

@@ -347,8 +347,16 @@ TEST_F(MainFrameFlowTest, DroppedFilesLoadInOrderMovedToTheOriginWhenAsked)
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].name, L"first");
         EXPECT_EQ(entries[1].name, L"second");
-        EXPECT_NEAR(entries[0].surface->centroid().x, moveToOrigin ? 0.0f : 10.0f, 1e-4);
-        EXPECT_NEAR(entries[1].surface->centroid().y, moveToOrigin ? 0.0f : 20.0f, 1e-4);
+        // The vertices stay those of the files; moved to the origin, the pair is placed by the
+        // mean of both, so the two keep their distance.
+        EXPECT_NEAR(entries[0].surface->centroid().x, 10.0f, 1e-4);
+        EXPECT_NEAR(entries[1].surface->centroid().y, 20.0f, 1e-4);
+        const auto placedCentre = [&entries](std::size_t i) {
+            return entries[i].surface->transform().transform(entries[i].surface->centroid());
+        };
+        EXPECT_NEAR(placedCentre(0).x, moveToOrigin ? 5.0f : 10.0f, 1e-4);
+        EXPECT_NEAR(placedCentre(1).x, moveToOrigin ? -5.0f : 0.0f, 1e-4);
+        EXPECT_NEAR(placedCentre(1).y, moveToOrigin ? 10.0f : 20.0f, 1e-4);
     }
 }
 
@@ -667,10 +675,13 @@ TEST_F(MainFrameFlowTest, CommandLineFilesOpenInOrderAtTheOriginAndShowInTheView
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, L"first");
     EXPECT_EQ(entries[1].name, L"second");
-    for (const auto& entry : entries) {
-        EXPECT_NEAR(entry.surface->centroid().x, 0.0f, 1e-3);
-        EXPECT_NEAR(entry.surface->centroid().y, 0.0f, 1e-3);
-    }
+    // The two are moved together: the middle of the pair comes to the origin.
+    niTypes::niPoint3<float> middle;
+    for (const auto& entry : entries)
+        middle += entry.surface->transform().transform(entry.surface->centroid()) * 0.5f;
+    EXPECT_NEAR(middle.x, 0.0f, 1e-3);
+    EXPECT_NEAR(middle.y, 0.0f, 1e-3);
+    EXPECT_NEAR(entries[0].surface->centroid().x, 40.0f, 1e-3) << "the vertices stay those of the file";
     EXPECT_TRUE(finishedScene(app->mainFrame()->view()) != empty);
     app->mainFrame()->Destroy();
     app.reset();
