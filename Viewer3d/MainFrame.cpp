@@ -314,6 +314,8 @@ void MainFrame::createView()
     view().setTranslucencyTest(isTranslucentSurface);
     m_toolbar = &niControls::niViewToolbar::install(*m_viewHost);
     niControls::niObjectSelector::install(*m_viewHost);
+    // The View menu shows objects chosen from the start: the selector works so from the start.
+    selectElements(niControls::iObjectSelector::TYPE_OBJECT);
     m_toolbar->getToolbar().setVisible(m_toolbar->getId(niControls::niViewToolbar::BUTTON_STEREO), false);
     // The back-face mode starts as black, matching the view's default.
     m_toolbar->click(niControls::niViewToolbar::BUTTON_BLACK);

@@ -275,6 +275,8 @@ int niViewToolbar::addRowButton(const niTBButtonParams& params)
     TBBox& row = *root->items[1].box;
     TBBox single(TBBox::HORIZONTAL);
     single.addElement(toolbar.find(id), 0, 0, kButtonBorder);
+    // Hidden while a tool runs, it leaves its place empty: the buttons under the pointer stay.
+    single.items.back().keepsSpace = true;
     single.addSpacer(kBlockGap);
     // After the row's left margin.
     row.items.insert(row.items.begin() + 1, std::make_move_iterator(single.items.begin()),

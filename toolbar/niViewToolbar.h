@@ -74,7 +74,8 @@ class niViewToolbar : public niToolbarGLEvent
     void setAction(Button button, Action action);
     // Shows or hides the apply and cancel buttons.
     void setToolButtonsShown(bool shown);
-    // Adds a button of someone else to the start of the row; returns its id.
+    // Adds a button of someone else to the start of the row, where it keeps its place while
+    // hidden; returns its id.
     int addRowButton(const niTBButtonParams& params);
 
     void onPress(const TBEventInfo& info, int x, int y) override;

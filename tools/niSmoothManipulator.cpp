@@ -188,11 +188,14 @@ void niSmoothManipulator::onKeyDown(wxKeyEvent& event, niRenderWindow&)
 {
     const int key =
         event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
-    if (key == '[' || key == '{')
+    // Only the brackets are the brush's own; other keys go on to the view and the menus.
+    if (key == '[' || key == '{') {
         resizeBy(kShrinkFactor);
-    else if (key == ']' || key == '}')
+        event.Skip();
+    } else if (key == ']' || key == '}') {
         resizeBy(kGrowFactor);
-    event.Skip();
+        event.Skip();
+    }
     if (!event.ControlDown())
         return;
     wxPoint point = wxGetMousePosition();

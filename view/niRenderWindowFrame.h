@@ -81,6 +81,7 @@ class niRenderWindowFrame : public wxWindow, public niObjectSelectorlListener
     void recreate();
     void waitForColour();
     void connectCanvas();
+    void onCanvasKey(wxKeyEvent& event);
     void send(const char* command);
     // Ends the active tool's run, if it holds surfaces; an exception of the tool is swallowed.
     void endRun(bool revert);

@@ -304,7 +304,9 @@ TEST_F(MainFrameFlowTest, SelectionItemsSwitchTheSelectorAndShowItsState)
 {
     niControls::iObjectSelector* selector = frame->view().getSelector();
     ASSERT_NE(selector, nullptr);
-    EXPECT_FALSE(selector->isEnabled());
+    // Objects are chosen from the start, and the selector selects them from the start.
+    EXPECT_TRUE(selector->isEnabled());
+    EXPECT_EQ(selector->getSelectionType(), niControls::iObjectSelector::TYPE_OBJECT);
     EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_OBJECTS));
 
     choose(MainFrame::ID_SELECT_POLYGONS);

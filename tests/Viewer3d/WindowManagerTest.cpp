@@ -26,6 +26,7 @@ using OrvaneTests::commandOutput;
 using OrvaneTests::ConfigSandbox;
 using OrvaneTests::pollUntil;
 using OrvaneTests::Program;
+using OrvaneTests::windowsOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -352,6 +353,34 @@ TEST_F(WindowManagerTest, TheWindowComesBackWhereTheUserLeftItAndMaximisedIfItWa
         commandOutput("wmctrl -i -r " + windows[0] + " -b remove,maximized_vert,maximized_horz");
         const FrameRect restored = awaitFrame(windows[0], left);
         EXPECT_PRED2(near, restored, left);
+    }
+}
+
+// After a click in the 3D view the view has the keyboard: the menus' shortcuts still open their
+// dialogs, and Escape closes each.
+TEST_F(WindowManagerTest, MenuShortcutsWorkWithTheViewFocused)
+{
+    Program viewer({boxFile(sandbox.root())});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_GT(awaitSurfaceShare(windows[0], 0.3), 0.3);
+    const struct
+    {
+        const char* keys;
+        const char* dialog;
+    } cases[] = {{"alt+s", "Settings dialog"}, {"alt+o", "Pick up surfaces"}, {"ctrl+s", "Save model"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        // A click near the bottom-left corner of the view, away from the toolbar and the surface.
+        commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " mousemove --window " +
+                      windows[0] + " 30 400 click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        commandOutput("timeout 10 xdotool key " + std::string(c.keys));
+        const auto dialogs = awaitWindows(viewer.pid(), c.dialog);
+        ASSERT_EQ(dialogs.size(), 1u);
+        commandOutput("timeout 10 xdotool windowactivate --sync " + dialogs[0] + " key Escape");
+        EXPECT_TRUE(
+            pollUntil([&] { return windowsOf(viewer.pid(), c.dialog).empty(); }, std::chrono::seconds(5)));
     }
 }
 
