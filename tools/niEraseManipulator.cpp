@@ -14,6 +14,7 @@
 #include "view/iViewToolbar.h"
 #include "view/niCommandResults.h"
 #include "view/niCommandTables.h"
+#include "view/niFrameBufferObject.h"
 #include "view/niRenderWindow.h"
 
 #include <GL/gl.h>
@@ -461,6 +462,8 @@ void niEraseManipulator::commitStroke()
     view.originY = overlay.getOrigin().y;
     overlay.end();
 
+    // What is visible is read from the depth of the complete scene, never a partial frame.
+    window.completeScene();
     window.getCamera().applyEye(0);
     std::array<int, 4> viewport{};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
@@ -478,7 +481,13 @@ void niEraseManipulator::commitStroke()
     const bool visibleOnly = !selectorVisibleOnly || selectorVisibleOnly();
     if (visibleOnly) {
         // A depth picture that does not cover the viewport cannot tell what is visible.
-        if (!niTypes::niGrabDepth(depth) || depth.width != viewport[2] || depth.height != viewport[3])
+        niFrameBufferObject* scene = window.getBuffer(niRenderWindow::BUFFER_SCENE, 0);
+        if (!scene)
+            return;
+        scene->bind();
+        const bool grabbed = niTypes::niGrabDepth(depth);
+        scene->unbind();
+        if (!grabbed || depth.width != viewport[2] || depth.height != viewport[3])
             return;
         view.depth = &depth;
     }
