@@ -4,6 +4,7 @@
 #include "toolbar/niButtonGroup.h"
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
+#include "tools/niBrushScale.h"
 #include "tools/niBrushShapes.h"
 #include "tools/niDepthGrab.h"
 #include "tools/niPolySurfRenderer.h"
@@ -204,12 +205,16 @@ void niEraseManipulator::shrink()
 
 void niEraseManipulator::resize(float factor)
 {
+    // The bounds are on screen: the sphere's in model units at its centre, or else at the
+    // surfaces' centre.
     float& radius = mode == MODE_SPHERE ? sphereRadius : circleRadius;
-    const float lowest = mode == MODE_SPHERE ? kMinSphereRadius : kMinCircleRadius;
-    const std::array<int, 4> viewport = window.getCamera().getViewport();
-    const int highest = int(float(std::min(viewport[2], viewport[3])) * 0.5f);
+    const niViewCamera& camera = window.getCamera();
+    const float perPixel =
+        mode == MODE_SPHERE ? niBrushScale::worldPerPixel(camera, centreValid ? centre : anchor) : 1.0f;
+    const float lowest = kMinCircleRadius * perPixel;
+    const float highest = std::floor(niBrushScale::halfViewPixels(camera)) * perPixel;
     const float next = radius * factor;
-    if (next >= lowest && next <= float(highest))
+    if (next >= lowest && next <= highest)
         radius = next;
 }
 
@@ -228,6 +233,7 @@ bool niEraseManipulator::begin(const RendererList&, RenderContext&)
         return false;
     try {
         targets = surfaces;
+        sizeSphere();
         if (mode == MODE_SPHERE)
             prepareSphere();
         else
@@ -250,6 +256,24 @@ bool niEraseManipulator::begin(const RendererList&, RenderContext&)
         endRun();
         return false;
     }
+}
+
+void niEraseManipulator::sizeSphere()
+{
+    niTypes::niPoint3<float> sum{0.0f, 0.0f, 0.0f};
+    int count = 0;
+    for (const auto& target : targets) {
+        if (const niPolySurfRenderer* renderer = surfaceRenderer(target)) {
+            sum = sum + niBrushScale::surfaceCentre(*renderer);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return;
+    anchor = sum * (1.0f / float(count));
+    if (const float sized = niBrushScale::viewShare(window.getCamera(), anchor, kStartSphereShare);
+        sized > 0.0f)
+        sphereRadius = sized;
 }
 
 void niEraseManipulator::prepareSphere()
