@@ -210,6 +210,11 @@ void niRenderWindowFrame::setSelectThrough(bool on)
         selector->setVisibleOnly(!on);
 }
 
+void niRenderWindowFrame::setSelectPaint(bool paint)
+{
+    send(paint ? kSelectorPaintCommand : kSelectorRectCommand);
+}
+
 void niRenderWindowFrame::selectionChanged(int, const std::vector<std::shared_ptr<iRenderer>>&,
                                            iObjectSelector&)
 {

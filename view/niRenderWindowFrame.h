@@ -65,6 +65,8 @@ class niRenderWindowFrame : public wxWindow, public niObjectSelectorlListener
     void setBackface(int choice);
     // Pressed: the selector selects through the surfaces; released: only what is visible.
     void setSelectThrough(bool on);
+    // The selector selects with the rectangle (false) or the paint brush (true).
+    void setSelectPaint(bool paint);
 
     void selectionChanged(int selectionType, const std::vector<std::shared_ptr<iRenderer>>& renderers,
                           iObjectSelector& selector) override;

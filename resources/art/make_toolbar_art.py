@@ -317,6 +317,28 @@ def icon_select_through():
     return c
 
 
+def icon_select_rect():
+    c = Canvas()
+    corners = [(5, 6), (27, 6), (27, 24), (5, 24)]
+    for i in range(4):
+        a, b = corners[i], corners[(i + 1) % 4]
+        for k in range(0, 10, 2):
+            t0, t1 = k / 10, (k + 1) / 10
+            c.line((a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0),
+                   (a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1), 1.6, LIGHT)
+    c.rect(5, 6, 27, 24, BLUE, 0.35)
+    return c
+
+
+def icon_select_paint():
+    c = Canvas()
+    stroke = [(5, 22), (9, 14), (14, 18), (19, 10), (24, 15), (27, 8)]
+    c.polyline(stroke, 6, BLUE, 0.6)
+    c.polyline(stroke, 1.4, LIGHT)
+    c.circle((27, 8), 3.5, LIGHT)
+    return c
+
+
 def arrow(c, tip, direction, colour):
     dx, dy = direction
     px, py = -dy, dx
@@ -438,6 +460,8 @@ def main():
         "tb_backface_cull": icon_backface("cull"),
         "tb_backface_black": icon_backface("black"),
         "tb_select_through": icon_select_through(),
+        "tb_select_rect": icon_select_rect(),
+        "tb_select_paint": icon_select_paint(),
         "tb_move": icon_move(),
         "tb_brush": icon_brush(),
         "tb_eraser": icon_eraser(),
