@@ -9,6 +9,7 @@
 #include "tools/niDepthGrab.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niStrokeHide.h"
+#include "tools/niSurfacePick.h"
 #include "view/MouseState.h"
 #include "view/glMatrices.h"
 #include "view/iIDTranslator.h"
@@ -375,7 +376,7 @@ bool niEraseManipulator::lookUpCentre(const wxPoint& point)
 {
     centreValid = false;
     niPoint3<float> found;
-    if (!window.pickPoint(point.x, point.y, found))
+    if (!niSurfacePick::pointUnder(window, targets, point.x, point.y, found))
         return false;
     centre = found;
     centreValid = true;

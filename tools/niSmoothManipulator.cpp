@@ -1,6 +1,7 @@
 #include "tools/niSmoothManipulator.h"
 
 #include "tools/niBrushScale.h"
+#include "tools/niSurfacePick.h"
 
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niSmoothing.h"
@@ -250,7 +251,7 @@ bool niSmoothManipulator::applyBrush(int x, int y, bool control, bool left)
     centreValid = false;
     try {
         niPoint3<float> world;
-        if (window.pickPoint(x, y, world)) {
+        if (niSurfacePick::pointUnder(window, {targets.begin(), targets.end()}, x, y, world)) {
             for (std::size_t i = 0; i < targets.size(); ++i) {
                 if (!brushTarget(i, world, left))
                     return false;

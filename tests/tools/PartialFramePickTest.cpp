@@ -5,8 +5,11 @@
 
 #include "tests/toolbar/ViewerFrameFixture.h"
 #include "tests/tools/TestSurfaces.h"
+#include "toolbar/niToolbarGL.h"
+#include "tools/niEraseManipulator.h"
 #include "tools/niObjectSelector.h"
 #include "tools/niPolySurfRenderer.h"
+#include "tools/niSmoothManipulator.h"
 #include "view/RenderContext.h"
 #include "view/niRenderWindow.h"
 
@@ -20,9 +23,12 @@
 #include <thread>
 #include <vector>
 
+using niControls::iManipulator;
 using niControls::iObjectSelector;
+using niControls::niEraseManipulator;
 using niControls::niObjectSelector;
 using niControls::niPolySurfRenderer;
+using niControls::niSmoothManipulator;
 using niTypes::niPoint3;
 
 namespace {
@@ -39,21 +45,20 @@ class SlowPieces : public niPolySurfRenderer
     }
 };
 
-// Two squares facing the camera, 100 units apart: the far one's triangles (0-3) come first.
+// Two grids of 8 x 8 squares facing the camera, 400 units wide and 100 apart: the far one's
+// triangles (0-127) come first.
+constexpr int kHalf = 128;
+
 std::shared_ptr<niTypes::niPolySurface> farThenNear()
 {
     std::vector<niPoint3<float>> vertices;
-    for (float z : {-50.0f, 50.0f}) {
-        for (const auto& [x, y] :
-             {std::pair{-200.0f, -200.0f}, {200.0f, -200.0f}, {200.0f, 200.0f}, {-200.0f, 200.0f}})
-            vertices.push_back({x, y, z});
-    }
     std::vector<niPoint3<int>> triangles;
-    for (int square : {0, 4}) {
-        for (int copy = 0; copy < 2; ++copy) {
-            triangles.push_back({square, square + 1, square + 2});
-            triangles.push_back({square, square + 2, square + 3});
-        }
+    for (float z : {-50.0f, 50.0f}) {
+        const auto grid = makeGrid(8, 200.0f, z);
+        const int first = int(vertices.size());
+        vertices.insert(vertices.end(), grid->vertices().begin(), grid->vertices().end());
+        for (const auto& t : grid->triangles())
+            triangles.push_back({t.x + first, t.y + first, t.z + first});
     }
     return makeSurface(vertices, triangles);
 }
@@ -87,7 +92,29 @@ class PartialFrameTest : public ViewerFrameFixture
         ASSERT_NE(surface, order.end());
         ASSERT_EQ(view().getNextIndex(), std::size_t(surface - order.begin()));
         ASSERT_GT(view().getNextPiece(), 0u);
-        ASSERT_LE(view().getNextPiece(), 4u) << "a near triangle was drawn already";
+        ASSERT_LE(view().getNextPiece(), std::size_t(kHalf)) << "a near triangle was drawn already";
+    }
+
+    // A mouse event in the canvas with Ctrl held.
+    void ctrlMouse(wxEventType type, const wxPoint& at, bool left)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetControlDown(true);
+        event.SetLeftDown(left);
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+
+    niEraseManipulator& startEraser(int mode)
+    {
+        niEraseManipulator& eraser = niEraseManipulator::install(
+            view(), dynamic_cast<niControls::niToolbarGL*>(view().getToolbar()), 0);
+        eraser.setSelector(selector, [] { return true; });
+        view().getManipulators().activate(iManipulator::ID_ERASE);
+        EXPECT_TRUE(eraser.begin(view().getSelectedRenderers(), view().getContext()));
+        eraser.setMode(mode);
+        return eraser;
     }
 
     wxPoint centre() const
@@ -121,6 +148,50 @@ TEST_F(PartialFrameTest, EveryPickAnswersFromTheWholeScene)
     }
 }
 
+TEST_F(PartialFrameTest, TheSmoothBrushCentreLiesOnTheNearSquare)
+{
+    auto tool = std::make_unique<niSmoothManipulator>(view());
+    niSmoothManipulator& brush = *tool;
+    view().addManipulator(std::move(tool));
+    ASSERT_TRUE(brush.begin({}, view().getContext()));
+    view().getManipulators().activate(iManipulator::ID_SMOOTH);
+    drawFarHalf();
+    ASSERT_TRUE(brush.applyBrush(centre().x, centre().y, true, false));
+    ASSERT_TRUE(brush.isCentreValid());
+    EXPECT_NEAR(brush.getCentre().z, 50.0f, 2.0f);
+    brush.finish(true, view().getContext());
+    view().getManipulators().activate(iManipulator::ID_NONE);
+}
+
+TEST_F(PartialFrameTest, TheEraserSphereCentreLiesOnTheNearSquare)
+{
+    niEraseManipulator& eraser = startEraser(niEraseManipulator::MODE_SPHERE);
+    drawFarHalf();
+    ctrlMouse(wxEVT_MOTION, centre(), false);
+    ASSERT_TRUE(eraser.isCentreValid());
+    EXPECT_NEAR(eraser.getCentre().z, 50.0f, 2.0f);
+    eraser.finish(true, view().getContext());
+    view().getManipulators().activate(iManipulator::ID_NONE);
+}
+
+TEST_F(PartialFrameTest, TheEraserVisibleOnlyCircleHidesTheNearSquareOnly)
+{
+    niEraseManipulator& eraser = startEraser(niEraseManipulator::MODE_CIRCLE);
+    const wxPoint at = centre();
+    ctrlMouse(wxEVT_LEFT_DOWN, at, true);
+    for (int step = 0; step < 40; step += 4)
+        ctrlMouse(wxEVT_MOTION, at + wxPoint(step - 20, 0), true);
+    drawFarHalf();
+    ctrlMouse(wxEVT_LEFT_UP, at, false);
+    const auto& visible = renderer->triangleVisibility();
+    ASSERT_EQ(visible.size(), std::size_t(2 * kHalf));
+    EXPECT_EQ(std::count(visible.begin(), visible.begin() + kHalf, 0), 0) << "the far grid stays";
+    EXPECT_GT(std::count(visible.begin() + kHalf, visible.end(), 0), 0)
+        << "the near grid is erased under the stroke";
+    eraser.finish(true, view().getContext());
+    view().getManipulators().activate(iManipulator::ID_NONE);
+}
+
 TEST_F(PartialFrameTest, VisibleOnlySelectionKeepsToTheNearSquare)
 {
     const struct
@@ -138,7 +209,10 @@ TEST_F(PartialFrameTest, VisibleOnlySelectionKeepsToTheNearSquare)
         SCOPED_TRACE(c.path);
         drawFarHalf();
         c.select();
-        EXPECT_EQ(renderer->selection(), (std::vector<int>{4, 5, 6, 7}));
+        std::vector<int> near(kHalf);
+        for (int i = 0; i < kHalf; ++i)
+            near[std::size_t(i)] = kHalf + i;
+        EXPECT_EQ(renderer->selection(), near);
     }
 }
 
