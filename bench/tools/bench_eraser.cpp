@@ -166,18 +166,16 @@ int run(std::size_t triangleCount)
     };
     // A zigzag over the whole view, rows one brush radius apart; only the commit at the release
     // is timed.
-    const double stroke = medianMs(
-        3,
-        [&] {
-            showAll();
-            // Pressed in the middle, away from the hint panel in the corner.
-            send(*canvas, wxEVT_LEFT_DOWN, {kSize / 2, kSize / 2}, true);
-            for (int y = 0, row = 0; y <= kSize + step; y += step, ++row)
-                send(*canvas, wxEVT_MOTION, {row % 2 ? 0 : kSize, std::min(y, kSize - 1)}, true);
-        },
-        [&] {
-            send(*canvas, wxEVT_LEFT_UP, {kSize / 2, kSize / 2}, false);
-        });
+    const auto zigzag = [&] {
+        showAll();
+        // Pressed in the middle, away from the hint panel in the corner.
+        send(*canvas, wxEVT_LEFT_DOWN, {kSize / 2, kSize / 2}, true);
+        for (int y = 0, row = 0; y <= kSize + step; y += step, ++row)
+            send(*canvas, wxEVT_MOTION, {row % 2 ? 0 : kSize, std::min(y, kSize - 1)}, true);
+    };
+    const double stroke = medianMs(3, zigzag, [&] {
+        send(*canvas, wxEVT_LEFT_UP, {kSize / 2, kSize / 2}, false);
+    });
     const auto& mask = renderer->triangleVisibility();
     std::printf("stroke radius %d px hid %zu of %zu triangles\n", step,
                 std::size_t(std::count(mask.begin(), mask.end(), 0)), mask.size());
@@ -187,10 +185,7 @@ int run(std::size_t triangleCount)
     const double strokeRestarted = medianMs(
         3,
         [&] {
-            showAll();
-            send(*canvas, wxEVT_LEFT_DOWN, {kSize / 2, kSize / 2}, true);
-            for (int y = 0, row = 0; y <= kSize + step; y += step, ++row)
-                send(*canvas, wxEVT_MOTION, {row % 2 ? 0 : kSize, std::min(y, kSize - 1)}, true);
+            zigzag();
             niControls::niViewCamera& camera = view.getCamera();
             camera.setModelViewMatrix(camera.getModelViewMatrix() *
                                       niTypes::niMatrix4d::rotation(0.01, niTypes::niPoint3<float>(0, 1, 0)));
