@@ -20,7 +20,9 @@ endfunction()
 # A GoogleTest executable registered with CTest.
 #   orvane_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [GUI])
 # GUI tests link the wx test main (a real wxApp, log to stderr, watchdog) and are
-# listed when CTest runs, so that listing needs no display at build time.
+# listed when CTest runs, so that listing needs no display at build time. Each test carries
+# the executable's name as its label: `ctest -L '^name$'` runs one executable's tests, and
+# tests of executables left unbuilt carry none.
 function(orvane_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -43,7 +45,8 @@ function(orvane_test)
     # Each property takes one value here: the discovery splits lists apart.
     PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                ENVIRONMENT_MODIFICATION "ORVANE_RUNTIME_DIR=set:${ORVANE_RUNTIME_DIR}"
-               RUN_SERIAL ${serial})
+               RUN_SERIAL ${serial}
+               LABELS ${T_NAME})
 endfunction()
 
 # Interface targets for the toolkits, created once by whichever folder asks first:
