@@ -39,8 +39,11 @@ bool listingOnly(int argc, char** argv)
 int main(int argc, char** argv)
 {
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Asked before InitGoogleTest, which takes its own flags out of argv: listing the tests
+    // starts no toolkit and needs no display.
+    const bool listing = listingOnly(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    if (listingOnly(argc, argv))
+    if (listing)
         return RUN_ALL_TESTS();
 
     const char* limit = std::getenv("ORVANE_TEST_WATCHDOG_SECONDS");
