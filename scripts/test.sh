@@ -39,17 +39,6 @@ tsan_tests=(geometry_tests view_tests view_canvas_tests tools_tests tools_gui_te
 # The test executables that run in the normal build only.
 normal_tests=(viewer3d_crash_run_tests)
 
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_STRICT=ON \
-    -DORVANE_COMPONENTS= >/dev/null
-cmake --build "$asan"
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_STRICT=ON >/dev/null
-cmake --build "$build" --target "${normal_tests[@]}"
-
-cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON -DORVANE_STRICT=ON \
-    "-DORVANE_COMPONENTS=platform;image;geometry;formats;view;toolbar;tools;resources;cli" >/dev/null
-cmake --build "$tsan" --target "${tsan_tests[@]}"
-
 # Tests never touch the real user's settings: they get a home of their own.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -63,23 +52,46 @@ run_ctest() {
         ctest --output-on-failure -j2 --timeout 900 "$@"
 }
 
-# One expression per executable name, for ctest -L.
+# Tells how long the step that just ended took, and the time so far.
+phase_start=$SECONDS
+phase() {
+    echo "== $1: $((SECONDS - phase_start)) s (total $SECONDS s)"
+    phase_start=$SECONDS
+}
+
+# One expression matching the given executable names, for ctest -L.
 labels() {
     local IFS='|'
     echo "^($*)\$"
 }
 
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_STRICT=ON \
+    -DORVANE_COMPONENTS= >/dev/null
+cmake --build "$asan"
+phase "AddressSanitizer build"
+ORVANE_TEST_WATCHDOG_SECONDS=600 ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     run_ctest --test-dir "$asan" || status=1
+phase "AddressSanitizer tests"
 
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_STRICT=ON >/dev/null
+cmake --build "$build" --target "${normal_tests[@]}"
+phase "normal build"
 run_ctest --test-dir "$build" -L "$(labels "${normal_tests[@]}")" || status=1
+phase "normal build tests"
 
-TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1" \
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON -DORVANE_STRICT=ON \
+    "-DORVANE_COMPONENTS=platform;image;geometry;formats;view;toolbar;tools;resources;cli" >/dev/null
+cmake --build "$tsan" --target "${tsan_tests[@]}"
+phase "ThreadSanitizer build"
+# The stress run takes minutes under ThreadSanitizer: the GUI test watchdog waits longer.
+ORVANE_TEST_WATCHDOG_SECONDS=900 TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1" \
     run_ctest --test-dir "$tsan" -L "$(labels "${tsan_tests[@]}")" || status=1
+phase "ThreadSanitizer tests"
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
     "$root/scripts/fuzz.sh" --smoke || status=1
+    phase "fuzz smoke run"
 fi
 
 exit $status
