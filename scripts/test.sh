@@ -69,7 +69,9 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_
     -DORVANE_COMPONENTS= >/dev/null
 cmake --build "$asan"
 phase "AddressSanitizer build"
-ORVANE_TEST_WATCHDOG_SECONDS=600 ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+# Leaks are checked in the display-free tests; the GUI test main turns the check off for the GUI
+# tests and the programs they start (tests/support/WxTestMain.cpp says why).
+ORVANE_TEST_WATCHDOG_SECONDS=600 LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     run_ctest --test-dir "$asan" || status=1
 phase "AddressSanitizer tests"
