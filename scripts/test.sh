@@ -33,9 +33,9 @@ supp="$root/scripts/sanitizers"
 # The test executables that run under ThreadSanitizer: the threaded code of geometry (normals
 # and bounding box split over two threads), view (camera fit), tools (the vertex normals worker
 # of the surface renderer, and the stress run of the whole viewer cycle over it), cli (the
-# drawing job of the picture programs) and formats (text parsing).
+# drawing job of the picture programs, and the converter reading files).
 tsan_tests=(geometry_tests view_tests view_canvas_tests tools_tests tools_gui_tests tools_stress_tests
-    formats_tests cli_tests render_tests)
+    cli_tests render_tests)
 # The test executables that run in the normal build only.
 normal_tests=(viewer3d_crash_run_tests)
 
