@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Viewer3d/Utils/iColourBank.h"
+#include "formats/niSurfaceFiles.h"
 #include "geometry/niMatrix4.h"
 #include "geometry/niPoint3.h"
 
@@ -24,6 +25,8 @@ struct SurfaceEntry
     Utils::Colour uniqueColour{{0, 0, 0}};
     // The file name without folder and extension, as the list shows it.
     std::wstring name;
+    // The format of the file the surface was opened from, which Save as proposes.
+    niTypes::niSurfaceFormat format = niTypes::niSurfaceFormat::Unknown;
     // The mean of the vertex positions, once computed.
     niTypes::niPoint3<float> centre;
     bool centreValid = false;
