@@ -33,9 +33,11 @@ supp="$root/scripts/sanitizers"
 # The test executables that run under ThreadSanitizer: the threaded code of geometry (normals
 # and bounding box split over two threads), view (camera fit), tools (the vertex normals worker
 # of the surface renderer, and the stress run of the whole viewer cycle over it), cli (the
-# drawing job of the picture programs, and the converter reading files).
+# drawing job of the picture programs) and formats (text files read in pieces on all cores).
 tsan_tests=(geometry_tests view_tests view_canvas_tests tools_tests tools_gui_tests tools_stress_tests
-    cli_tests render_tests)
+    formats_tests cli_tests render_tests)
+# A test that bounds the peak memory of a read cannot hold beside ThreadSanitizer's shadow memory.
+tsan_excluded='^stl\.TruncatedBinaryFailsWithoutReadingTheWholeFile$'
 # The test executables that run in the normal build only.
 normal_tests=(viewer3d_crash_run_tests)
 
@@ -88,7 +90,7 @@ cmake --build "$tsan" --target "${tsan_tests[@]}"
 phase "ThreadSanitizer build"
 # The stress run takes minutes under ThreadSanitizer: the GUI test watchdog waits longer.
 ORVANE_TEST_WATCHDOG_SECONDS=900 TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1" \
-    run_ctest --test-dir "$tsan" -L "$(labels "${tsan_tests[@]}")" || status=1
+    run_ctest --test-dir "$tsan" -L "$(labels "${tsan_tests[@]}")" -E "$tsan_excluded" || status=1
 phase "ThreadSanitizer tests"
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
