@@ -29,6 +29,11 @@ function(orvane_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE orvane_wx_test_main GTest::gtest)
+    if(ORVANE_SANITIZE)
+      # The test main sets the sanitizer's defaults (no leak check, see WxTestMain.cpp); the
+      # sanitizer's shared runtime finds them only among the program's exported symbols.
+      target_link_options(${T_NAME} PRIVATE -Wl,--export-dynamic-symbol=__asan_default_options)
+    endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
