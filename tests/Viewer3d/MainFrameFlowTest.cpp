@@ -198,9 +198,12 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
 {
     const MenuEntry entries[] = {
         {"&File", wxID_OPEN, "&Open...\tAlt-O", wxITEM_NORMAL},
+        {"&File", MainFrame::ID_OPEN_RECENT, "Open &Recent", wxITEM_NORMAL},
         {"&File", MainFrame::ID_SAVE_AS, "S&ave as...\tCtrl-S", wxITEM_NORMAL},
+        {"&File", MainFrame::ID_SAVE_PICTURE, "Save &picture...", wxITEM_NORMAL},
         {"&File", MainFrame::ID_OPTIONS, "Option&s...\tAlt-S", wxITEM_NORMAL},
         {"&File", wxID_EXIT, "E&xit\tAlt-X", wxITEM_NORMAL},
+        {"&Edit", MainFrame::ID_COPY_PICTURE, "&Copy picture\tCtrl-Shift-C", wxITEM_NORMAL},
         {"&View", MainFrame::ID_HOME, "Home", wxITEM_NORMAL},
         {"&View", MainFrame::ID_TEXTURE, "Texture on/off", wxITEM_CHECK},
         {"&View", MainFrame::ID_STEREO, "Stereo on/off", wxITEM_CHECK},
@@ -217,7 +220,8 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         {"&Help", wxID_ABOUT, "&About...", wxITEM_NORMAL},
     };
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
     for (const MenuEntry& entry : entries) {
         SCOPED_TRACE(entry.label);
         wxMenu* menu = bar->GetMenu(bar->FindMenu(wxString(entry.menu).AfterFirst('&').Prepend("&")));
@@ -227,7 +231,7 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         EXPECT_EQ(item->GetItemLabel(), entry.label);
         EXPECT_EQ(item->GetKind(), entry.kind);
     }
-    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 34u);
+    EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 34u);
 
     frame->UpdateWindowUI();
     for (int id : {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,
@@ -343,8 +347,16 @@ TEST_F(MainFrameFlowTest, DroppedFilesLoadInOrderMovedToTheOriginWhenAsked)
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].name, L"first");
         EXPECT_EQ(entries[1].name, L"second");
-        EXPECT_NEAR(entries[0].surface->centroid().x, moveToOrigin ? 0.0f : 10.0f, 1e-4);
-        EXPECT_NEAR(entries[1].surface->centroid().y, moveToOrigin ? 0.0f : 20.0f, 1e-4);
+        // The vertices stay those of the files; moved to the origin, the pair is placed by the
+        // mean of both, so the two keep their distance.
+        EXPECT_NEAR(entries[0].surface->centroid().x, 10.0f, 1e-4);
+        EXPECT_NEAR(entries[1].surface->centroid().y, 20.0f, 1e-4);
+        const auto placedCentre = [&entries](std::size_t i) {
+            return entries[i].surface->transform().transform(entries[i].surface->centroid());
+        };
+        EXPECT_NEAR(placedCentre(0).x, moveToOrigin ? 5.0f : 10.0f, 1e-4);
+        EXPECT_NEAR(placedCentre(1).x, moveToOrigin ? -5.0f : 0.0f, 1e-4);
+        EXPECT_NEAR(placedCentre(1).y, moveToOrigin ? 10.0f : 20.0f, 1e-4);
     }
 }
 
@@ -663,10 +675,13 @@ TEST_F(MainFrameFlowTest, CommandLineFilesOpenInOrderAtTheOriginAndShowInTheView
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, L"first");
     EXPECT_EQ(entries[1].name, L"second");
-    for (const auto& entry : entries) {
-        EXPECT_NEAR(entry.surface->centroid().x, 0.0f, 1e-3);
-        EXPECT_NEAR(entry.surface->centroid().y, 0.0f, 1e-3);
-    }
+    // The two are moved together: the middle of the pair comes to the origin.
+    niTypes::niPoint3<float> middle;
+    for (const auto& entry : entries)
+        middle += entry.surface->transform().transform(entry.surface->centroid()) * 0.5f;
+    EXPECT_NEAR(middle.x, 0.0f, 1e-3);
+    EXPECT_NEAR(middle.y, 0.0f, 1e-3);
+    EXPECT_NEAR(entries[0].surface->centroid().x, 40.0f, 1e-3) << "the vertices stay those of the file";
     EXPECT_TRUE(finishedScene(app->mainFrame()->view()) != empty);
     app->mainFrame()->Destroy();
     app.reset();

@@ -32,11 +32,13 @@ enum class SettingKey
     WindowWidth,
     WindowHeight,
     WindowMaximized,
+    RecentFiles,
     Count
 };
 
 // The viewer's user settings: named values with defaults, kept in the group "Settings" of
-// the settings store. All are integers except PanesPerspective, a text. The main window's
+// the settings store. All are integers except PanesPerspective and RecentFiles (a path a line),
+// texts. The main window's
 // normal (not maximised) rectangle is stored with a width of 0 until it was first saved.
 class SettingsRecord
 {
