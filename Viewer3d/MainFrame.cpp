@@ -8,6 +8,7 @@
 #include "Viewer3d/Gui/Panels/CommonSettPanel.h"
 #include "Viewer3d/Gui/Widgets/RegisterWindow.h"
 #include "image/niPNGFile.h"
+#include "platform/sys/MemoryFacts.h"
 #include "platform/wx/NativeWindowPlacement.h"
 #include "platform/wx/ProcessStart.h"
 #include "platform/wx/UpdaterLocation.h"
@@ -219,7 +220,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
                      long style)
     : wxFrame(parent, wxID_ANY, title, position, size, style, "frame"),
       m_browser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
-      m_ownProgram(wxStandardPaths::Get().GetExecutablePath())
+      m_ownProgram(wxStandardPaths::Get().GetExecutablePath()), m_title(title)
 {
     loadSettings();
     theMainFrame = this;
@@ -242,6 +243,11 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { acceptDrop(files); }));
     bindMenuActions();
     bindMenuStates();
+    niControls::niEditHistory& history = view().getHistory();
+    const auto requested = static_cast<std::size_t>(std::max(m_settings.number(SettingKey::EditHistoryMiB), 0)) << 20;
+    history.setBudget(niControls::niEditHistory::allowedBudget(requested, Platform::memoryStatus().totalPhysical));
+    history.setChangeHandler([this] { showEditState(); });
+    showEditState();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
     Bind(wxEVT_MOVE, &MainFrame::onMoveOrSize, this);
     Bind(wxEVT_SIZE, &MainFrame::onMoveOrSize, this);
@@ -249,6 +255,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
 
 MainFrame::~MainFrame()
 {
+    view().getHistory().setChangeHandler(nullptr);
     m_docking.UnInit();
     if (theMainFrame == this)
         theMainFrame = nullptr;
@@ -297,6 +304,10 @@ void MainFrame::createMenuBar()
 {
     auto* bar = new wxMenuBar;
     bar->Append(makeMenu(fileItems), _("&File"));
+    auto* edit = new wxMenu;
+    edit->Append(ID_UNDO, _("&Undo"));
+    edit->Append(ID_REDO, _("&Redo"));
+    bar->Append(edit, _("&Edit"));
     bar->Append(makeMenu(viewItems), _("&View"));
     bar->Append(makeMenu(windowItems), _("&Window"));
     bar->Append(makeMenu(helpItems), _("&Help"));
@@ -635,6 +646,8 @@ void MainFrame::bindMenuActions()
         {ID_VISIT_ZANTOR, [this] { m_browser(kZantorSite); }},
         {ID_VISIT_ORVANE, [this] { m_browser(Gui::Dialogs::AboutDlg::kWebSite); }},
         {ID_CHECK_FOR_UPDATES, [this] { checkForUpdates(); }},
+        {ID_UNDO, [this] { undoOrRedo(true); }},
+        {ID_REDO, [this] { undoOrRedo(false); }},
     };
     for (const auto& [id, action] : actions)
         Bind(
@@ -692,6 +705,47 @@ void MainFrame::bindMenuStates()
         ID_GRID);
 }
 
+void MainFrame::undoOrRedo(bool undo)
+{
+    m_viewHost->applyRunningTool();
+    niControls::niEditHistory& history = view().getHistory();
+    try {
+        if (undo)
+            history.undo();
+        else
+            history.redo();
+    } catch (const std::exception& error) {
+        wxLogError("%s", wxString::FromUTF8(error.what()));
+    }
+    m_surfaceList->updateRotationCentre();
+    view().refresh();
+}
+
+void MainFrame::showEditState()
+{
+    const niControls::niEditHistory& history = view().getHistory();
+    const std::wstring undoName = history.undoName();
+    const std::wstring redoName = history.redoName();
+    wxMenuBar* bar = GetMenuBar();
+    if (wxMenuItem* item = bar ? bar->FindItem(ID_UNDO) : nullptr) {
+        item->SetItemLabel((undoName.empty() ? _("&Undo") : wxString::Format(_("&Undo %s"), wxString(undoName))) +
+                           "\tCtrl+Z");
+        item->Enable(history.canUndo());
+    }
+    if (wxMenuItem* item = bar ? bar->FindItem(ID_REDO) : nullptr) {
+        item->SetItemLabel((redoName.empty() ? _("&Redo") : wxString::Format(_("&Redo %s"), wxString(redoName))) +
+                           "\tCtrl+Shift+Z");
+        // The second shortcut of Redo; setting the label keeps only the first.
+        item->ClearExtraAccels();
+        item->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y'));
+        item->Enable(history.canRedo());
+    }
+    const bool unsaved = m_surfaceList && m_surfaceList->unsavedCount() > 0;
+    SetTitle(unsaved ? "*" + m_title : m_title);
+    if (m_surfaceList)
+        m_surfaceList->showUnsavedMarks();
+}
+
 void MainFrame::selectElements(int type) const
 {
     niControls::iObjectSelector* selector = view().getSelector();
@@ -717,6 +771,14 @@ void MainFrame::onAbout(wxCommandEvent&)
 
 void MainFrame::onClose(wxCloseEvent& event)
 {
+    if (event.CanVeto()) {
+        // What the view shows counts: a tool's run is applied first, as one edit.
+        m_viewHost->applyRunningTool();
+        if (!m_surfaceList->resolveUnsaved({})) {
+            event.Veto();
+            return;
+        }
+    }
     rememberListWidth();
     rememberWindowPlacement();
     m_settings.setText(SettingKey::PanesPerspective, m_settings.number(SettingKey::LanguageChange) != 0

@@ -64,7 +64,9 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
         ID_TOGGLE_BOUNDARY = 10031,
         ID_TOOL_TRANSFORM = 10032,
         ID_TOOL_SMOOTH = 10033,
-        ID_TOOL_ERASER = 10034
+        ID_TOOL_ERASER = 10034,
+        ID_UNDO = 10035,
+        ID_REDO = 10036
     };
 
     static constexpr const char* kZantorSite = "https://www.zantor.example/";
@@ -136,6 +138,10 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void followMaximizedStart();
     void bindMenuActions();
     void bindMenuStates();
+    // Applies a running tool's run first, then takes one step of the edit history back (or again).
+    void undoOrRedo(bool undo);
+    // The Edit menu's texts and states, the title's unsaved mark and the list's marks.
+    void showEditState();
 
     int ask(const char* command) const;
     void send(const char* command) const;
@@ -168,6 +174,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     BrowserLauncher m_browser;
     wxString m_ownProgram;
     std::unique_ptr<ManipulatorEvent> m_toolEvents;
+    // The title without the unsaved mark.
+    wxString m_title;
     bool m_listHiddenByTool = false;
 };
 

@@ -1,5 +1,6 @@
 #include "tools/niSmoothManipulator.h"
 
+#include "tools/niEditSteps.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niSmoothing.h"
 #include "view/MouseState.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 using niTypes::niMatrix4d;
@@ -75,6 +77,9 @@ bool niSmoothManipulator::begin(const std::vector<std::shared_ptr<iRenderer>>&, 
         octree.build(surface.vertices(), radius);
 
         targets = {target};
+        touched.assign(1, std::vector<unsigned char>(start.size(), 0));
+        touchedPlaces.assign(1, {});
+        startNormals.assign(1, {});
         startVertices.clear();
         startVertices.push_back(std::move(start));
         octrees.clear();
@@ -97,6 +102,8 @@ void niSmoothManipulator::finish(bool revert, RenderContext&)
 {
     if (targets.empty())
         return;
+    for (std::size_t i = 0; !revert && i < targets.size(); ++i)
+        recordStep(i);
     for (std::size_t i = 0; revert && i < targets.size(); ++i) {
         const auto& surface = targets[i]->surface();
         if (!surface || startVertices[i].size() != surface->vertices().size())
@@ -118,9 +125,61 @@ void niSmoothManipulator::finish(bool revert, RenderContext&)
     window.refresh();
 }
 
+void niSmoothManipulator::recordStep(std::size_t index)
+{
+    const auto& surface = targets[index]->surface();
+    const std::vector<niPoint3<float>>& start = startVertices[index];
+    if (!surface || start.size() != surface->vertices().size())
+        return;
+    const std::vector<niPoint3<float>>& vertices = surface->vertices();
+    const std::vector<niPoint3<float>>& normals = surface->vertexNormals();
+    const std::vector<int>& listed = touchedPlaces[index];
+    const std::vector<niPoint3<float>>& oldNormals = startNormals[index];
+    const bool withNormals = oldNormals.size() == listed.size() && normals.size() == vertices.size();
+    const auto differ = [](const niPoint3<float>& a, const niPoint3<float>& b) {
+        return std::memcmp(&a, &b, sizeof(a)) != 0;
+    };
+    std::vector<int> places;
+    std::vector<niPoint3<float>> positions;
+    std::vector<niPoint3<float>> changedNormals;
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        const auto v = std::size_t(listed[k]);
+        const bool normalChanged = withNormals && differ(normals[v], oldNormals[k]);
+        if (!differ(vertices[v], start[v]) && !normalChanged)
+            continue;
+        places.push_back(listed[k]);
+        positions.push_back(start[v]);
+        if (withNormals)
+            changedNormals.push_back(oldNormals[k]);
+    }
+    if (places.empty())
+        return;
+    window.getHistory().push(std::make_unique<niSmoothStep>(targets[index], std::move(places),
+                                                            std::move(positions), std::move(changedNormals)));
+}
+
+void niSmoothManipulator::keepStartNormals(std::size_t index, const std::vector<int>& listed)
+{
+    const auto& surface = targets[index]->surface();
+    const std::vector<niPoint3<float>>& normals = surface->vertexNormals();
+    const bool withNormals = normals.size() == surface->vertices().size();
+    std::vector<unsigned char>& seen = touched[index];
+    for (const int v : listed) {
+        if (v < 0 || std::size_t(v) >= seen.size() || seen[std::size_t(v)])
+            continue;
+        seen[std::size_t(v)] = 1;
+        touchedPlaces[index].push_back(v);
+        if (withNormals)
+            startNormals[index].push_back(normals[std::size_t(v)]);
+    }
+}
+
 void niSmoothManipulator::dropTargets()
 {
     targets.clear();
+    touched.clear();
+    touchedPlaces.clear();
+    startNormals.clear();
     startVertices.clear();
     octrees.clear();
     brushVertices.clear();
@@ -269,6 +328,7 @@ bool niSmoothManipulator::brushTarget(std::size_t index, const niPoint3<float>& 
     octrees[index].pointsInSphere(local, radius / scaleOf(transform), inside);
     if (inside.empty() || !left)
         return true;
+    keepStartNormals(index, inside);
     if (!smoothVertices(*surface, inside))
         throw std::logic_error("the surface lacks the neighbourhood data of the brush");
     recomputeVertexNormals(*surface, inside);

@@ -16,6 +16,7 @@
 #include "view/niRenderWindowFrame.h"
 #include "view/niRendererCollection.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/colordlg.h>
 #include <wx/dcmemory.h>
@@ -23,6 +24,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
@@ -177,8 +179,10 @@ void RegisterWindow::rendererChanged(const std::shared_ptr<niControls::iRenderer
     const auto found =
         std::find_if(m_entries.begin(), m_entries.end(),
                      [&renderer](const SurfaceEntry& entry) { return entry.renderer == renderer; });
-    if (found != m_entries.end())
-        dropEntry(static_cast<std::size_t>(found - m_entries.begin()));
+    if (found == m_entries.end())
+        return;
+    forgetSurfaces({*found});
+    dropEntry(static_cast<std::size_t>(found - m_entries.begin()));
 }
 
 // Takes one entry out, keeping the other rows selected as they were.
@@ -268,6 +272,7 @@ void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
     try {
         if (niTypes::loadSurface(*surface, narrowPath(path), &reason, &warnings)) {
             addEntry(surface, wxFileName(path).GetName(), moveToOrigin);
+            m_entries.back().path = path.ToStdWstring();
             for (const niTypes::niLoadWarning& warning : warnings.list())
                 wxLogWarning("%s", Utils::loadWarningMessage(warning, wxFileName(path).GetFullName()));
             return;
@@ -454,7 +459,7 @@ void RegisterWindow::moveDown()
 void RegisterWindow::removeSelected()
 {
     const std::vector<long> rows = selectedRows();
-    if (rows.empty())
+    if (rows.empty() || !resolveUnsaved(rows))
         return;
     {
         // The list keeps selection by row number: clear it before the rows below move up.
@@ -464,16 +469,22 @@ void RegisterWindow::removeSelected()
     }
     niControls::niRendererCollection& renderers = view().getRendererCollection();
     FlagGuard removing(m_removing);
+    std::vector<SurfaceEntry> removed;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         const auto index = static_cast<std::size_t>(*row);
         renderers.removeRendererById(m_entries[index].viewId);
+        removed.push_back(m_entries[index]);
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    forgetSurfaces(removed);
     refreshAndApply();
 }
 
 void RegisterWindow::clearAll()
 {
+    if (!resolveUnsaved({}))
+        return;
+    forgetSurfaces(m_entries);
     {
         FlagGuard suppressed(m_applySuppressed);
         for (long row : selectedRows())
@@ -543,9 +554,14 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     } catch (const std::exception& error) {
         reason = error.what();
     }
-    if (!saved)
+    if (!saved) {
         wxLogError("%s", _("Can't save surface ") + path + withReason(reason));
-    return saved;
+        return false;
+    }
+    SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+    entry.path = path.ToStdWstring();
+    view().getHistory().markSaved(entry.surface.get());
+    return true;
 }
 
 void RegisterWindow::askAopSettings()
@@ -557,16 +573,88 @@ void RegisterWindow::askAopSettings()
 
 void RegisterWindow::saveSelectedAs()
 {
-    const long row = singleSelectedRow();
-    if (row < 0)
-        return;
+    // The file holds what the view shows: a tool's run is applied first, as one edit.
+    m_view.applyRunningTool();
+    saveRowAs(singleSelectedRow());
+}
+
+bool RegisterWindow::saveRowAs(long row)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
+        return false;
     wxFileDialog dialog(this, _("Save model"), wxEmptyString,
                         wxString(m_entries[static_cast<std::size_t>(row)].name) + "." +
                             kSaveExtensions[kDefaultSaveFilter],
                         wxGetTranslation(kSaveWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     dialog.SetFilterIndex(kDefaultSaveFilter);
-    if (dialog.ShowModal() == wxID_OK)
-        saveAs(row, savePathFor(dialog.GetPath(), dialog.GetFilterIndex()));
+    return dialog.ShowModal() == wxID_OK && saveAs(row, savePathFor(dialog.GetPath(), dialog.GetFilterIndex()));
+}
+
+bool RegisterWindow::isUnsaved(long row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_entries.size() &&
+           view().getHistory().isUnsaved(m_entries[static_cast<std::size_t>(row)].surface.get());
+}
+
+std::size_t RegisterWindow::unsavedCount() const
+{
+    std::size_t count = 0;
+    for (long row = 0; static_cast<std::size_t>(row) < m_entries.size(); ++row)
+        count += isUnsaved(row) ? 1 : 0;
+    return count;
+}
+
+void RegisterWindow::showUnsavedMarks()
+{
+    m_list->Refresh();
+}
+
+bool RegisterWindow::resolveUnsaved(const std::vector<long>& rows)
+{
+    std::vector<long> unsaved;
+    for (long row = 0; static_cast<std::size_t>(row) < m_entries.size(); ++row) {
+        const bool asked = rows.empty() || std::find(rows.begin(), rows.end(), row) != rows.end();
+        if (asked && isUnsaved(row))
+            unsaved.push_back(row);
+    }
+    if (unsaved.empty())
+        return true;
+    const int answer = askSave(unsaved.size());
+    if (answer == wxID_NO)
+        return true;
+    if (answer != wxID_YES)
+        return false;
+    for (const long row : unsaved) {
+        if (!saveOver(row))
+            return false;
+    }
+    return true;
+}
+
+int RegisterWindow::askSave(std::size_t count)
+{
+    if (m_savePrompt)
+        return m_savePrompt(count);
+    wxMessageDialog dialog(this, wxString::Format(_("Save changes to %d surfaces?"), static_cast<int>(count)),
+                           wxTheApp->GetAppDisplayName(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    dialog.SetYesNoCancelLabels(_("Save"), _("Discard"), _("Cancel"));
+    return dialog.ShowModal();
+}
+
+// Over the surface's own file in its own format; where that cannot be written, the user picks
+// another through Save as.
+bool RegisterWindow::saveOver(long row)
+{
+    const SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+    if (!entry.path.empty() && saveAs(row, wxString(entry.path)))
+        return true;
+    return saveRowAs(row);
+}
+
+void RegisterWindow::forgetSurfaces(const std::vector<SurfaceEntry>& removed)
+{
+    for (const SurfaceEntry& entry : removed)
+        view().getHistory().forget(entry.surface.get());
 }
 
 wxString RegisterWindow::savePathFor(const wxString& path, int filterIndex)

@@ -67,6 +67,22 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     // extension "aop" shows the AOP export settings instead and writes nothing.
     bool saveAs(long row, const wxString& path);
     void saveSelectedAs();
+    // Asks for a file and writes the row's surface there; false when nothing was written.
+    bool saveRowAs(long row);
+
+    // The surface of the row has edits that are not saved.
+    bool isUnsaved(long row) const;
+    std::size_t unsavedCount() const;
+    // Shows again which rows are unsaved.
+    void showUnsavedMarks();
+    // Before the surfaces of rows (all rows when empty) go, asks once whether to save those with
+    // unsaved edits: Save writes each over its own file (through Save as when that fails),
+    // Discard goes on, Cancel keeps everything. True when the caller may go on.
+    bool resolveUnsaved(const std::vector<long>& rows);
+    // Asks "Save changes to N surfaces?" and answers wxID_YES (Save), wxID_NO (Discard) or
+    // wxID_CANCEL; a message box unless replaced.
+    using SavePrompt = std::function<int(std::size_t count)>;
+    void setSavePrompt(SavePrompt prompt) { m_savePrompt = std::move(prompt); }
     // The path chosen in the save dialog, with the chosen filter's extension added when the name
     // has no surface file extension of its own.
     static wxString savePathFor(const wxString& path, int filterIndex);
@@ -112,6 +128,10 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     Utils::Colour defaultColour() const;
     niControls::niRenderWindow& view() const;
     long singleSelectedRow() const;
+    bool saveOver(long row);
+    int askSave(std::size_t count);
+    // The edit history forgets surfaces that left the list for good.
+    void forgetSurfaces(const std::vector<SurfaceEntry>& removed);
 
     void onSelectionChanged(wxListEvent& event);
     void onSelectTool(wxCommandEvent& event);
@@ -138,6 +158,7 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     bool m_observing = false;
     std::function<void(bool)> m_showHandler;
     MenuPopup m_popup;
+    SavePrompt m_savePrompt;
 };
 
 } // namespace Zantor::Viewer3d::Gui::Widgets

@@ -24,6 +24,8 @@ struct SurfaceEntry
     Utils::Colour uniqueColour{{0, 0, 0}};
     // The file name without folder and extension, as the list shows it.
     std::wstring name;
+    // The file the surface was opened from or last saved to; empty when there is none.
+    std::wstring path;
     // The mean of the vertex positions, once computed.
     niTypes::niPoint3<float> centre;
     bool centreValid = false;

@@ -32,6 +32,8 @@ enum class SettingKey
     WindowWidth,
     WindowHeight,
     WindowMaximized,
+    // The memory budget of the edit history in MiB (at most a quarter of the machine's memory).
+    EditHistoryMiB,
     Count
 };
 

@@ -1,0 +1,116 @@
+#include "tools/niEditSteps.h"
+
+#include "tools/niPolySurfRenderer.h"
+
+#include <wx/intl.h>
+
+#include <stdexcept>
+
+namespace niControls {
+
+namespace {
+
+template <typename Target> std::vector<const void*> surfacesOf(const std::vector<Target>& targets)
+{
+    std::vector<const void*> surfaces;
+    for (const Target& target : targets)
+        surfaces.push_back(target.renderer->getSurface().get());
+    return surfaces;
+}
+
+// The derived data a change of vertex positions leaves out of date, apart from the vertex normals
+// the step puts back itself.
+constexpr int kMovedVerticesStale = niTypes::niSurface::TRIANGLE_NORMALS | niTypes::niSurface::TRIANGLE_AREAS |
+                                    niTypes::niSurface::TRIANGLE_CENTRES | niTypes::niSurface::CORNER_ANGLES |
+                                    niTypes::niSurface::EDGE_LENGTHS | niTypes::niSurface::CURVATURE_BITS |
+                                    niTypes::niSurface::CURVATURE_FIT;
+
+} // namespace
+
+niEraseStep::niEraseStep(std::vector<Target> targets)
+    : niEditStep(_("Erase").ToStdWstring(), surfacesOf(targets)), m_targets(std::move(targets))
+{
+}
+
+void niEraseStep::undo()
+{
+    for (Target& target : m_targets) {
+        niTypes::restoreErasedElements(*target.renderer->surface(), target.erased);
+        target.renderer->setSelection(target.selectionType, target.selection);
+    }
+}
+
+void niEraseStep::redo()
+{
+    for (Target& target : m_targets) {
+        niTypes::removeErasedElements(*target.renderer->surface(), target.erased);
+        target.renderer->setSelection(iRenderer::SELECT_OBJECT, {});
+    }
+}
+
+std::size_t niEraseStep::bytes() const
+{
+    std::size_t total = sizeof(*this) + m_targets.capacity() * sizeof(Target);
+    for (const Target& target : m_targets)
+        total += target.erased.bytes() - sizeof(target.erased) + target.selection.capacity() * sizeof(int);
+    return total;
+}
+
+niSmoothStep::niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, std::vector<int> places,
+                           std::vector<niTypes::niPoint3<float>> positions,
+                           std::vector<niTypes::niPoint3<float>> normals)
+    : niEditStep(_("Smooth").ToStdWstring(), {renderer->getSurface().get()}), m_renderer(std::move(renderer)),
+      m_places(std::move(places)), m_positions(std::move(positions)), m_normals(std::move(normals))
+{
+}
+
+void niSmoothStep::exchange()
+{
+    niTypes::niPolySurface& surface = *m_renderer->surface();
+    std::vector<niTypes::niPoint3<float>>& vertices = surface.vertices();
+    for (std::size_t k = 0; k < m_places.size(); ++k)
+        std::swap(vertices.at(std::size_t(m_places[k])), m_positions[k]);
+    if (!m_normals.empty()) {
+        // The surface hands its normals out by exchange only.
+        std::vector<niTypes::niPoint3<float>> vertexNormals;
+        std::vector<niTypes::niPoint3<float>> triangleNormals;
+        surface.swapNormals(vertexNormals, triangleNormals);
+        if (vertexNormals.size() == vertices.size()) {
+            for (std::size_t k = 0; k < m_places.size(); ++k)
+                std::swap(vertexNormals[std::size_t(m_places[k])], m_normals[k]);
+        }
+        surface.swapNormals(vertexNormals, triangleNormals);
+    }
+    surface.releaseData(kMovedVerticesStale);
+    surface.incrementRevision();
+}
+
+std::size_t niSmoothStep::bytes() const
+{
+    return sizeof(*this) + m_places.capacity() * sizeof(int) +
+           (m_positions.capacity() + m_normals.capacity()) * sizeof(niTypes::niPoint3<float>);
+}
+
+niTransformStep::niTransformStep(std::vector<Target> targets)
+    : niEditStep(_("Move/Rotate/Scale").ToStdWstring(), surfacesOf(targets)), m_targets(std::move(targets))
+{
+}
+
+void niTransformStep::undo()
+{
+    for (const Target& target : m_targets)
+        target.renderer->setTransform(target.before);
+}
+
+void niTransformStep::redo()
+{
+    for (const Target& target : m_targets)
+        target.renderer->setTransform(target.after);
+}
+
+std::size_t niTransformStep::bytes() const
+{
+    return sizeof(*this) + m_targets.capacity() * sizeof(Target);
+}
+
+} // namespace niControls
