@@ -59,7 +59,7 @@ std::size_t niEraseStep::bytes() const
 niSmoothStep::niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, std::vector<int> places,
                            std::vector<niTypes::niPoint3<float>> positions,
                            std::vector<niTypes::niPoint3<float>> normals)
-    : niEditStep(_("Smooth").ToStdWstring(), {renderer->getSurface().get()}), m_renderer(std::move(renderer)),
+    : niEditStep(_("Smooth Brush").ToStdWstring(), {renderer->getSurface().get()}), m_renderer(std::move(renderer)),
       m_places(std::move(places)), m_positions(std::move(positions)), m_normals(std::move(normals))
 {
 }
