@@ -77,8 +77,11 @@ void restoreErasedElements(niPolySurface& surface, const niErasedElements& erase
         merged(surface.vertices(), vertexAt, erased.vertices, erased.vertexPlaces);
 
     std::vector<niPoint3<float>> normals;
-    if (erased.hadNormals && surface.vertexNormals().size() == keptVertexCount) {
-        std::vector<niPoint3<float>> kept = surface.vertexNormals();
+    // Without triangles left the removal built no normals: then every remaining one was recorded.
+    const bool normalsLeft = surface.vertexNormals().size() == keptVertexCount;
+    if (erased.hadNormals && (normalsLeft || erased.changedNormalPlaces.size() == keptVertexCount)) {
+        std::vector<niPoint3<float>> kept =
+            normalsLeft ? surface.vertexNormals() : std::vector<niPoint3<float>>(keptVertexCount);
         for (std::size_t k = 0; k < erased.changedNormalPlaces.size(); ++k)
             kept.at(std::size_t(erased.changedNormalPlaces[k])) = erased.changedNormals[k];
         normals = merged(kept, vertexAt, erased.vertexNormals, erased.vertexPlaces);
