@@ -10,11 +10,17 @@ namespace niControls {
 
 namespace {
 
+// The whole surface object, as the surface list knows it (the renderer hands out a base part).
+const void* surfaceOf(const iRenderer& renderer)
+{
+    return dynamic_cast<const void*>(renderer.getSurface().get());
+}
+
 template <typename Target> std::vector<const void*> surfacesOf(const std::vector<Target>& targets)
 {
     std::vector<const void*> surfaces;
     for (const Target& target : targets)
-        surfaces.push_back(target.renderer->getSurface().get());
+        surfaces.push_back(surfaceOf(*target.renderer));
     return surfaces;
 }
 
@@ -59,7 +65,7 @@ std::size_t niEraseStep::bytes() const
 niSmoothStep::niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, std::vector<int> places,
                            std::vector<niTypes::niPoint3<float>> positions,
                            std::vector<niTypes::niPoint3<float>> normals)
-    : niEditStep(_("Smooth Brush").ToStdWstring(), {renderer->getSurface().get()}), m_renderer(std::move(renderer)),
+    : niEditStep(_("Smooth Brush").ToStdWstring(), {surfaceOf(*renderer)}), m_renderer(std::move(renderer)),
       m_places(std::move(places)), m_positions(std::move(positions)), m_normals(std::move(normals))
 {
 }

@@ -2,6 +2,8 @@
 // the window manager maps and sizes the main window some time after the program showed it, so
 // whatever the program does at start meets a window that has no size yet.
 
+#include "formats/niSurfaceFiles.h"
+#include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/RunningProgram.h"
 #include "tests/platform/ConfigSandbox.h"
 #include "tests/support/Polling.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -353,6 +356,90 @@ TEST_F(WindowManagerTest, TheWindowComesBackWhereTheUserLeftItAndMaximisedIfItWa
         const FrameRect restored = awaitFrame(windows[0], left);
         EXPECT_PRED2(near, restored, left);
     }
+}
+
+// A scan of odd coordinates far from the origin, as a binary PLY: a grid of 40 x 40 vertices.
+std::string scanFile(const fs::path& folder)
+{
+    niTypes::niPolySurface scan;
+    const int side = 40;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column)
+            scan.vertices().push_back({512.0f + 0.0022874101f * float(column * 37 % 11) + 0.1f * float(column),
+                                       -3.0f + 0.1f * float(row) + 0.000173f * float(row * column % 7),
+                                       0.00228741f * float((row + column) % 5)});
+    }
+    for (int row = 0; row + 1 < side; ++row) {
+        for (int column = 0; column + 1 < side; ++column) {
+            const int v = row * side + column;
+            scan.triangles().push_back({v, v + 1, v + side});
+            scan.triangles().push_back({v + 1, v + side + 1, v + side});
+        }
+    }
+    const fs::path path = folder / "scan.ply";
+    niTypes::saveSurface(scan, path.string());
+    return path.string();
+}
+
+bool sameBits(const niTypes::niPolySurface& a, const niTypes::niPolySurface& b)
+{
+    return a.vertices().size() == b.vertices().size() && a.triangles().size() == b.triangles().size() &&
+           std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(a.vertices()[0])) ==
+               0 &&
+           std::memcmp(a.triangles().data(), b.triangles().data(),
+                       a.triangles().size() * sizeof(a.triangles()[0])) == 0;
+}
+
+// Opened from the command line (moved to the origin, the default), part of it erased with a stroke
+// of the eraser, the erase undone from the Edit menu and the surface saved with Save as: the file
+// holds the opened file's vertices and triangles bit for bit.
+TEST_F(WindowManagerTest, AnEraseUndoneAndSavedGivesTheOpenedFileBack)
+{
+    const std::string opened = scanFile(sandbox.root());
+    niTypes::niPolySurface original;
+    ASSERT_TRUE(niTypes::loadSurface(original, opened));
+    Program viewer({opened});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string window = windows[0];
+    ASSERT_GT(awaitSurfaceShare(window, 0.05), 0.05);
+    const auto keys = [&window](const std::string& sequence) {
+        commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key --delay 150 " + sequence);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+
+    // View menu by the keyboard: its last item is the eraser.
+    keys("alt+v Up Return");
+    const std::string geometry = commandOutput("xdotool getwindowgeometry " + window);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Position: "), "Position: %d,%d", &x, &y), 2);
+    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Geometry: "), "Geometry: %dx%d", &width, &height), 2);
+    const std::string centre = std::to_string(x + width / 2) + " " + std::to_string(y + height / 2);
+    const std::string right = std::to_string(x + width / 2 + 60) + " " + std::to_string(y + height / 2);
+    commandOutput("xdotool mousemove " + centre + " keydown ctrl sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
+                  right + " sleep 0.3 mousemove " + centre + " sleep 0.3 mouseup 1 sleep 0.3 keyup ctrl");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // Undo applies the run as one step and takes it back; Save as then writes the surface.
+    keys("alt+e Return");
+    EXPECT_EQ(awaitWindows(viewer.pid(), kTitle).size(), 1u) << "nothing is unsaved after the undo";
+    keys("alt+f a");
+    const auto dialogs = awaitWindows(viewer.pid(), "Save model");
+    ASSERT_EQ(dialogs.size(), 1u);
+    const fs::path saved = sandbox.root() / "saved.ply";
+    commandOutput("timeout 10 xdotool windowactivate --sync " + dialogs[0] + " key ctrl+a");
+    commandOutput("xdotool type --delay 20 '" + saved.string() + "'");
+    commandOutput("xdotool key Return");
+    ASSERT_TRUE(pollUntil([&saved] { return fs::exists(saved); }, std::chrono::seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    niTypes::niPolySurface written;
+    ASSERT_TRUE(niTypes::loadSurface(written, saved.string()));
+    EXPECT_EQ(written.triangles(), original.triangles());
+    EXPECT_TRUE(sameBits(written, original)) << "vertex values differ from the opened file";
 }
 
 } // namespace

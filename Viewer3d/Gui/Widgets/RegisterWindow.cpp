@@ -427,6 +427,7 @@ void RegisterWindow::moveRow(long from, long to)
 // of selected rows at the top stays where it is.
 void RegisterWindow::moveUp()
 {
+    SurfaceListState before = state();
     const std::vector<long> rows = selectedRows();
     {
         FlagGuard suppressed(m_applySuppressed);
@@ -438,10 +439,12 @@ void RegisterWindow::moveUp()
     refreshList();
     if (!rows.empty())
         applySelectionAndColours();
+    recordListEdit(_("Order"), std::move(before));
 }
 
 void RegisterWindow::moveDown()
 {
+    SurfaceListState before = state();
     const std::vector<long> rows = selectedRows();
     const long last = static_cast<long>(m_entries.size()) - 1;
     {
@@ -454,6 +457,7 @@ void RegisterWindow::moveDown()
     refreshList();
     if (!rows.empty())
         applySelectionAndColours();
+    recordListEdit(_("Order"), std::move(before));
 }
 
 void RegisterWindow::removeSelected()
@@ -461,6 +465,7 @@ void RegisterWindow::removeSelected()
     const std::vector<long> rows = selectedRows();
     if (rows.empty() || !resolveUnsaved(rows))
         return;
+    SurfaceListState before = state();
     {
         // The list keeps selection by row number: clear it before the rows below move up.
         FlagGuard suppressed(m_applySuppressed);
@@ -478,6 +483,7 @@ void RegisterWindow::removeSelected()
     }
     forgetSurfaces(removed);
     refreshAndApply();
+    recordListEdit(_("Remove"), std::move(before));
 }
 
 void RegisterWindow::clearAll()
@@ -485,6 +491,7 @@ void RegisterWindow::clearAll()
     if (!resolveUnsaved({}))
         return;
     forgetSurfaces(m_entries);
+    SurfaceListState before = state();
     {
         FlagGuard suppressed(m_applySuppressed);
         for (long row : selectedRows())
@@ -497,16 +504,20 @@ void RegisterWindow::clearAll()
     }
     refreshList();
     view().refresh();
+    recordListEdit(_("Clear all"), std::move(before));
 }
 
 void RegisterWindow::rename(long row, const wxString& name)
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size() ||
+        m_entries[static_cast<std::size_t>(row)].name == name.ToStdWstring())
         return;
+    SurfaceListState before = state();
     SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
     entry.name = name.ToStdWstring();
     entry.renderer->setName(entry.name);
     m_list->RefreshItem(row);
+    recordListEdit(_("Rename"), std::move(before));
 }
 
 long RegisterWindow::singleSelectedRow() const
@@ -651,6 +662,61 @@ bool RegisterWindow::saveOver(long row)
     return saveRowAs(row);
 }
 
+SurfaceListState RegisterWindow::state() const
+{
+    return {m_entries, selectedRows(), defaultColour()};
+}
+
+void RegisterWindow::restoreState(SurfaceListState& wanted)
+{
+    const auto holds = [](const std::vector<SurfaceEntry>& entries, const SurfaceEntry& entry) {
+        return std::find_if(entries.begin(), entries.end(), [&entry](const SurfaceEntry& other) {
+                   return other.renderer == entry.renderer;
+               }) != entries.end();
+    };
+    {
+        FlagGuard suppressed(m_applySuppressed);
+        for (long row : selectedRows())
+            setRowSelected(row, false);
+    }
+    niControls::niRendererCollection& renderers = view().getRendererCollection();
+    {
+        FlagGuard removing(m_removing);
+        for (const SurfaceEntry& entry : m_entries) {
+            if (!holds(wanted.entries, entry))
+                renderers.removeRendererById(entry.viewId);
+        }
+    }
+    for (SurfaceEntry& entry : wanted.entries) {
+        const auto current = std::find_if(m_entries.begin(), m_entries.end(), [&entry](const SurfaceEntry& other) {
+            return other.renderer == entry.renderer;
+        });
+        entry.viewId = current != m_entries.end() ? current->viewId : view().addRenderer(entry.renderer);
+        entry.renderer->setName(entry.name);
+    }
+    m_entries = wanted.entries;
+    m_settings.setNumber(SettingKey::SurfClrR, wanted.defaultColour[0]);
+    m_settings.setNumber(SettingKey::SurfClrG, wanted.defaultColour[1]);
+    m_settings.setNumber(SettingKey::SurfClrB, wanted.defaultColour[2]);
+    refreshList();
+    selectRows(wanted.selected);
+    view().refresh();
+}
+
+void RegisterWindow::recordListEdit(const wxString& name, SurfaceListState before)
+{
+    SurfaceListState after = state();
+    const auto same = [](const SurfaceEntry& a, const SurfaceEntry& b) {
+        return a.renderer == b.renderer && a.name == b.name && a.uniqueColour == b.uniqueColour;
+    };
+    // A move that moved nothing, a clear of an empty list: no edit.
+    if (before.defaultColour == after.defaultColour &&
+        std::equal(before.entries.begin(), before.entries.end(), after.entries.begin(), after.entries.end(), same))
+        return;
+    view().getHistory().push(
+        std::make_unique<SurfaceListStep>(name.ToStdWstring(), *this, std::move(before), std::move(after)));
+}
+
 void RegisterWindow::forgetSurfaces(const std::vector<SurfaceEntry>& removed)
 {
     for (const SurfaceEntry& entry : removed)
@@ -674,6 +740,7 @@ void RegisterWindow::changeRowColour(long row, const Colour& colour)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size() || colour == rowColour(row))
         return;
+    SurfaceListState before = state();
     if (uniqueColoursOn()) {
         m_entries[static_cast<std::size_t>(row)].uniqueColour = colour;
         m_swatches.Replace(static_cast<int>(row), swatchBitmap(colour));
@@ -685,6 +752,7 @@ void RegisterWindow::changeRowColour(long row, const Colour& colour)
         refreshList();
     }
     applySelectionAndColours();
+    recordListEdit(_("Colour"), std::move(before));
 }
 
 void RegisterWindow::chooseRowColour(long row)

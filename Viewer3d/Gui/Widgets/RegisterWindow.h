@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Viewer3d/Gui/Widgets/SurfaceEntry.h"
+#include "Viewer3d/Gui/Widgets/SurfaceListStep.h"
 #include "Viewer3d/Utils/iColourBank.h"
 #include "view/niRendererObserver.h"
 
@@ -106,6 +107,11 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     // Told whenever the panel is shown or hidden.
     void setShowHandler(std::function<void(bool)> handler) { m_showHandler = std::move(handler); }
 
+    // The list as it is, and the list put back as a state was: the surfaces that come back return
+    // to the view, those that go leave it (the state learns their ids in the view).
+    SurfaceListState state() const;
+    void restoreState(SurfaceListState& state);
+
     // A surface whose renderer left the view some other way leaves the list too.
     void rendererChanged(const std::shared_ptr<niControls::iRenderer>& renderer, bool added) override;
 
@@ -132,6 +138,8 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     int askSave(std::size_t count);
     // The edit history forgets surfaces that left the list for good.
     void forgetSurfaces(const std::vector<SurfaceEntry>& removed);
+    // Puts the edit of the list since before into the edit history as one step.
+    void recordListEdit(const wxString& name, SurfaceListState before);
 
     void onSelectionChanged(wxListEvent& event);
     void onSelectTool(wxCommandEvent& event);
