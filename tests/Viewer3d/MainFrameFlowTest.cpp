@@ -623,7 +623,14 @@ const EditCase editCases[] = {
              frame.view().getManipulators().find(niControls::iManipulator::ID_SMOOTH));
          const wxSize size = frame.view().getClientSize();
          ASSERT_NE(brush, nullptr);
-         ASSERT_TRUE(brush->applyBrush(size.x / 2, size.y / 2, true, true));
+         // The view frames the loose point too: the brush goes where the surface is.
+         niTypes::niPoint3<float> hit;
+         wxPoint at(-1, -1);
+         for (int y = 0; y < size.y && at.x < 0; y += 10) {
+             for (int x = 0; x < size.x && at.x < 0; x += 10)
+                 at = frame.view().pickPoint(x, y, hit) ? wxPoint(x, y) : at;
+         }
+         ASSERT_TRUE(brush->applyBrush(at.x, at.y, true, true));
          ASSERT_TRUE(brush->isCentreValid()) << "the brush found the surface under the middle of the view";
          frame.viewHost().finishTool(false);
      }},
