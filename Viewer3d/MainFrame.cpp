@@ -354,6 +354,7 @@ void MainFrame::onPress(const niControls::TBEventInfo& info, int, int)
 
 void MainFrame::onToolSwitched(bool on)
 {
+    showEditState();
     wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
     niControls::niToolbarGL& toolbar = m_toolbar->getToolbar();
     if (on) {
@@ -721,24 +722,51 @@ void MainFrame::undoOrRedo(bool undo)
     view().refresh();
 }
 
+namespace {
+
+// The name of the step a tool's run becomes when it is applied.
+wxString runName(int tool)
+{
+    switch (tool) {
+    case niControls::iManipulator::ID_TRANSFORM:
+        return _("Move/Rotate/Scale");
+    case niControls::iManipulator::ID_SMOOTH:
+        return _("Smooth Brush");
+    case niControls::iManipulator::ID_ERASE:
+        return _("Erase");
+    default:
+        return wxString();
+    }
+}
+
+} // namespace
+
+// A running tool's run counts as the last edit: undo applies it and takes it back at once.
+bool MainFrame::canUndo() const
+{
+    return view().getHistory().canUndo() || view().getManipulators().getActiveId() != niControls::iManipulator::ID_NONE;
+}
+
 void MainFrame::showEditState()
 {
     const niControls::niEditHistory& history = view().getHistory();
-    const std::wstring undoName = history.undoName();
-    const std::wstring redoName = history.redoName();
+    const int running = view().getManipulators().getActiveId();
+    const wxString undoName = running != niControls::iManipulator::ID_NONE ? runName(running)
+                                                                           : wxString(history.undoName());
+    const wxString redoName = running != niControls::iManipulator::ID_NONE ? wxString() : wxString(history.redoName());
     wxMenuBar* bar = GetMenuBar();
     if (wxMenuItem* item = bar ? bar->FindItem(ID_UNDO) : nullptr) {
-        item->SetItemLabel((undoName.empty() ? _("&Undo") : wxString::Format(_("&Undo %s"), wxString(undoName))) +
+        item->SetItemLabel((undoName.empty() ? _("&Undo") : wxString::Format(_("&Undo %s"), undoName)) +
                            "\tCtrl+Z");
-        item->Enable(history.canUndo());
+        item->Enable(canUndo());
     }
     if (wxMenuItem* item = bar ? bar->FindItem(ID_REDO) : nullptr) {
-        item->SetItemLabel((redoName.empty() ? _("&Redo") : wxString::Format(_("&Redo %s"), wxString(redoName))) +
+        item->SetItemLabel((redoName.empty() ? _("&Redo") : wxString::Format(_("&Redo %s"), redoName)) +
                            "\tCtrl+Shift+Z");
         // The second shortcut of Redo; setting the label keeps only the first.
         item->ClearExtraAccels();
         item->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y'));
-        item->Enable(history.canRedo());
+        item->Enable(!redoName.empty());
     }
     const bool unsaved = m_surfaceList && m_surfaceList->unsavedCount() > 0;
     SetTitle(unsaved ? "*" + m_title : m_title);

@@ -142,6 +142,7 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void undoOrRedo(bool undo);
     // The Edit menu's texts and states, the title's unsaved mark and the list's marks.
     void showEditState();
+    bool canUndo() const;
 
     int ask(const char* command) const;
     void send(const char* command) const;

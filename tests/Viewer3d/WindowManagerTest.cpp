@@ -381,13 +381,15 @@ std::string scanFile(const fs::path& folder)
     return path.string();
 }
 
-bool sameBits(const niTypes::niPolySurface& a, const niTypes::niPolySurface& b)
+// The number of vertices whose values differ in their bits; all of them when the counts differ.
+std::size_t differingVertices(const niTypes::niPolySurface& a, const niTypes::niPolySurface& b)
 {
-    return a.vertices().size() == b.vertices().size() && a.triangles().size() == b.triangles().size() &&
-           std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(a.vertices()[0])) ==
-               0 &&
-           std::memcmp(a.triangles().data(), b.triangles().data(),
-                       a.triangles().size() * sizeof(a.triangles()[0])) == 0;
+    if (a.vertices().size() != b.vertices().size())
+        return std::max(a.vertices().size(), b.vertices().size());
+    std::size_t differing = 0;
+    for (std::size_t v = 0; v < a.vertices().size(); ++v)
+        differing += std::memcmp(&a.vertices()[v], &b.vertices()[v], sizeof(a.vertices()[v])) != 0 ? 1 : 0;
+    return differing;
 }
 
 // Opened from the command line (moved to the origin, the default), part of it erased with a stroke
@@ -403,30 +405,40 @@ TEST_F(WindowManagerTest, AnEraseUndoneAndSavedGivesTheOpenedFileBack)
     ASSERT_EQ(windows.size(), 1u);
     const std::string window = windows[0];
     ASSERT_GT(awaitSurfaceShare(window, 0.05), 0.05);
-    const auto keys = [&window](const std::string& sequence) {
-        commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key --delay 150 " + sequence);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    };
 
-    // View menu by the keyboard: its last item is the eraser.
-    keys("alt+v Up Return");
-    const std::string geometry = commandOutput("xdotool getwindowgeometry " + window);
+    // The window's place on the screen, its menu bar included.
+    const std::string info = commandOutput("xwininfo -id " + window);
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Position: "), "Position: %d,%d", &x, &y), 2);
-    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Geometry: "), "Geometry: %dx%d", &width, &height), 2);
-    const std::string centre = std::to_string(x + width / 2) + " " + std::to_string(y + height / 2);
-    const std::string right = std::to_string(x + width / 2 + 60) + " " + std::to_string(y + height / 2);
-    commandOutput("xdotool mousemove " + centre + " keydown ctrl sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
-                  right + " sleep 0.3 mousemove " + centre + " sleep 0.3 mouseup 1 sleep 0.3 keyup ctrl");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(std::sscanf(info.c_str() + info.find("Absolute upper-left X:"), "Absolute upper-left X: %d", &x), 1);
+    ASSERT_EQ(std::sscanf(info.c_str() + info.find("Absolute upper-left Y:"), "Absolute upper-left Y: %d", &y), 1);
+    ASSERT_EQ(std::sscanf(info.c_str() + info.find("Width:"), "Width: %d", &width), 1);
+    ASSERT_EQ(std::sscanf(info.c_str() + info.find("Height:"), "Height: %d", &height), 1);
+    const auto at = [&](int dx, int dy) { return std::to_string(x + dx) + " " + std::to_string(y + dy); };
+    // The 3D view keeps the keys while it has the focus: after the stroke the menus are opened
+    // with the mouse (File and Edit lie at the start of the menu bar) and walked with the keys.
+    const auto menu = [&](int labelX, const std::string& walk) {
+        commandOutput("xdotool mousemove " + at(labelX, 11) + " click 1 sleep 0.5 key --delay 150 " + walk);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    };
 
-    // Undo applies the run as one step and takes it back; Save as then writes the surface.
-    keys("alt+e Return");
+    // The View menu by the keyboard, before the view has the focus: its last item is the eraser.
+    commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key --delay 150 alt+v Up Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const double whole = surfaceShare(window);
+    commandOutput("xdotool mousemove " + at(width / 2, height / 2) + " keydown ctrl sleep 0.3 mousedown 1 sleep 0.3 " +
+                  "mousemove " + at(width / 2 + 60, height / 2) + " sleep 0.3 mousemove " +
+                  at(width / 2, height / 2 + 30) + " sleep 0.3 mouseup 1 sleep 0.3 keyup ctrl");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_LT(surfaceShare(window), whole - 0.005) << "the stroke erased a part of the surface";
+
+    // Edit > Undo applies the run as one step and takes it back; File > Save as then writes it.
+    menu(59, "Down Return");
     EXPECT_EQ(awaitWindows(viewer.pid(), kTitle).size(), 1u) << "nothing is unsaved after the undo";
-    keys("alt+f a");
+    EXPECT_GE(awaitSurfaceShare(window, whole - 0.001), whole - 0.001) << "the erased part is back";
+    menu(19, "Down Down Return");
     const auto dialogs = awaitWindows(viewer.pid(), "Save model");
     ASSERT_EQ(dialogs.size(), 1u);
     const fs::path saved = sandbox.root() / "saved.ply";
@@ -438,8 +450,9 @@ TEST_F(WindowManagerTest, AnEraseUndoneAndSavedGivesTheOpenedFileBack)
 
     niTypes::niPolySurface written;
     ASSERT_TRUE(niTypes::loadSurface(written, saved.string()));
-    EXPECT_EQ(written.triangles(), original.triangles());
-    EXPECT_TRUE(sameBits(written, original)) << "vertex values differ from the opened file";
+    EXPECT_EQ(written.triangles().size(), original.triangles().size());
+    EXPECT_TRUE(written.triangles() == original.triangles());
+    EXPECT_EQ(differingVertices(written, original), 0u) << "of " << original.vertices().size() << " vertices";
 }
 
 } // namespace
