@@ -244,8 +244,10 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     bindMenuActions();
     bindMenuStates();
     niControls::niEditHistory& history = view().getHistory();
-    const auto requested = static_cast<std::size_t>(std::max(m_settings.number(SettingKey::EditHistoryMiB), 0)) << 20;
-    history.setBudget(niControls::niEditHistory::allowedBudget(requested, Platform::memoryStatus().totalPhysical));
+    const auto requested =
+        static_cast<std::size_t>(std::max(m_settings.number(SettingKey::EditHistoryMiB), 0)) << 20;
+    history.setBudget(
+        niControls::niEditHistory::allowedBudget(requested, Platform::memoryStatus().totalPhysical));
     history.setChangeHandler([this] { showEditState(); });
     showEditState();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
@@ -744,16 +746,18 @@ wxString runName(int tool)
 // A running tool's run counts as the last edit: undo applies it and takes it back at once.
 bool MainFrame::canUndo() const
 {
-    return view().getHistory().canUndo() || view().getManipulators().getActiveId() != niControls::iManipulator::ID_NONE;
+    return view().getHistory().canUndo() ||
+           view().getManipulators().getActiveId() != niControls::iManipulator::ID_NONE;
 }
 
 void MainFrame::showEditState()
 {
     const niControls::niEditHistory& history = view().getHistory();
     const int running = view().getManipulators().getActiveId();
-    const wxString undoName = running != niControls::iManipulator::ID_NONE ? runName(running)
-                                                                           : wxString(history.undoName());
-    const wxString redoName = running != niControls::iManipulator::ID_NONE ? wxString() : wxString(history.redoName());
+    const wxString undoName =
+        running != niControls::iManipulator::ID_NONE ? runName(running) : wxString(history.undoName());
+    const wxString redoName =
+        running != niControls::iManipulator::ID_NONE ? wxString() : wxString(history.redoName());
     wxMenuBar* bar = GetMenuBar();
     if (wxMenuItem* item = bar ? bar->FindItem(ID_UNDO) : nullptr) {
         item->SetItemLabel((undoName.empty() ? _("&Undo") : wxString::Format(_("&Undo %s"), undoName)) +

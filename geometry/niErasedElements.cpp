@@ -35,8 +35,8 @@ std::vector<int> keptPlaces(std::size_t keptCount, const std::vector<int>& remov
 
 // The array before the removal: the kept values at their old places, the removed ones at theirs.
 template <typename T>
-std::vector<T> merged(const std::vector<T>& kept, const std::vector<int>& keptAt, const std::vector<T>& removed,
-                      const std::vector<int>& removedAt)
+std::vector<T> merged(const std::vector<T>& kept, const std::vector<int>& keptAt,
+                      const std::vector<T>& removed, const std::vector<int>& removedAt)
 {
     std::vector<T> all(kept.size() + removed.size());
     for (std::size_t k = 0; k < kept.size(); ++k)
@@ -50,9 +50,10 @@ std::vector<T> merged(const std::vector<T>& kept, const std::vector<int>& keptAt
 
 std::size_t niErasedElements::bytes() const
 {
-    std::size_t total = sizeof(*this) + bytesOf(vertexPlaces) + bytesOf(vertices) + bytesOf(vertexCoordinates) +
-                        bytesOf(vertexNormals) + bytesOf(trianglePlaces) + bytesOf(triangles) +
-                        bytesOf(changedNormalPlaces) + bytesOf(changedNormals) + bytesOf(materials);
+    std::size_t total = sizeof(*this) + bytesOf(vertexPlaces) + bytesOf(vertices) +
+                        bytesOf(vertexCoordinates) + bytesOf(vertexNormals) + bytesOf(trianglePlaces) +
+                        bytesOf(triangles) + bytesOf(changedNormalPlaces) + bytesOf(changedNormals) +
+                        bytesOf(materials);
     for (const MaterialLists& lists : materials)
         total += bytesOf(lists.triangles) + bytesOf(lists.indices) + bytesOf(lists.coordinates);
     return total;
@@ -72,7 +73,8 @@ void restoreErasedElements(niPolySurface& surface, const niErasedElements& erase
     std::vector<niPoint3<int>> keptTriangles = surface.triangles();
     for (niPoint3<int>& t : keptTriangles)
         t = {vertexAt.at(std::size_t(t.x)), vertexAt.at(std::size_t(t.y)), vertexAt.at(std::size_t(t.z))};
-    std::vector<niPoint3<int>> triangles = merged(keptTriangles, triangleAt, erased.triangles, erased.trianglePlaces);
+    std::vector<niPoint3<int>> triangles =
+        merged(keptTriangles, triangleAt, erased.triangles, erased.trianglePlaces);
     std::vector<niPoint3<float>> vertices =
         merged(surface.vertices(), vertexAt, erased.vertices, erased.vertexPlaces);
 

@@ -89,7 +89,8 @@ void recordChangedNormals(const niPolySurface& surface, const std::vector<niPoin
         const int kept = vertexMap[v];
         if (kept < 0)
             continue;
-        if (std::size_t(kept) < after.size() && std::memcmp(&after[std::size_t(kept)], &before[v], sizeof(before[v])) == 0)
+        if (std::size_t(kept) < after.size() &&
+            std::memcmp(&after[std::size_t(kept)], &before[v], sizeof(before[v])) == 0)
             continue;
         record.changedNormalPlaces.push_back(kept);
         record.changedNormals.push_back(before[v]);

@@ -26,10 +26,10 @@ template <typename Target> std::vector<const void*> surfacesOf(const std::vector
 
 // The derived data a change of vertex positions leaves out of date, apart from the vertex normals
 // the step puts back itself.
-constexpr int kMovedVerticesStale = niTypes::niSurface::TRIANGLE_NORMALS | niTypes::niSurface::TRIANGLE_AREAS |
-                                    niTypes::niSurface::TRIANGLE_CENTRES | niTypes::niSurface::CORNER_ANGLES |
-                                    niTypes::niSurface::EDGE_LENGTHS | niTypes::niSurface::CURVATURE_BITS |
-                                    niTypes::niSurface::CURVATURE_FIT;
+constexpr int kMovedVerticesStale =
+    niTypes::niSurface::TRIANGLE_NORMALS | niTypes::niSurface::TRIANGLE_AREAS |
+    niTypes::niSurface::TRIANGLE_CENTRES | niTypes::niSurface::CORNER_ANGLES |
+    niTypes::niSurface::EDGE_LENGTHS | niTypes::niSurface::CURVATURE_BITS | niTypes::niSurface::CURVATURE_FIT;
 
 } // namespace
 

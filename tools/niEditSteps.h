@@ -40,7 +40,8 @@ class niSmoothStep : public niEditStep
 {
   public:
     niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, std::vector<int> places,
-                 std::vector<niTypes::niPoint3<float>> positions, std::vector<niTypes::niPoint3<float>> normals);
+                 std::vector<niTypes::niPoint3<float>> positions,
+                 std::vector<niTypes::niPoint3<float>> normals);
     void undo() override { exchange(); }
     void redo() override { exchange(); }
     std::size_t bytes() const override;

@@ -279,7 +279,8 @@ void niRenderWindow::requestTool(int id)
         toolActivator(id);
         return;
     }
-    if (iManipulator* active = manipulators.getActive(); active && active->getId() != id && active->hasTargets())
+    if (iManipulator* active = manipulators.getActive();
+        active && active->getId() != id && active->hasTargets())
         active->finish(false, context);
     manipulators.activate(id);
     if (iManipulator* tool = manipulators.getActive(); tool && !tool->hasTargets())

@@ -2,8 +2,8 @@
 
 #include "view/RenderContext.h"
 #include "view/iManipulator.h"
-#include "view/niEditHistory.h"
 #include "view/niCommandListener.h"
+#include "view/niEditHistory.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niManipulatorCollection.h"
 #include "view/niMenuCollection.h"

@@ -89,10 +89,11 @@ void benchErase(const orvane::bench::ScanMesh& mesh)
                                        triangles * sizeof(before.triangles()[0])) == 0;
     const double redo = medianMs(
         3, [&] { work = before; }, [&] { niTypes::removeErasedElements(work, erased); });
-    std::printf("erase: %zu of %zu triangles and %zu of %zu vertices erased, %zu normals changed beside them; "
-                "undo %s\n",
-                erased.triangles.size(), triangles, erased.vertices.size(), before.vertices().size(),
-                erased.changedNormals.size(), undoExact ? "bit for bit" : "DIFFERS");
+    std::printf(
+        "erase: %zu of %zu triangles and %zu of %zu vertices erased, %zu normals changed beside them; "
+        "undo %s\n",
+        erased.triangles.size(), triangles, erased.vertices.size(), before.vertices().size(),
+        erased.changedNormals.size(), undoExact ? "bit for bit" : "DIFFERS");
     reportTime("undo of the erase", undo, apply, "the apply", "goal <= 1");
     reportTime("redo of the erase", redo, apply, "the apply", "goal <= 1");
     // An erased vertex carries its position and its normal.
@@ -102,7 +103,8 @@ void benchErase(const orvane::bench::ScanMesh& mesh)
 }
 
 // Sizes the brush for about wanted vertices at (x, y): the count grows with the square of the radius.
-std::size_t sizeBrush(niRenderBaseWindow& canvas, niSmoothManipulator& brush, int x, int y, std::size_t wanted)
+std::size_t sizeBrush(niRenderBaseWindow& canvas, niSmoothManipulator& brush, int x, int y,
+                      std::size_t wanted)
 {
     for (int round = 0; round < 4; ++round) {
         orvane::bench::sendMouse(canvas, wxEVT_MOTION, wxPoint(x, y), true, false);
@@ -119,8 +121,8 @@ int benchSmooth(niRenderBaseWindow& canvas, const orvane::bench::ScanMesh& mesh,
 {
     niRenderWindow& view = canvas.getRenderWindow();
     auto renderer = std::make_shared<niPolySurfRenderer>();
-    renderer->setSurface(std::make_shared<niPolySurface>(orvane::bench::toSurface(mesh)), std::nullopt, 180, 180,
-                         180, L"scan");
+    renderer->setSurface(std::make_shared<niPolySurface>(orvane::bench::toSurface(mesh)), std::nullopt, 180,
+                         180, 180, L"scan");
     view.addRenderer(renderer, true);
     view.OnCommand("Camera: Fit", nullptr);
     view.restartScene();
@@ -181,7 +183,8 @@ int benchSmooth(niRenderBaseWindow& canvas, const orvane::bench::ScanMesh& mesh,
     reportMemory("one smooth step", double(stepBytes), double(under * sizeof(niTypes::niPoint3<float>)));
 
     niControls::niTransformStep transform(
-        {{renderer, renderer->getTransform(), niTypes::niMatrix4d::translation(niTypes::niPoint3<float>(1, 2, 3))}});
+        {{renderer, renderer->getTransform(),
+          niTypes::niMatrix4d::translation(niTypes::niPoint3<float>(1, 2, 3))}});
     std::printf("  %-40s %10zu bytes (goal < 1024)\n", "one transform step", transform.bytes());
 
     history.clear();

@@ -576,9 +576,11 @@ struct SurfaceState
     bool operator==(const SurfaceState& other) const
     {
         const auto same = [](const auto& a, const auto& b) {
-            return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
         };
-        return same(vertices, other.vertices) && same(triangles, other.triangles) && same(normals, other.normals) &&
+        return same(vertices, other.vertices) && same(triangles, other.triangles) &&
+               same(normals, other.normals) &&
                std::memcmp(&transform, &other.transform, sizeof(transform)) == 0 &&
                selectionType == other.selectionType && selection == other.selection;
     }
@@ -587,8 +589,8 @@ struct SurfaceState
 SurfaceState stateOf(const niControls::niPolySurfRenderer& renderer)
 {
     const niTypes::niPolySurface& surface = *renderer.surface();
-    return {surface.vertices(),        surface.triangles(),      surface.vertexNormals(),
-            surface.transform(),       renderer.selectionType(), renderer.selection()};
+    return {surface.vertices(),  surface.triangles(),      surface.vertexNormals(),
+            surface.transform(), renderer.selectionType(), renderer.selection()};
 }
 
 // A finished edit of the first surface of the list, through the tools as the user runs them.
@@ -611,7 +613,8 @@ const EditCase editCases[] = {
     {"Transform", L"Move/Rotate/Scale",
      [](MainFrame& frame, niControls::niPolySurfRenderer& renderer) {
          frame.viewHost().activateTool(niControls::iManipulator::ID_TRANSFORM);
-         renderer.setTransform(niTypes::niMatrix4d::translation(niTypes::niPoint3<float>(0.25f, -1.5f, 3.0f)));
+         renderer.setTransform(
+             niTypes::niMatrix4d::translation(niTypes::niPoint3<float>(0.25f, -1.5f, 3.0f)));
          frame.viewHost().finishTool(false);
      }},
     {"Smooth", L"Smooth Brush",
@@ -872,7 +875,8 @@ ListState listStateOf(MainFrame& frame)
     }
     state.selected = list.selectedRows();
     niControls::niRendererCollection::RendererList drawn;
-    frame.view().getRendererCollection().getSurfaceRenderers(drawn, niControls::niRendererCollection::FILTER_RENDERABLE);
+    frame.view().getRendererCollection().getSurfaceRenderers(
+        drawn, niControls::niRendererCollection::FILTER_RENDERABLE);
     state.drawn = drawn.size();
     return state;
 }
@@ -891,7 +895,12 @@ const ListCase listCases[] = {
     {"Remove", L"Remove", {0}, [](SurfaceList& list) { list.removeSelected(); }},
     {"ClearAll", L"Clear all", {0, 1}, [](SurfaceList& list) { list.clearAll(); }},
     {"Rename", L"Rename", {0, 1}, [](SurfaceList& list) { list.rename(1, "renamed"); }},
-    {"Colour", L"Colour", {0, 1}, [](SurfaceList& list) { list.changeRowColour(0, {{1, 2, 3}}); }},
+    {"Colour",
+     L"Colour",
+     {0, 1},
+     [](SurfaceList& list) {
+         list.changeRowColour(0, {{1, 2, 3}});
+     }},
     {"Order", L"Order", {0}, [](SurfaceList& list) { list.moveDown(); }},
 };
 

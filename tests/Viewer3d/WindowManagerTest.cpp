@@ -365,9 +365,10 @@ std::string scanFile(const fs::path& folder)
     const int side = 40;
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column)
-            scan.vertices().push_back({512.0f + 0.0022874101f * float(column * 37 % 11) + 0.1f * float(column),
-                                       -3.0f + 0.1f * float(row) + 0.000173f * float(row * column % 7),
-                                       0.00228741f * float((row + column) % 5)});
+            scan.vertices().push_back(
+                {512.0f + 0.0022874101f * float(column * 37 % 11) + 0.1f * float(column),
+                 -3.0f + 0.1f * float(row) + 0.000173f * float(row * column % 7),
+                 0.00228741f * float((row + column) % 5)});
     }
     for (int row = 0; row + 1 < side; ++row) {
         for (int column = 0; column + 1 < side; ++column) {
@@ -412,8 +413,10 @@ TEST_F(WindowManagerTest, AnEraseUndoneAndSavedGivesTheOpenedFileBack)
     int y = 0;
     int width = 0;
     int height = 0;
-    ASSERT_EQ(std::sscanf(info.c_str() + info.find("Absolute upper-left X:"), "Absolute upper-left X: %d", &x), 1);
-    ASSERT_EQ(std::sscanf(info.c_str() + info.find("Absolute upper-left Y:"), "Absolute upper-left Y: %d", &y), 1);
+    ASSERT_EQ(
+        std::sscanf(info.c_str() + info.find("Absolute upper-left X:"), "Absolute upper-left X: %d", &x), 1);
+    ASSERT_EQ(
+        std::sscanf(info.c_str() + info.find("Absolute upper-left Y:"), "Absolute upper-left Y: %d", &y), 1);
     ASSERT_EQ(std::sscanf(info.c_str() + info.find("Width:"), "Width: %d", &width), 1);
     ASSERT_EQ(std::sscanf(info.c_str() + info.find("Height:"), "Height: %d", &height), 1);
     const auto at = [&](int dx, int dy) { return std::to_string(x + dx) + " " + std::to_string(y + dy); };
@@ -428,9 +431,10 @@ TEST_F(WindowManagerTest, AnEraseUndoneAndSavedGivesTheOpenedFileBack)
     commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key --delay 150 alt+v Up Return");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     const double whole = surfaceShare(window);
-    commandOutput("xdotool mousemove " + at(width / 2, height / 2) + " keydown ctrl sleep 0.3 mousedown 1 sleep 0.3 " +
-                  "mousemove " + at(width / 2 + 60, height / 2) + " sleep 0.3 mousemove " +
-                  at(width / 2, height / 2 + 30) + " sleep 0.3 mouseup 1 sleep 0.3 keyup ctrl");
+    commandOutput("xdotool mousemove " + at(width / 2, height / 2) +
+                  " keydown ctrl sleep 0.3 mousedown 1 sleep 0.3 " + "mousemove " +
+                  at(width / 2 + 60, height / 2) + " sleep 0.3 mousemove " + at(width / 2, height / 2 + 30) +
+                  " sleep 0.3 mouseup 1 sleep 0.3 keyup ctrl");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_LT(surfaceShare(window), whole - 0.005) << "the stroke erased a part of the surface";
 

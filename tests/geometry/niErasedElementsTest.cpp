@@ -1,6 +1,6 @@
 #include "geometry/niErasedElements.h"
-#include "geometry/niRemoveHidden.h"
 #include "TestMeshes.h"
+#include "geometry/niRemoveHidden.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,9 @@ void expectSameSurface(const niPolySurface& actual, const niPolySurface& expecte
 // no triangle uses, with normals as a file gives them (not those the surface would compute).
 niPolySurface makeScan(bool perVertexTexture, bool materials)
 {
-    niPolySurface scan = makeSurface({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.3f}, {0, 2, 0}, {1, 2, 0}, {5, 5, 5}},
-                                     {{0, 1, 2}, {1, 3, 2}, {2, 3, 4}, {3, 5, 4}});
+    niPolySurface scan =
+        makeSurface({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.3f}, {0, 2, 0}, {1, 2, 0}, {5, 5, 5}},
+                    {{0, 1, 2}, {1, 3, 2}, {2, 3, 4}, {3, 5, 4}});
     std::vector<niPoint3<float>> normals;
     for (int v = 0; v < 7; ++v)
         normals.push_back({0.1f * float(v), 0.3f, -0.7f});

@@ -16,8 +16,8 @@ class NumberStep : public niEditStep
 {
   public:
     NumberStep(int& value, int after, std::size_t size, const void* surface)
-        : niEditStep(L"Set " + std::to_wstring(after), {surface}), m_value(value), m_before(value), m_after(after),
-          m_size(size)
+        : niEditStep(L"Set " + std::to_wstring(after), {surface}), m_value(value), m_before(value),
+          m_after(after), m_size(size)
     {
         m_value = after;
     }
@@ -97,8 +97,10 @@ TEST_F(EditHistory, TheBudgetDropsTheOldestStepsButNeverTheNewest)
 TEST_F(EditHistory, TheBudgetIsAtMostAQuarterOfTheMachine)
 {
     EXPECT_EQ(niEditHistory::kDefaultBudget, std::size_t(1) << 30);
-    EXPECT_EQ(niEditHistory::allowedBudget(std::size_t(1) << 30, std::size_t(24) << 30), std::size_t(1) << 30);
-    EXPECT_EQ(niEditHistory::allowedBudget(std::size_t(1) << 30, std::size_t(2) << 30), std::size_t(512) << 20);
+    EXPECT_EQ(niEditHistory::allowedBudget(std::size_t(1) << 30, std::size_t(24) << 30), std::size_t(1)
+                                                                                             << 30);
+    EXPECT_EQ(niEditHistory::allowedBudget(std::size_t(1) << 30, std::size_t(2) << 30), std::size_t(512)
+                                                                                            << 20);
 }
 
 TEST_F(EditHistory, ASurfaceIsUnsavedWhileItsEditsSinceTheSaveAreNotUndone)

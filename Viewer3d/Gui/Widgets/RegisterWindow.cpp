@@ -598,7 +598,8 @@ bool RegisterWindow::saveRowAs(long row)
                             kSaveExtensions[kDefaultSaveFilter],
                         wxGetTranslation(kSaveWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     dialog.SetFilterIndex(kDefaultSaveFilter);
-    return dialog.ShowModal() == wxID_OK && saveAs(row, savePathFor(dialog.GetPath(), dialog.GetFilterIndex()));
+    return dialog.ShowModal() == wxID_OK &&
+           saveAs(row, savePathFor(dialog.GetPath(), dialog.GetFilterIndex()));
 }
 
 bool RegisterWindow::isUnsaved(long row) const
@@ -688,9 +689,9 @@ void RegisterWindow::restoreState(SurfaceListState& wanted)
         }
     }
     for (SurfaceEntry& entry : wanted.entries) {
-        const auto current = std::find_if(m_entries.begin(), m_entries.end(), [&entry](const SurfaceEntry& other) {
-            return other.renderer == entry.renderer;
-        });
+        const auto current =
+            std::find_if(m_entries.begin(), m_entries.end(),
+                         [&entry](const SurfaceEntry& other) { return other.renderer == entry.renderer; });
         entry.viewId = current != m_entries.end() ? current->viewId : view().addRenderer(entry.renderer);
         entry.renderer->setName(entry.name);
     }
@@ -711,7 +712,8 @@ void RegisterWindow::recordListEdit(const wxString& name, SurfaceListState befor
     };
     // A move that moved nothing, a clear of an empty list: no edit.
     if (before.defaultColour == after.defaultColour &&
-        std::equal(before.entries.begin(), before.entries.end(), after.entries.begin(), after.entries.end(), same))
+        std::equal(before.entries.begin(), before.entries.end(), after.entries.begin(), after.entries.end(),
+                   same))
         return;
     view().getHistory().push(
         std::make_unique<SurfaceListStep>(name.ToStdWstring(), *this, std::move(before), std::move(after)));

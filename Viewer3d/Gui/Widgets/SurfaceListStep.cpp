@@ -25,10 +25,12 @@ void SurfaceListStep::redo()
 
 std::size_t SurfaceListStep::bytes() const
 {
-    std::size_t total = sizeof(*this) + (m_before.entries.capacity() + m_after.entries.capacity()) * sizeof(SurfaceEntry);
+    std::size_t total =
+        sizeof(*this) + (m_before.entries.capacity() + m_after.entries.capacity()) * sizeof(SurfaceEntry);
     for (const SurfaceEntry& entry : m_before.entries) {
-        const bool kept = std::any_of(m_after.entries.begin(), m_after.entries.end(),
-                                      [&entry](const SurfaceEntry& other) { return other.surface == entry.surface; });
+        const bool kept =
+            std::any_of(m_after.entries.begin(), m_after.entries.end(),
+                        [&entry](const SurfaceEntry& other) { return other.surface == entry.surface; });
         if (kept || !entry.surface)
             continue;
         total += entry.surface->vertices().capacity() * sizeof(entry.surface->vertices()[0]) +
