@@ -50,8 +50,8 @@ std::vector<T> merged(const std::vector<T>& kept, const std::vector<int>& keptAt
 
 std::size_t niErasedElements::bytes() const
 {
-    std::size_t total = sizeof(*this) + bytesOf(vertexPlaces) + bytesOf(vertices) +
-                        bytesOf(vertexCoordinates) + bytesOf(vertexNormals) + bytesOf(trianglePlaces) +
+    std::size_t total = sizeof(*this) + vertexPlaces.bytes() + bytesOf(vertices) +
+                        bytesOf(vertexCoordinates) + bytesOf(vertexNormals) + trianglePlaces.bytes() +
                         bytesOf(triangles) + bytesOf(changedNormalPlaces) + bytesOf(changedNormals) +
                         bytesOf(materials);
     for (const MaterialLists& lists : materials)
@@ -114,10 +114,8 @@ void removeErasedElements(niPolySurface& surface, const niErasedElements& erased
 {
     std::vector<unsigned char> vertexVisible(surface.vertices().size(), 1);
     std::vector<unsigned char> triangleVisible(surface.triangles().size(), 1);
-    for (const int v : erased.vertexPlaces)
-        vertexVisible.at(std::size_t(v)) = 0;
-    for (const int k : erased.trianglePlaces)
-        triangleVisible.at(std::size_t(k)) = 0;
+    erased.vertexPlaces.forEach([&](std::size_t, int v) { vertexVisible.at(std::size_t(v)) = 0; });
+    erased.trianglePlaces.forEach([&](std::size_t, int k) { triangleVisible.at(std::size_t(k)) = 0; });
     removeHiddenElements(surface, vertexVisible, triangleVisible);
 }
 

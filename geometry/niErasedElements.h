@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/niIndexRuns.h"
 #include "geometry/niPoint2.h"
 #include "geometry/niPoint3.h"
 
@@ -24,13 +25,13 @@ struct niErasedElements
         std::vector<niPoint2<float>> coordinates;
     };
 
-    std::vector<int> vertexPlaces;
+    niIndexRuns vertexPlaces;
     std::vector<niPoint3<float>> vertices;
     // Per-vertex texture coordinates and vertex normals of the removed vertices, when the surface
     // had them.
     std::vector<niPoint2<float>> vertexCoordinates;
     std::vector<niPoint3<float>> vertexNormals;
-    std::vector<int> trianglePlaces;
+    niIndexRuns trianglePlaces;
     // The removed triangles with their corners as they were (indices before the removal).
     std::vector<niPoint3<int>> triangles;
     // Remaining vertices (indices after the removal) whose normal the removal recomputed to other

@@ -67,7 +67,7 @@ void recordRemoved(const niPolySurface& surface, const std::vector<unsigned char
     for (std::size_t v = 0; v < vertices.size(); ++v) {
         if (vertexVisible[v])
             continue;
-        record.vertexPlaces.push_back(int(v));
+        record.vertexPlaces.push(int(v));
         record.vertices.push_back(vertices[v]);
         if (perVertex)
             record.vertexCoordinates.push_back(coordinates[v]);
@@ -179,7 +179,7 @@ bool removeHiddenElements(niPolySurface& surface, std::vector<unsigned char>& ve
     for (std::size_t k = 0; k < triangles.size(); ++k) {
         if (!survivor(k, renumbered)) {
             if (record) {
-                record->trianglePlaces.push_back(int(k));
+                record->trianglePlaces.push(int(k));
                 record->triangles.push_back(triangles[k]);
             }
             continue;

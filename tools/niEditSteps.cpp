@@ -62,7 +62,7 @@ std::size_t niEraseStep::bytes() const
     return total;
 }
 
-niSmoothStep::niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, std::vector<int> places,
+niSmoothStep::niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, niTypes::niIndexRuns places,
                            std::vector<niTypes::niPoint3<float>> positions,
                            std::vector<niTypes::niPoint3<float>> normals)
     : niEditStep(_("Smooth Brush").ToStdWstring(), {surfaceOf(*renderer)}), m_renderer(std::move(renderer)),
@@ -74,16 +74,15 @@ void niSmoothStep::exchange()
 {
     niTypes::niPolySurface& surface = *m_renderer->surface();
     std::vector<niTypes::niPoint3<float>>& vertices = surface.vertices();
-    for (std::size_t k = 0; k < m_places.size(); ++k)
-        std::swap(vertices.at(std::size_t(m_places[k])), m_positions[k]);
+    m_places.forEach([&](std::size_t k, int v) { std::swap(vertices.at(std::size_t(v)), m_positions[k]); });
     if (!m_normals.empty()) {
         // The surface hands its normals out by exchange only.
         std::vector<niTypes::niPoint3<float>> vertexNormals;
         std::vector<niTypes::niPoint3<float>> triangleNormals;
         surface.swapNormals(vertexNormals, triangleNormals);
         if (vertexNormals.size() == vertices.size()) {
-            for (std::size_t k = 0; k < m_places.size(); ++k)
-                std::swap(vertexNormals[std::size_t(m_places[k])], m_normals[k]);
+            m_places.forEach(
+                [&](std::size_t k, int v) { std::swap(vertexNormals[std::size_t(v)], m_normals[k]); });
         }
         surface.swapNormals(vertexNormals, triangleNormals);
     }
@@ -93,7 +92,7 @@ void niSmoothStep::exchange()
 
 std::size_t niSmoothStep::bytes() const
 {
-    return sizeof(*this) + m_places.capacity() * sizeof(int) +
+    return sizeof(*this) + m_places.bytes() +
            (m_positions.capacity() + m_normals.capacity()) * sizeof(niTypes::niPoint3<float>);
 }
 

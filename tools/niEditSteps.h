@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/niErasedElements.h"
+#include "geometry/niIndexRuns.h"
 #include "geometry/niMatrix4.h"
 #include "view/iRenderer.h"
 #include "view/niEditStep.h"
@@ -33,13 +34,14 @@ class niEraseStep : public niEditStep
     std::vector<Target> m_targets;
 };
 
-// An applied smooth brush run: the vertices it moved with the positions and normals of the other
+// An applied smooth brush run: the vertices it moved (in increasing order) with the positions and
+// normals of the other
 // state (before the run while the run is done, after it while it is undone); undo and redo each
 // exchange them with the surface's.
 class niSmoothStep : public niEditStep
 {
   public:
-    niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, std::vector<int> places,
+    niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, niTypes::niIndexRuns places,
                  std::vector<niTypes::niPoint3<float>> positions,
                  std::vector<niTypes::niPoint3<float>> normals);
     void undo() override { exchange(); }
@@ -50,7 +52,7 @@ class niSmoothStep : public niEditStep
     void exchange();
 
     std::shared_ptr<niPolySurfRenderer> m_renderer;
-    std::vector<int> m_places;
+    niTypes::niIndexRuns m_places;
     std::vector<niTypes::niPoint3<float>> m_positions;
     // Empty when the surface had no vertex normals.
     std::vector<niTypes::niPoint3<float>> m_normals;

@@ -139,15 +139,21 @@ void niSmoothManipulator::recordStep(std::size_t index)
     const auto differ = [](const niPoint3<float>& a, const niPoint3<float>& b) {
         return std::memcmp(&a, &b, sizeof(a)) != 0;
     };
-    std::vector<int> places;
+    // In increasing order of the vertices, so that their places keep as runs.
+    std::vector<std::size_t> order(listed.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(),
+              [&listed](std::size_t a, std::size_t b) { return listed[a] < listed[b]; });
+    niTypes::niIndexRuns places;
     std::vector<niPoint3<float>> positions;
     std::vector<niPoint3<float>> changedNormals;
-    for (std::size_t k = 0; k < listed.size(); ++k) {
+    for (const std::size_t k : order) {
         const auto v = std::size_t(listed[k]);
         const bool normalChanged = withNormals && differ(normals[v], oldNormals[k]);
         if (!differ(vertices[v], start[v]) && !normalChanged)
             continue;
-        places.push_back(listed[k]);
+        places.push(listed[k]);
         positions.push_back(start[v]);
         if (withNormals)
             changedNormals.push_back(oldNormals[k]);

@@ -126,6 +126,8 @@ TEST(ErasedElements, AStepHoldsTheErasedElementsNotTheSurface)
     ASSERT_TRUE(removeHiddenElements(sphere, vertexMask, triangleMask, &erased));
     const std::size_t erasedBytes = erased.triangles.size() * sizeof(niPoint3<int>) +
                                     erased.vertices.size() * 2 * sizeof(niPoint3<float>);
+    EXPECT_EQ(erased.trianglePlaces.size(), triangleMask.size() / 3);
+    EXPECT_LT(erased.trianglePlaces.bytes(), 64u) << "one run of places";
     // Only the normals along the edge of the erased part changed, not all of them.
     EXPECT_LT(erased.changedNormalPlaces.size(), sphere.vertices().size() / 10);
     EXPECT_LE(erased.bytes(), erasedBytes * 12 / 10 + 65536);
@@ -135,7 +137,8 @@ TEST(ErasedElements, ARecordThatDoesNotFitIsRefused)
 {
     niPolySurface scan = makeScan(false, false);
     niErasedElements erased;
-    erased.vertexPlaces = {0, 1};
+    erased.vertexPlaces.push(0);
+    erased.vertexPlaces.push(1);
     erased.vertices = {{0, 0, 0}};
     EXPECT_THROW(restoreErasedElements(scan, erased), std::invalid_argument);
 }
