@@ -17,32 +17,33 @@ template <typename T> std::size_t bytesOf(const std::vector<T>& values)
     return values.capacity() * sizeof(T);
 }
 
-// The old index of every element that stayed, from the increasing places of those that went.
-std::vector<int> keptPlaces(std::size_t keptCount, const std::vector<int>& removedPlaces)
+// The old index of every element that stayed, from the places of those that went.
+std::vector<int> keptPlaces(std::size_t keptCount, const niIndexRuns& removedPlaces)
 {
     std::vector<int> places(keptCount);
-    std::size_t removed = 0;
+    std::size_t k = 0;
     int old = 0;
-    for (std::size_t k = 0; k < keptCount; ++k, ++old) {
-        while (removed < removedPlaces.size() && removedPlaces[removed] == old) {
-            ++removed;
-            ++old;
-        }
-        places[k] = old;
-    }
+    const auto keepUntil = [&](int end) {
+        for (; old < end && k < keptCount; ++old)
+            places[k++] = old;
+    };
+    removedPlaces.forEach([&](std::size_t, int removed) {
+        keepUntil(removed);
+        old = removed + 1;
+    });
+    keepUntil(int(keptCount + removedPlaces.size()));
     return places;
 }
 
 // The array before the removal: the kept values at their old places, the removed ones at theirs.
 template <typename T>
 std::vector<T> merged(const std::vector<T>& kept, const std::vector<int>& keptAt,
-                      const std::vector<T>& removed, const std::vector<int>& removedAt)
+                      const std::vector<T>& removed, const niIndexRuns& removedAt)
 {
     std::vector<T> all(kept.size() + removed.size());
     for (std::size_t k = 0; k < kept.size(); ++k)
         all[std::size_t(keptAt[k])] = kept[k];
-    for (std::size_t k = 0; k < removed.size(); ++k)
-        all[std::size_t(removedAt[k])] = removed[k];
+    removedAt.forEach([&](std::size_t k, int place) { all.at(std::size_t(place)) = removed[k]; });
     return all;
 }
 
