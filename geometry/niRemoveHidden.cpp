@@ -64,6 +64,11 @@ void recordRemoved(const niPolySurface& surface, const std::vector<unsigned char
     const auto& normals = surface.vertexNormals();
     const bool perVertex = coordinates.size() == vertices.size();
     record.hadNormals = normals.size() == vertices.size();
+    // Sized exactly: a record of a large erase lives in the edit history.
+    const auto removed = std::size_t(std::count(vertexVisible.begin(), vertexVisible.end(), 0));
+    record.vertices.reserve(removed);
+    record.vertexCoordinates.reserve(perVertex ? removed : 0);
+    record.vertexNormals.reserve(record.hadNormals ? removed : 0);
     for (std::size_t v = 0; v < vertices.size(); ++v) {
         if (vertexVisible[v])
             continue;
@@ -176,6 +181,8 @@ bool removeHiddenElements(niPolySurface& surface, std::vector<unsigned char>& ve
     std::vector<int> triangleMap(byMaterials ? triangles.size() : 0, -1);
     std::vector<niPoint3<int>> keptTriangles;
     keptTriangles.reserve(keptTriangleCount);
+    if (record)
+        record->triangles.reserve(triangles.size() - keptTriangleCount);
     for (std::size_t k = 0; k < triangles.size(); ++k) {
         if (!survivor(k, renumbered)) {
             if (record) {
@@ -218,8 +225,11 @@ bool removeHiddenElements(niPolySurface& surface, std::vector<unsigned char>& ve
     surface.releaseData(kReleaseMask);
     if (!surface.triangles().empty())
         surface.update(kRebuildMask, kRebuildMask);
-    if (record)
+    if (record) {
         recordChangedNormals(surface, normalsBefore, vertexMap, *record);
+        record->changedNormalPlaces.shrink_to_fit();
+        record->changedNormals.shrink_to_fit();
+    }
     if (byMaterials) {
         surface.rebuildTriangleTable();
         surface.rebuildUntexturedTriangles();
