@@ -1,6 +1,7 @@
 #include "tools/niEditSteps.h"
 
 #include "tools/niPolySurfRenderer.h"
+#include "tools/niSmoothing.h"
 
 #include <wx/intl.h>
 
@@ -63,37 +64,44 @@ std::size_t niEraseStep::bytes() const
 }
 
 niSmoothStep::niSmoothStep(std::shared_ptr<niPolySurfRenderer> renderer, niTypes::niIndexRuns places,
-                           std::vector<niTypes::niPoint3<float>> positions,
-                           std::vector<niTypes::niPoint3<float>> normals)
+                           std::vector<niTypes::niPoint3<float>> positions, NormalExceptions before,
+                           NormalExceptions after)
     : niEditStep(_("Smooth Brush").ToStdWstring(), {surfaceOf(*renderer)}), m_renderer(std::move(renderer)),
-      m_places(std::move(places)), m_positions(std::move(positions)), m_normals(std::move(normals))
+      m_places(std::move(places)), m_positions(std::move(positions)), m_before(std::move(before)),
+      m_after(std::move(after))
 {
 }
 
-void niSmoothStep::exchange()
+void niSmoothStep::exchange(const NormalExceptions& exceptions)
 {
     niTypes::niPolySurface& surface = *m_renderer->surface();
     std::vector<niTypes::niPoint3<float>>& vertices = surface.vertices();
-    m_places.forEach([&](std::size_t k, int v) { std::swap(vertices.at(std::size_t(v)), m_positions[k]); });
-    if (!m_normals.empty()) {
+    std::vector<int> listed;
+    listed.reserve(m_places.size());
+    m_places.forEach([&](std::size_t k, int v) {
+        std::swap(vertices.at(std::size_t(v)), m_positions[k]);
+        listed.push_back(v);
+    });
+    surface.releaseData(kMovedVerticesStale);
+    if (surface.vertexNormals().size() == vertices.size()) {
+        surface.update(niTypes::niSurface::VERTEX_TRIANGLES);
+        recomputeVertexNormals(surface, listed);
         // The surface hands its normals out by exchange only.
         std::vector<niTypes::niPoint3<float>> vertexNormals;
         std::vector<niTypes::niPoint3<float>> triangleNormals;
         surface.swapNormals(vertexNormals, triangleNormals);
-        if (vertexNormals.size() == vertices.size()) {
-            m_places.forEach(
-                [&](std::size_t k, int v) { std::swap(vertexNormals[std::size_t(v)], m_normals[k]); });
-        }
+        exceptions.places.forEach(
+            [&](std::size_t k, int v) { vertexNormals.at(std::size_t(v)) = exceptions.normals[k]; });
         surface.swapNormals(vertexNormals, triangleNormals);
     }
-    surface.releaseData(kMovedVerticesStale);
     surface.incrementRevision();
 }
 
 std::size_t niSmoothStep::bytes() const
 {
-    return sizeof(*this) + m_places.bytes() +
-           (m_positions.capacity() + m_normals.capacity()) * sizeof(niTypes::niPoint3<float>);
+    return sizeof(*this) + m_places.bytes() + m_positions.capacity() * sizeof(niTypes::niPoint3<float>) +
+           m_before.places.bytes() + m_before.normals.capacity() * sizeof(niTypes::niPoint3<float>) +
+           m_after.places.bytes() + m_after.normals.capacity() * sizeof(niTypes::niPoint3<float>);
 }
 
 niTransformStep::niTransformStep(std::vector<Target> targets)

@@ -135,7 +135,8 @@ void niSmoothManipulator::recordStep(std::size_t index)
     const std::vector<niPoint3<float>>& normals = surface->vertexNormals();
     const std::vector<int>& listed = touchedPlaces[index];
     const std::vector<niPoint3<float>>& oldNormals = startNormals[index];
-    const bool withNormals = oldNormals.size() == listed.size() && normals.size() == vertices.size();
+    const bool withNormals = oldNormals.size() == listed.size() && normals.size() == vertices.size() &&
+                             surface->vertexTriangleOffsets().size() == vertices.size() + 1;
     const auto differ = [](const niPoint3<float>& a, const niPoint3<float>& b) {
         return std::memcmp(&a, &b, sizeof(a)) != 0;
     };
@@ -147,21 +148,32 @@ void niSmoothManipulator::recordStep(std::size_t index)
               [&listed](std::size_t a, std::size_t b) { return listed[a] < listed[b]; });
     niTypes::niIndexRuns places;
     std::vector<niPoint3<float>> positions;
-    std::vector<niPoint3<float>> changedNormals;
+    niSmoothStep::NormalExceptions before;
+    niSmoothStep::NormalExceptions after;
     for (const std::size_t k : order) {
-        const auto v = std::size_t(listed[k]);
-        const bool normalChanged = withNormals && differ(normals[v], oldNormals[k]);
-        if (!differ(vertices[v], start[v]) && !normalChanged)
+        const int v = listed[k];
+        const auto at = std::size_t(v);
+        if (!differ(vertices[at], start[at]) && !(withNormals && differ(normals[at], oldNormals[k])))
             continue;
-        places.push(listed[k]);
-        positions.push_back(start[v]);
-        if (withNormals)
-            changedNormals.push_back(oldNormals[k]);
+        places.push(v);
+        positions.push_back(start[at]);
+        if (!withNormals)
+            continue;
+        // Undo and redo compute these normals from the positions; only those that differ are kept.
+        if (differ(recomputedVertexNormal(*surface, start, v), oldNormals[k])) {
+            before.places.push(v);
+            before.normals.push_back(oldNormals[k]);
+        }
+        if (differ(recomputedVertexNormal(*surface, vertices, v), normals[at])) {
+            after.places.push(v);
+            after.normals.push_back(normals[at]);
+        }
     }
     if (places.empty())
         return;
-    window.getHistory().push(std::make_unique<niSmoothStep>(targets[index], std::move(places),
-                                                            std::move(positions), std::move(changedNormals)));
+    positions.shrink_to_fit();
+    window.getHistory().push(std::make_unique<niSmoothStep>(
+        targets[index], std::move(places), std::move(positions), std::move(before), std::move(after)));
 }
 
 void niSmoothManipulator::keepStartNormals(std::size_t index, const std::vector<int>& listed)

@@ -695,6 +695,13 @@ TEST_F(EditHistoryFlowTest, EachEditIsUndoneAndRedoneBitForBitFromTheEditMenu)
     for (const EditCase& c : editCases) {
         SCOPED_TRACE(c.name);
         niControls::niPolySurfRenderer& renderer = openScan(std::string(c.name) + ".ply");
+        // Normals as a reader takes them from a scanner's file, not those the surface would compute.
+        renderer.surface()->setVertexNormals({{0.1f, 0.2f, 0.97f},
+                                              {-0.1f, 0.3f, 0.9f},
+                                              {0, 0.6f, 0.8f},
+                                              {0.6f, 0, 0.8f},
+                                              {0, 0, 1},
+                                              {1, 0, 0}});
         EXPECT_FALSE(menuEnabled(MainFrame::ID_UNDO));
         renderer.setSelection(niControls::iRenderer::SELECT_POLYGON, {0});
         const SurfaceState before = stateOf(renderer);
