@@ -230,6 +230,9 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
         wxImage::AddHandler(new wxXPMHandler);
     createMenuBar();
     m_docking.SetManagedWindow(this);
+    // A dock laid out anew (the surface list shown again, or restored) may take up to a third of
+    // the frame unless allowed more: the width the user dragged the list to would be cut back.
+    m_docking.SetDockSizeConstraint(kDockShareLimit, kDockShareLimit);
     createView();
     addLogo();
     createSurfaceList();
@@ -289,6 +292,9 @@ void MainFrame::loadSettings()
         wxMessageBox(_("Can't load configuration"), _("Error"), wxOK | wxICON_ERROR | wxCENTRE, this);
         wxLogInfo(_("Can't load configuration"));
     }
+    // The mark of a language change is for the close of the instance that made it; this one
+    // already runs in the new language.
+    m_settings.setNumber(SettingKey::LanguageChange, 0);
 }
 
 void MainFrame::saveSettings()
@@ -454,7 +460,7 @@ void MainFrame::rememberWindowPlacement()
 {
     const bool maximized = IsMaximized() || m_maximizedStart == MaximizedStart::Awaited;
     if (!maximized && !IsIconized() && m_maximizedStart == MaximizedStart::None)
-        m_normalRect = wxRect(GetPosition(), Platform::reportedSize(*this));
+        m_normalRect = wxRect(Platform::framePosition(*this), Platform::reportedSize(*this));
     m_settings.setNumber(SettingKey::WindowLeft, m_normalRect.x);
     m_settings.setNumber(SettingKey::WindowTop, m_normalRect.y);
     m_settings.setNumber(SettingKey::WindowWidth, m_normalRect.width);

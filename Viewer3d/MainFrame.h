@@ -73,6 +73,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     static constexpr const char* kPanesRegister = "register";
     static constexpr int kSurfaceListWidth = 250;
     static constexpr int kSurfaceListMinWidth = 120;
+    // The largest share of the frame a docked pane may be given when it is laid out.
+    static constexpr double kDockShareLimit = 0.8;
 
     // Opens a web address; the default browser unless replaced.
     using BrowserLauncher = std::function<void(const wxString& address)>;

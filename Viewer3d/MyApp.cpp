@@ -4,9 +4,11 @@
 #include "Viewer3d/Gui/wiScannerArtProvider.h"
 #include "Viewer3d/MainFrame.h"
 #include "Viewer3d/Utils/CatalogueLoader.h"
+#include "Viewer3d/Utils/CrashHandler.h"
 #include "Viewer3d/Utils/DebugReport.h"
 #include "Viewer3d/Utils/LanguageNumbers.h"
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
+#include "platform/gl/GLDriverStrings.h"
 #include "platform/wx/ProcessStart.h"
 #include "platform/wx/UpdaterLocation.h"
 
@@ -17,7 +19,9 @@
 #include <wx/stdpaths.h>
 
 #include <clocale>
+#include <exception>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace Zantor::Viewer3d {
@@ -43,9 +47,18 @@ MyApp::MyApp() : m_mainFrame(nullptr) {}
 
 MyApp::~MyApp() = default;
 
+bool MyApp::Initialize(int& argumentCount, wxChar** arguments)
+{
+    // The report run of a crashed viewer writes the archive and ends, before the toolkit
+    // opens the display.
+    if (const std::optional<Utils::CrashRecord> crash =
+            Utils::CrashHandler::reportRequest(argumentCount, arguments))
+        _exit(Utils::DebugReport::writeFor(*crash));
+    return wxApp::Initialize(argumentCount, arguments);
+}
+
 bool MyApp::OnInit()
 {
-    wxHandleFatalExceptions(true);
     wxArrayString arguments = argv.GetArguments();
     if (!arguments.empty())
         arguments.RemoveAt(0);
@@ -58,6 +71,7 @@ bool MyApp::OnInit()
     markRunningInstance();
     if (!setUpLanguage(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath()))
         return false;
+    prepareCrashReport();
     registerArt();
     createMainFrame();
     acceptLaterStarts();
@@ -66,15 +80,29 @@ bool MyApp::OnInit()
     return true;
 }
 
-void MyApp::OnFatalException()
-{
-    Utils::DebugReport::Report(wxDebugReport::Context_Exception, mainFrameTitle,
-                               {m_systemLocaleName, m_languageShortName, m_languageNumberText});
-}
-
 void MyApp::OnUnhandledException()
 {
-    OnFatalException();
+    // Called while the exception is being handled: terminate names it and aborts, and the
+    // abort ends in the crash report.
+    std::terminate();
+}
+
+void MyApp::prepareCrashReport()
+{
+    Utils::CrashHandler::install(mainFrameTitle,
+                                 {m_systemLocaleName, m_languageShortName, m_languageNumberText});
+    Bind(wxEVT_IDLE, &MyApp::noteGLDriverOnce, this);
+}
+
+void MyApp::noteGLDriverOnce(wxIdleEvent& event)
+{
+    event.Skip();
+    // The view leaves its context current once it has drawn.
+    const std::optional<Platform::GLDriverStrings> gl = Platform::currentGLDriverStrings();
+    if (!gl)
+        return;
+    Utils::CrashHandler::noteGLDriver(*gl);
+    Unbind(wxEVT_IDLE, &MyApp::noteGLDriverOnce, this);
 }
 
 void MyApp::markRunningInstance()

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class wxIdleEvent;
+
 namespace Zantor::Viewer3d {
 
 class MainFrame;
@@ -21,12 +23,16 @@ class MyApp : public wxApp
     MyApp();
     ~MyApp() override;
 
+    // Runs the report of a crashed viewer instead when the command line asks for it.
+    bool Initialize(int& argumentCount, wxChar** arguments) override;
     bool OnInit() override;
 
-    // A fatal fault (or an exception no handler caught) ends in a crash report archive
-    // handed to the crash tool.
-    void OnFatalException() override;
+    // An exception no handler caught ends the program like any other fatal fault.
     void OnUnhandledException() override;
+
+    // From now on a fatal fault (including an abort) ends in a crash report archive handed to
+    // the crash tool; the OpenGL driver's strings join the report once the view has drawn.
+    void prepareCrashReport();
 
     // Marks the running instance with the named event "Zantor Orvane Unique Event",
     // held until the program ends. A second instance runs normally.
@@ -75,6 +81,7 @@ class MyApp : public wxApp
     // cannot set a chosen language. Russian chooses the "ru" catalogue folder.
     bool initialiseLocale(int storedLanguage);
     void loadCatalogues(const wxString& folder);
+    void noteGLDriverOnce(wxIdleEvent& event);
 
     MainFrame* m_mainFrame;
     std::unique_ptr<wxLocale> m_locale;

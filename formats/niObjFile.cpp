@@ -25,7 +25,11 @@ bool makeMaterial(const niObjData& data, const niObjGroup& group, std::vector<in
                   niTextureMaterial& material, std::size_t& badTriangle)
 {
     const auto coordCount = static_cast<unsigned>(data.texCoords.size());
-    std::vector<int> used;
+    std::size_t used = 0;
+    std::size_t lowest = remap.size();
+    std::size_t highest = 0;
+    material.triangles.reserve(group.triangleCount);
+    material.indices.reserve(group.triangleCount);
     for (std::size_t t = group.firstTriangle; t < group.firstTriangle + group.triangleCount; ++t) {
         const niPoint3<int>& triple = data.texTriples[t];
         if (triple.x == kObjNoTexture)
@@ -38,22 +42,27 @@ bool makeMaterial(const niObjData& data, const niObjGroup& group, std::vector<in
             }
             if (remap[index] < 0) {
                 remap[index] = 0;
-                used.push_back(index);
+                ++used;
+                lowest = std::min<std::size_t>(lowest, index);
+                highest = std::max<std::size_t>(highest, index);
             }
         }
         material.triangles.push_back(static_cast<int>(t));
         material.indices.push_back(triple);
     }
-    std::sort(used.begin(), used.end());
-    material.coordinates.reserve(used.size());
-    for (std::size_t i = 0; i < used.size(); ++i) {
-        remap[used[i]] = static_cast<int>(i);
-        material.coordinates.push_back(data.texCoords[used[i]]);
+    // The used coordinates get new numbers in file order: the span of remap they lie in is
+    // walked instead of sorting them.
+    material.coordinates.reserve(used);
+    for (std::size_t index = lowest; index <= highest && index < remap.size(); ++index) {
+        if (remap[index] < 0)
+            continue;
+        remap[index] = static_cast<int>(material.coordinates.size());
+        material.coordinates.push_back(data.texCoords[index]);
     }
     for (niPoint3<int>& triple : material.indices)
         triple = niPoint3<int>(remap[triple.x], remap[triple.y], remap[triple.z]);
-    for (const int index : used)
-        remap[index] = -1;
+    if (used > 0)
+        std::fill(remap.begin() + std::ptrdiff_t(lowest), remap.begin() + std::ptrdiff_t(highest) + 1, -1);
     return true;
 }
 

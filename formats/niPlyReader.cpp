@@ -3,6 +3,8 @@
 #include "formats/detail/niFailWith.h"
 #include "formats/detail/niPlyTextureImages.h"
 #include "formats/detail/niSurfaceFill.h"
+#include "formats/detail/niTextPieces.h"
+#include "formats/detail/niTextScan.h"
 #include "formats/detail/plyHeader.h"
 #include "formats/detail/plyInput.h"
 #include "formats/niLoadWarnings.h"
@@ -145,6 +147,16 @@ class plyBodyReader
     // Keeps, of the faces read from here on, only the triangles of the faces at these
     // increasing indices; picks must outlive the reading.
     void keepOnly(const std::vector<std::size_t>& picks) { picks_ = &picks; }
+    // Makes this the reader of one piece of an ASCII body: it reads only the instances
+    // [first, last), numbered over all elements in header order, into the surface's arrays
+    // sized beforehand, its triangles into [firstTriangle, lastTriangle).
+    void readOnly(std::uint64_t first, std::uint64_t last, std::size_t firstTriangle,
+                  std::size_t lastTriangle);
+    // The end of the triangles a piece's reader wrote, and whether they overran its places.
+    std::size_t triangleEnd() const { return nextTriangle_; }
+    bool overflowed() const { return overflowed_; }
+    // Takes over what a reader of the next piece noted about the faces.
+    void join(const plyBodyReader& piece);
     // Whether every face read had three corners and no strip added triangles.
     bool facesAreTriangles() const { return facesAreTriangles_; }
     const std::string& error() const { return error_; }
@@ -155,7 +167,10 @@ class plyBodyReader
     bool readVertices(plyElement& element);
     bool readVertexRecords(plyElement& element, plyScalar* const fields[5]);
     bool readFaces(plyElement& element);
-    template <bool Picked> bool readFaceLists(const plyList& list, int count);
+    template <bool Picked> bool readFaceLists(const plyList& list, int first, int last);
+    // The instances of the element this reader reads, as [first, last) of its own numbers.
+    std::pair<int, int> instances(const plyElement& element) const;
+    niPoint3<int>& newTriangle();
     bool readStrips(plyElement& element);
     bool readTextureVertices(plyElement& element);
     bool readTextureFaces(plyElement& element);
@@ -185,7 +200,55 @@ class plyBodyReader
     plyLargestIndex largestTriangle_;
     const std::vector<std::size_t>* picks_ = nullptr;
     bool facesAreTriangles_ = true;
+    // The number of the first instance of the element being read, over all elements.
+    std::uint64_t elementStart_ = 0;
+    bool piece_ = false;
+    std::uint64_t firstInstance_ = 0;
+    std::uint64_t lastInstance_ = 0;
+    std::size_t nextTriangle_ = 0;
+    std::size_t lastTriangle_ = 0;
+    bool overflowed_ = false;
+    niPoint3<int> spareTriangle_;
 };
+
+void plyBodyReader::readOnly(std::uint64_t first, std::uint64_t last, std::size_t firstTriangle,
+                             std::size_t lastTriangle)
+{
+    piece_ = true;
+    firstInstance_ = first;
+    lastInstance_ = last;
+    nextTriangle_ = firstTriangle;
+    lastTriangle_ = lastTriangle;
+}
+
+std::pair<int, int> plyBodyReader::instances(const plyElement& element) const
+{
+    const auto count = std::uint64_t(element.count());
+    if (!piece_)
+        return {0, int(count)};
+    const std::uint64_t first = std::clamp(firstInstance_, elementStart_, elementStart_ + count);
+    const std::uint64_t last = std::clamp(lastInstance_, first, elementStart_ + count);
+    return {int(first - elementStart_), int(last - elementStart_)};
+}
+
+// The place of the next triangle: appended, or in a piece the next of its places.
+niPoint3<int>& plyBodyReader::newTriangle()
+{
+    std::vector<niPoint3<int>>& triangles = surface_.triangles();
+    if (!piece_)
+        return triangles.emplace_back();
+    if (nextTriangle_ < lastTriangle_)
+        return triangles[nextTriangle_++];
+    overflowed_ = true;
+    return spareTriangle_;
+}
+
+void plyBodyReader::join(const plyBodyReader& piece)
+{
+    if (piece.largestVertex_.value > largestVertex_.value)
+        largestVertex_ = piece.largestVertex_;
+    facesAreTriangles_ = facesAreTriangles_ && piece.facesAreTriangles_;
+}
 
 bool plyBodyReader::failAt(const std::string& text, const std::string& element, std::int64_t index)
 {
@@ -200,6 +263,12 @@ bool plyBodyReader::readInstance(plyElement& element, std::int64_t index)
 bool plyBodyReader::read(plyElement& element)
 {
     const std::string& name = element.name();
+    // Pieces hold only the elements readVertices and readFaces read (see readableInPieces).
+    if (piece_) {
+        const bool ok = name == "vertex" ? readVertices(element) : readFaces(element);
+        elementStart_ += std::uint64_t(element.count());
+        return ok;
+    }
     if (name == "vertex")
         return readVertices(element);
     if (name == "face")
@@ -233,19 +302,19 @@ bool plyBodyReader::readVertices(plyElement& element)
                                   firstScalar(element, {"v", "t", "texture_v"})};
     const std::size_t count = std::size_t(element.count());
     std::vector<niPoint3<float>>& vertices = surface_.vertices();
-    reserveHugePages(vertices, count);
-    vertices.resize(count);
     std::vector<niPoint2<float>>& coordinates = surface_.wholeTexture().coordinates;
-    if (fields[3] || fields[4]) {
-        reserveHugePages(coordinates, count);
-        coordinates.resize(count);
+    if (!piece_) {
+        resizeHugePages(vertices, count);
+        if (fields[3] || fields[4])
+            resizeHugePages(coordinates, count);
     }
     // Binary vertices without lists take the record path; ASCII vertices and vertices with a
     // list property are read value by value through the element's properties, which handles
     // every layout at the price of one virtual read per value.
     if (!ascii_ && allScalars(element))
         return readVertexRecords(element, fields);
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto [first, last] = instances(element);
+    for (std::size_t i = std::size_t(first); i < std::size_t(last); ++i) {
         if (!readInstance(element, std::int64_t(i)))
             return false;
         for (int axis = 0; axis < 3; ++axis)
@@ -329,10 +398,10 @@ void plyBodyReader::appendFace(const std::int64_t* items, std::size_t count, std
             largestVertex_.note(toIndex(items[k]), "face", instance);
         return;
     }
-    std::vector<niPoint3<int>>& triangles = surface_.triangles();
     forEachFaceTriangle(count, [&](std::size_t a, std::size_t b, std::size_t c) {
-        largestVertex_.note(triangles.emplace_back(toIndex(items[a]), toIndex(items[b]), toIndex(items[c])),
-                            "face", instance);
+        niPoint3<int>& triangle = newTriangle();
+        triangle = niPoint3<int>(toIndex(items[a]), toIndex(items[b]), toIndex(items[c]));
+        largestVertex_.note(triangle, "face", instance);
     });
 }
 
@@ -361,10 +430,11 @@ bool plyBodyReader::readFaces(plyElement& element)
     if (!list)
         list = element.list("vertex_index");
     const std::size_t kept = picks_ ? picks_->size() : std::size_t(element.count());
-    reserveHugePages(surface_.triangles(), surface_.triangles().size() + kept);
+    if (!piece_)
+        reserveHugePages(surface_.triangles(), surface_.triangles().size() + kept);
+    const auto [from, to] = instances(element);
     if (list && element.properties().size() == 1)
-        return picks_ ? readFaceLists<true>(*list, element.count())
-                      : readFaceLists<false>(*list, element.count());
+        return picks_ ? readFaceLists<true>(*list, from, to) : readFaceLists<false>(*list, from, to);
     const plyList* texcoord = element.list("texcoord");
     const plyScalar* texnumber = element.scalar("texnumber");
     for (int i = 0; i < element.count(); ++i) {
@@ -445,7 +515,7 @@ bool plyBodyReader::readInt(plyType type, std::int64_t& value)
 // with other properties (texture coordinates, flags) take the generic path in readFaces.
 // Picked reads keep only the picked faces' triangles; the loop of a whole read is left as it
 // was, without a test per face.
-template <bool Picked> bool plyBodyReader::readFaceLists(const plyList& list, int count)
+template <bool Picked> bool plyBodyReader::readFaceLists(const plyList& list, int first, int last)
 {
     const std::uint64_t itemWidth = std::uint64_t(plyTypeWidth(list.itemType()));
     // Triangles of uchar counts and int indices are copied whole: when the count byte is 3
@@ -457,7 +527,7 @@ template <bool Picked> bool plyBodyReader::readFaceLists(const plyList& list, in
         !ascii_ && list.countType() == plyType::UChar && list.itemType() == plyType::Int;
     std::vector<niPoint3<int>>& triangles = surface_.triangles();
     std::size_t nextPick = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < last; ++i) {
         bool keep = true;
         if constexpr (Picked) {
             const std::vector<std::size_t>& picks = *picks_;
@@ -467,7 +537,7 @@ template <bool Picked> bool plyBodyReader::readFaceLists(const plyList& list, in
         }
         if (packedTriangles && in_.available() >= 13 && in_.data()[0] == 3) {
             niPoint3<int> read;
-            niPoint3<int>& triangle = Picked ? read : triangles.emplace_back();
+            niPoint3<int>& triangle = Picked ? read : newTriangle();
             std::memcpy(&triangle, in_.data() + 1, sizeof triangle);
             if (swap_)
                 swapWords(triangle);
@@ -678,6 +748,215 @@ const plyElement* pickableFaces(const plyHeader& header)
     return faces;
 }
 
+// Whether the body can be read in pieces: an ASCII file whose elements are at most one "vertex"
+// element of scalars and one "face" element of only its index list. The pieces then assume one
+// instance per line, and check it.
+bool readableInPieces(const plyHeader& header)
+{
+    if (header.format != PLY_ASCII)
+        return false;
+    int vertexElements = 0;
+    int faceElements = 0;
+    for (const auto& element : header.elements) {
+        if (element->name() == "vertex" && allScalars(*element))
+            ++vertexElements;
+        else if (element->name() == "face" && element->properties().size() == 1 &&
+                 (element->list("vertex_indices") || element->list("vertex_index")))
+            ++faceElements;
+        else
+            return false;
+    }
+    return vertexElements <= 1 && faceElements <= 1;
+}
+
+// Whether only white space lies from the file's position up to end, the position not beyond it.
+bool onlySpaceUntil(niBufferedFile& file, std::uint64_t end)
+{
+    while (file.offset() < end) {
+        if (file.available() == 0 && !file.refill())
+            return false;
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(file.available(), end - file.offset()));
+        if (!std::all_of(file.begin(), file.begin() + n, niTextScan::isSpace))
+            return false;
+        file.consume(file.begin() + n);
+    }
+    return file.offset() == end;
+}
+
+// One piece of an ASCII body: its lines, taken for its instances, and the place of its first
+// triangle. Its reader works on a file, input and header of its own.
+struct plyPiece
+{
+    niTextPiece span;
+    std::uint64_t firstLine = 0;
+    std::uint64_t lastLine = 0;
+    std::size_t firstTriangle = 0;
+    std::size_t lastTriangle = 0;
+    niBufferedFile file{kPieceChunkBytes};
+    std::unique_ptr<plyInput> in;
+    plyHeader header;
+    niLoadWarnings warnings;
+    std::unique_ptr<plyBodyReader> reader;
+    bool ok = true;
+    bool aligned = true;
+};
+
+enum class plyPiecesOutcome
+{
+    Read,
+    Failed,
+    OneThread
+};
+
+// The triangles the faces on the piece's lines make, read from the corner count at the start
+// of each line of the face element's lines [first, last).
+std::size_t countFaceTriangles(plyPiece& piece, std::uint64_t first, std::uint64_t last)
+{
+    std::size_t triangles = 0;
+    std::uint64_t line = piece.firstLine;
+    forEachLine(piece.file, piece.span, [&](const char* p, const char* end) {
+        if (line >= first && line < last) {
+            std::int64_t corners = 0;
+            if (readNumber(niTextScan::skipBlanks(p), end, corners) && corners >= 3)
+                triangles += std::size_t(corners - 2);
+        }
+        return ++line < last;
+    });
+    return triangles;
+}
+
+// Reads the piece's instances into the surface's arrays, then checks that they ended where its
+// lines end: only then does the next piece start where one reader of the whole body would be.
+void readPiece(plyPiece& piece, const std::string& path, niPolySurface& surface)
+{
+    piece.reader.reset();
+    piece.header = plyHeader();
+    piece.warnings = niLoadWarnings();
+    piece.ok = true;
+    piece.aligned = true;
+    if (!piece.file.open(path)) {
+        piece.aligned = false;
+        return;
+    }
+    piece.in = std::make_unique<plyInput>(piece.file);
+    std::string error;
+    if (!readPlyHeader(*piece.in, piece.header, error) || !piece.file.seek(piece.span.begin)) {
+        piece.aligned = false;
+        return;
+    }
+    piece.reader = std::make_unique<plyBodyReader>(surface, *piece.in, piece.header.format, &piece.warnings);
+    piece.reader->readOnly(piece.firstLine, piece.lastLine, piece.firstTriangle, piece.lastTriangle);
+    for (const auto& element : piece.header.elements)
+        if (!(piece.ok = piece.reader->read(*element)))
+            return;
+    piece.aligned = onlySpaceUntil(piece.file, piece.span.end);
+}
+
+// Reads every piece that holds instances, piece i's triangles into [starts[i], starts[i + 1]).
+// True when each piece's faces made exactly its triangles.
+bool readPieces(std::vector<plyPiece>& pieces, const std::vector<std::size_t>& starts,
+                const std::string& path, niPolySurface& surface)
+{
+    surface.triangles().resize(starts.back());
+    forEachPiece(pieces.size(), [&](std::size_t i) {
+        pieces[i].firstTriangle = starts[i];
+        pieces[i].lastTriangle = starts[i + 1];
+        if (pieces[i].firstLine < pieces[i].lastLine)
+            readPiece(pieces[i], path, surface);
+    });
+    return std::all_of(pieces.begin(), pieces.end(), [](const plyPiece& piece) {
+        return piece.firstLine == piece.lastLine || (piece.reader && !piece.reader->overflowed() &&
+                                                     piece.reader->triangleEnd() == piece.lastTriangle);
+    });
+}
+
+// Reads the ASCII body on all cores: the lines of each piece are counted, and every piece
+// then reads its instances straight into their places. Faces are first taken for triangles;
+// when they are not, the triangles of each piece's faces are counted and the pieces read
+// again. The outcome is the one reader of the whole body would give; OneThread when the file
+// does not keep to one instance per line, and the body is then to be read on one thread.
+plyPiecesOutcome readPlyPieces(const std::string& path, const plyHeader& header, std::uint64_t bodyStart,
+                               std::uint64_t fileSize, niPolySurface& surface, plyBodyReader& body,
+                               niLoadWarnings* warnings, std::string& error)
+{
+    const std::vector<niTextPiece> spans = cutAtLineStarts(path, bodyStart, fileSize);
+    if (spans.size() < 2)
+        return plyPiecesOutcome::OneThread;
+    const std::size_t n = spans.size();
+    std::vector<plyPiece> pieces(n);
+    std::vector<std::uint64_t> lines(n + 1, 0);
+    forEachPiece(n, [&](std::size_t i) {
+        pieces[i].span = spans[i];
+        if (!pieces[i].file.open(path))
+            return;
+        lines[i + 1] = countLines(pieces[i].file, spans[i]);
+    });
+    std::uint64_t vertexCount = 0;
+    std::uint64_t faceStart = 0;
+    std::uint64_t faceEnd = 0;
+    std::uint64_t instances = 0;
+    for (const auto& element : header.elements) {
+        if (element->name() == "vertex")
+            vertexCount = std::uint64_t(element->count());
+        else
+            faceEnd = (faceStart = instances) + std::uint64_t(element->count());
+        instances += std::uint64_t(element->count());
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        lines[i + 1] += lines[i];
+        pieces[i].firstLine = std::min(lines[i], instances);
+        pieces[i].lastLine = std::min(lines[i + 1], instances);
+    }
+    // Fewer lines than instances: some instance shares a line, or the file ends early.
+    if (lines[n] < instances)
+        return plyPiecesOutcome::OneThread;
+    resizeHugePages(surface.vertices(), std::size_t(vertexCount));
+    for (const auto& element : header.elements)
+        if (element->name() == "vertex" && (firstScalar(*element, {"u", "s", "texture_u"}) ||
+                                            firstScalar(*element, {"v", "t", "texture_v"})))
+            resizeHugePages(surface.wholeTexture().coordinates, std::size_t(vertexCount));
+    std::vector<std::size_t> triangles(n + 1, faceEnd - faceStart);
+    for (std::size_t i = 0; i < n; ++i)
+        triangles[i] = std::clamp(pieces[i].firstLine, faceStart, faceEnd) - faceStart;
+    reserveHugePages(surface.triangles(), triangles[n]);
+    if (!readPieces(pieces, triangles, path, surface)) {
+        std::fill(triangles.begin(), triangles.end(), 0);
+        forEachPiece(n, [&](std::size_t i) {
+            if (pieces[i].lastLine > faceStart && pieces[i].firstLine < faceEnd)
+                triangles[i + 1] = countFaceTriangles(pieces[i], faceStart, faceEnd);
+        });
+        for (std::size_t i = 0; i < n; ++i)
+            triangles[i + 1] += triangles[i];
+        reserveHugePages(surface.triangles(), triangles[n]);
+        readPieces(pieces, triangles, path, surface);
+    }
+    // The pieces up to the first that failed, each checked to have ended where the next begins.
+    std::size_t read = 0;
+    plyPiecesOutcome outcome = plyPiecesOutcome::Read;
+    for (; read < n && pieces[read].firstLine < pieces[read].lastLine; ++read) {
+        const plyPiece& piece = pieces[read];
+        if (!piece.reader)
+            return plyPiecesOutcome::OneThread;
+        if (!piece.ok) {
+            error = piece.reader->error();
+            outcome = plyPiecesOutcome::Failed;
+            ++read;
+            break;
+        }
+        // The piece with the last instance may end anywhere: what follows it is never read.
+        const bool last = piece.lastLine == instances;
+        if ((!piece.aligned && !last) || piece.reader->overflowed() ||
+            piece.reader->triangleEnd() != triangles[read + 1])
+            return plyPiecesOutcome::OneThread;
+    }
+    for (std::size_t i = 0; i < read; ++i) {
+        for (const niLoadWarning& warning : pieces[i].warnings.list())
+            warn(warnings, warning.kind, warning.subject, warning.detail);
+        body.join(*pieces[i].reader);
+    }
+    return outcome;
+}
+
 bool loadPLYBody(niPolySurface& surface, const std::string& path, std::string* reason,
                  niLoadWarnings* warnings, niPlyFacePicks* picks)
 {
@@ -702,11 +981,19 @@ bool loadPLYBody(niPolySurface& surface, const std::string& path, std::string* r
     }
     bool ok = true;
     try {
-        for (const auto& element : header.elements)
-            if (!(ok = body.read(*element)))
-                break;
-        ok = ok && body.finish();
-        error = body.error();
+        const plyPiecesOutcome pieces =
+            readableInPieces(header)
+                ? readPlyPieces(path, header, file.offset(), file.size(), surface, body, warnings, error)
+                : plyPiecesOutcome::OneThread;
+        if (pieces == plyPiecesOutcome::OneThread) {
+            surface.releaseData(niSurface::ALL_BITS);
+            for (const auto& element : header.elements)
+                if (!(ok = body.read(*element)))
+                    break;
+        }
+        ok = ok && pieces != plyPiecesOutcome::Failed && body.finish();
+        if (pieces != plyPiecesOutcome::Failed)
+            error = body.error();
     } catch (const std::exception& exception) {
         ok = false;
         error = exception.what();

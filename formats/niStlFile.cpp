@@ -4,6 +4,7 @@
 #include "formats/detail/niFailWith.h"
 #include "formats/detail/niMakerText.h"
 #include "formats/detail/niSurfaceFill.h"
+#include "formats/detail/niTextPieces.h"
 #include "formats/detail/niTextScan.h"
 #include "formats/detail/niTextWriter.h"
 #include "formats/detail/niVertexWeld.h"
@@ -11,8 +12,11 @@
 #include "geometry/niPolySurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace niTypes {
 
@@ -147,20 +151,41 @@ AsciiItem nextAsciiItem(niBufferedFile& file, niPoint3<float> corners[3])
     }
 }
 
-bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
+// Consumes the first line, the "solid" line, whatever it says.
+bool skipSolidLine(niBufferedFile& file)
 {
     if (!file.seek(0))
         return false;
-    // The first line is the "solid" line, whatever it says.
     for (;;) {
         const char* lineEnd = niTextScan::nextLine(file.begin(), file.end());
         if (lineEnd < file.end() || (lineEnd > file.begin() && file.atEnd())) {
             file.consume(lineEnd);
-            break;
+            return true;
         }
         if (!file.refill())
             return false;
     }
+}
+
+// Moves the file to the first byte that is no white space; false at the end of the input.
+bool skipToItem(niBufferedFile& file)
+{
+    for (;;) {
+        if (file.available() == 0 && !file.refill())
+            return false;
+        const char* p = file.begin();
+        while (p < file.end() && niTextScan::isSpace(*p))
+            ++p;
+        file.consume(p);
+        if (file.available() > 0)
+            return true;
+    }
+}
+
+bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
+{
+    if (!skipSolidLine(file))
+        return false;
     const std::size_t expected = static_cast<std::size_t>(file.size() / kAsciiFacetBytes);
     reserveHugePages(mesh.vertices, expected / kFacetsPerVertex);
     niVertexWeld weld(mesh.vertices, expected / kFacetsPerVertex);
@@ -185,6 +210,192 @@ bool readAscii(niBufferedFile& file, niMeshArrays& mesh)
             return false;
         }
     }
+}
+
+// One piece of an ASCII body. It holds the items that start inside it; its first item is taken
+// to start at the first line whose word is "facet" or "endsolid", which the piece before checks.
+struct AsciiPiece
+{
+    niTextPiece span;
+    // The offset of the first item, or the piece's end when no line starts one.
+    std::uint64_t firstItem = 0;
+    std::size_t facets = 0;
+    std::size_t firstFacet = 0;
+    // Where the first item after the piece's own starts, once they are read.
+    std::uint64_t next = 0;
+    std::size_t read = 0;
+    // Whether the piece read "endsolid" without another solid, or the end of the input.
+    bool last = false;
+    bool failed = false;
+};
+
+// Counts the lines of the piece that start a facet and finds its first item.
+void countFacets(niBufferedFile& file, AsciiPiece& piece)
+{
+    piece.firstItem = piece.span.end;
+    std::uint64_t offset = piece.span.begin;
+    forEachLine(file, piece.span, [&](const char* p, const char* end) {
+        const char* first = niTextScan::skipBlanks(p);
+        const std::string_view keyword = niTextScan::word(first, end);
+        const bool facet = keyword == "facet";
+        if ((facet || keyword == "endsolid") && piece.firstItem == piece.span.end)
+            piece.firstItem = offset + std::uint64_t(first - p);
+        piece.facets += facet ? 1 : 0;
+        offset += std::uint64_t(end - p) + 1;
+        return true;
+    });
+}
+
+// Reads the items that start inside the piece, their corners to the facets' places. The
+// first piece starts where the body starts, as one reader of the whole body does.
+void readFacets(niBufferedFile& file, AsciiPiece& piece, bool first, std::vector<niPoint3<float>>& corners)
+{
+    if (!file.seek(first ? piece.span.begin : piece.firstItem)) {
+        piece.failed = true;
+        return;
+    }
+    std::size_t at = piece.firstFacet * 3;
+    while (skipToItem(file) && file.offset() < piece.span.end) {
+        niPoint3<float> facet[3];
+        switch (nextAsciiItem(file, facet)) {
+        case AsciiItem::Facet:
+            if (piece.read++ >= piece.facets) {
+                piece.failed = true;
+                return;
+            }
+            std::copy(facet, facet + 3, corners.begin() + std::ptrdiff_t(at));
+            at += 3;
+            break;
+        case AsciiItem::NextSolid:
+            break;
+        case AsciiItem::EndSolid:
+        case AsciiItem::EndOfInput:
+            piece.last = true;
+            return;
+        case AsciiItem::Fail:
+            piece.failed = true;
+            return;
+        }
+    }
+    piece.next = file.offset();
+    piece.last = file.offset() >= file.size();
+}
+
+// Welds the pieces' facets in file order while the pieces are read: whichever thread finds the
+// next pieces read welds them, so that welding overlaps reading. Each piece must have ended
+// where the next piece that starts an item begins (the pieces between, without such a line,
+// hold no item then); facets after the last item are not welded.
+class AsciiPieceWelder
+{
+  public:
+    AsciiPieceWelder(std::vector<AsciiPiece>& pieces, const std::vector<niPoint3<float>>& corners,
+                     niMeshArrays& mesh, std::size_t facets)
+        : m_pieces(pieces), m_corners(corners), m_mesh(mesh), m_read(new std::atomic<bool>[pieces.size()]),
+          m_weld(mesh.vertices, facets / kFacetsPerVertex)
+    {
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            m_read[i] = false;
+    }
+
+    // Called on the thread that read piece i.
+    void pieceRead(std::size_t i)
+    {
+        m_read[i].store(true, std::memory_order_release);
+        std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
+        if (lock.owns_lock())
+            weldReady();
+    }
+
+    // Once every piece is read: welds the rest. True when the pieces chained up to the last item.
+    bool finish()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        weldReady();
+        return m_ended && !m_broken && !m_mesh.triangles.empty();
+    }
+
+  private:
+    void weldReady()
+    {
+        while (!m_broken && !m_ended && m_next < m_pieces.size() &&
+               m_read[m_next].load(std::memory_order_acquire))
+            weldPiece(m_pieces[m_next]);
+    }
+
+    void weldPiece(const AsciiPiece& piece)
+    {
+        if (piece.failed || (piece.read != piece.facets && !piece.last)) {
+            m_broken = true;
+            return;
+        }
+        for (std::size_t k = piece.firstFacet * 3; k < (piece.firstFacet + piece.read) * 3; k += 3) {
+            const int a = m_weld.add(m_corners[k]);
+            const int b = m_weld.add(m_corners[k + 1]);
+            const int c = m_weld.add(m_corners[k + 2]);
+            m_mesh.triangles.emplace_back(a, b, c);
+        }
+        if (piece.last) {
+            m_ended = true;
+            return;
+        }
+        std::size_t next = m_next + 1;
+        while (next < m_pieces.size() && m_pieces[next].firstItem == m_pieces[next].span.end)
+            ++next;
+        m_broken = next == m_pieces.size() || piece.next != m_pieces[next].firstItem;
+        m_next = next;
+    }
+
+    std::vector<AsciiPiece>& m_pieces;
+    const std::vector<niPoint3<float>>& m_corners;
+    niMeshArrays& m_mesh;
+    std::unique_ptr<std::atomic<bool>[]> m_read;
+    std::mutex m_lock;
+    std::size_t m_next = 0;
+    bool m_broken = false;
+    bool m_ended = false;
+    niVertexWeld m_weld;
+};
+
+// Reads the body on all cores: the facets of each piece are counted, their corners read into
+// their places and welded in file order, so that the vertices and triangles are those of
+// readAscii. False when the file does not keep to the usual facet lines, a piece fails or no
+// facet is read: readAscii then reads it, failure included.
+bool readAsciiPieces(const std::string& path, niBufferedFile& file, niMeshArrays& mesh)
+{
+    if (!skipSolidLine(file))
+        return false;
+    const std::vector<niTextPiece> spans = cutAtLineStarts(path, file.offset(), file.size());
+    if (spans.size() < 2)
+        return false;
+    const std::size_t n = spans.size();
+    std::vector<AsciiPiece> pieces(n);
+    forEachPiece(n, [&](std::size_t i) {
+        niBufferedFile own(kPieceChunkBytes);
+        pieces[i].span = spans[i];
+        if (own.open(path))
+            countFacets(own, pieces[i]);
+    });
+    std::size_t total = 0;
+    for (AsciiPiece& piece : pieces) {
+        piece.firstFacet = total;
+        total += piece.facets;
+    }
+    if (total == 0 || total >= INT_MAX / 3)
+        return false;
+    std::vector<niPoint3<float>> corners;
+    resizeHugePages(corners, total * 3);
+    reserveHugePages(mesh.vertices, total / kFacetsPerVertex);
+    reserveHugePages(mesh.triangles, total);
+    AsciiPieceWelder welder(pieces, corners, mesh, total);
+    forEachPiece(n, [&](std::size_t i) {
+        niBufferedFile own(kPieceChunkBytes);
+        if (own.open(path))
+            readFacets(own, pieces[i], i == 0, corners);
+        else
+            pieces[i].failed = true;
+        welder.pieceRead(i);
+    });
+    return welder.finish();
 }
 
 // The facet normal written for triangle t: the surface's triangle normal when that array is
@@ -279,6 +490,11 @@ bool loadSTL(niPolySurface& surface, const std::string& path, std::string* reaso
             return true;
         }
     }
+    if (readAsciiPieces(path, file, mesh)) {
+        fillSurface(surface, mesh);
+        return true;
+    }
+    mesh = niMeshArrays();
     if (!readAscii(file, mesh)) {
         const std::string line = std::to_string(lineNumberAt(path, file.offset()));
         return failWith(reason, mesh.triangles.empty()

@@ -9,6 +9,13 @@ namespace Zantor::Update {
 CommandLine parseCommandLine(const QStringList& arguments)
 {
     CommandLine result;
+    if (arguments.size() >= 3 && arguments[0] == "-install") {
+        result.request = CommandLine::Request::Install;
+        result.installer = arguments[1];
+        result.signature = QByteArray::fromHex(arguments[2].toLatin1());
+        result.installerArguments = arguments.mid(3);
+        return result;
+    }
     result.menu = arguments.contains("-menu");
     result.self = arguments.contains("-self");
     for (qsizetype i = 0; i < arguments.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,10 @@ struct CommandLine
     {
         Check,
         Version,
-        Help
+        Help,
+        // "-install <installer> <signature in hex> [installer arguments...]", first on the line:
+        // the elevated side of an install (ElevatedInstall).
+        Install
     };
 
     Request request = Request::Check;
@@ -21,6 +25,10 @@ struct CommandLine
     QString name;
     bool menu = false;
     bool self = false;
+    // Install only.
+    QString installer;
+    QByteArray signature;
+    QStringList installerArguments;
 };
 
 // Reads the arguments that follow the program name.

@@ -76,12 +76,6 @@ QString Downloader::filePath() const
     return file_.fileName();
 }
 
-void Downloader::keepFile()
-{
-    if (folder_)
-        folder_->setAutoRemove(false);
-}
-
 void Downloader::cancelDownload()
 {
     cancelled_ = true;
@@ -157,9 +151,10 @@ void Downloader::signatureFinished()
     const QByteArray signature = reply->read(signatureBytes + 1);
     if (reply->error() != QNetworkReply::NoError ||
         !signatureMatches(filePath(), url_.fileName(), signature, publicKey_)) {
-        fail();
+        refuse();
         return;
     }
+    signature_ = signature;
     file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     close();
     emit downloadComplete();
@@ -178,6 +173,13 @@ void Downloader::fail()
     discardFile();
     close();
     emit downloadFailed();
+}
+
+void Downloader::refuse()
+{
+    discardFile();
+    close();
+    emit downloadRefused();
 }
 
 } // namespace Zantor::Update

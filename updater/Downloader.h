@@ -18,7 +18,8 @@ namespace Zantor::Update {
 // Downloads an installer with a modal progress dialog into a private folder, then fetches
 // its detached signature (the installer's address + ".sig") and checks it against the file
 // name that was asked for, which holds the product and the version. Only a file whose
-// signature matches is kept and made executable; anything else is a failed download.
+// signature matches is kept and made executable, until the downloader goes; an installer
+// that cannot be verified is refused, anything else is a failed download.
 class Downloader : public QWidget
 {
     Q_OBJECT
@@ -32,13 +33,15 @@ class Downloader : public QWidget
     void startDownload(const QUrl& url);
     // Where the verified installer lies.
     QString filePath() const;
-    // Leaves the downloaded file in place when the downloader goes.
-    void keepFile();
+    // Its release signature.
+    const QByteArray& signature() const { return signature_; }
 
   signals:
     void downloadComplete();
     void downloadCancel();
     void downloadFailed();
+    // The installer arrived but its signature is missing or does not match.
+    void downloadRefused();
 
   public slots:
     void cancelDownload();
@@ -51,11 +54,13 @@ class Downloader : public QWidget
 
   private:
     void fail();
+    void refuse();
     void abortAsFailure();
     void discardFile();
 
     QNetworkAccessManager& manager_;
     QByteArray publicKey_;
+    QByteArray signature_;
     qint64 sizeLimit_;
     QUrl url_;
     std::unique_ptr<QTemporaryDir> folder_;

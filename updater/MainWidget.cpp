@@ -3,7 +3,9 @@
 #include "platform/qt/QtProcessStart.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "updater/Downloader.h"
+#include "updater/ElevatedInstall.h"
 #include "updater/ScreenCentre.h"
+#include "updater/TrustedPaths.h"
 #include "updater/UpdateConstants.h"
 #include "updater/UpdateSettings.h"
 #include "updater/WaitWidget.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
@@ -50,6 +53,18 @@ qint64 announcedBytes(const QNetworkReply& reply)
     bool ok = false;
     const qint64 bytes = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
     return ok && bytes >= 0 && bytes <= maxInstallerBytes ? bytes : -1;
+}
+
+// The size in MB the offer shows: whole MB from 1 MB on, tenths below, so that a small
+// installer does not read as nothing.
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 0)
+        return "?";
+    if (bytes >= bytesPerMB)
+        return QString::number(bytes / bytesPerMB);
+    const qint64 tenths = qMax<qint64>(1, (bytes * 10 + bytesPerMB - 1) / bytesPerMB);
+    return tenths == 10 ? QString("1") : QLocale().toString(double(tenths) / 10, 'f', 1);
 }
 
 QLabel* boldLabel(const QString& name, QWidget* parent)
@@ -220,7 +235,7 @@ void MainWidget::szFinisded(QNetworkReply* reply)
         on_installButton_clicked();
         return;
     }
-    const QString size = installerBytes_ < 0 ? QString("?") : QString::number(installerBytes_ / bytesPerMB);
+    const QString size = sizeText(installerBytes_);
     messageLabel_->setText(tr("A new version of %1 is available!").arg(organisation + " " + appName_));
     versionLabel_->setText(
         tr("%1 is now available - you have %2. Would you like to download it now? (about %3 MB)")
@@ -250,6 +265,8 @@ void MainWidget::on_installButton_clicked()
     downloader_ = new Downloader(manager_, UpdateSettings::publicKey(), sizeLimit, this);
     connect(downloader_, &Downloader::downloadComplete, this, &MainWidget::downloadComplete);
     connect(downloader_, &Downloader::downloadFailed, this, &MainWidget::downloadFailed);
+    connect(downloader_, &Downloader::downloadRefused, this, &MainWidget::downloadRefused);
+    connect(downloader_, &Downloader::downloadCancel, this, &MainWidget::downloadCancelled);
     downloader_->startDownload(QUrl(installerUrl()));
 }
 
@@ -258,6 +275,22 @@ void MainWidget::downloadFailed()
     if (menuMode_)
         finishWithMessage(tr("Failed to download update exe ") + installerName_);
     else
+        emit finished(1);
+}
+
+void MainWidget::downloadRefused()
+{
+    if (selfMode_)
+        emit finished(1);
+    else
+        finishWithMessage(tr("The update's signature could not be verified. Nothing was installed."));
+}
+
+void MainWidget::downloadCancelled()
+{
+    // In self mode nothing else is shown: the run ends, and the updater that waits for it
+    // goes on.
+    if (selfMode_)
         emit finished(1);
 }
 
@@ -289,12 +322,39 @@ void MainWidget::downloadComplete()
         }
         runInstalledUpdater();
     }
-    if (!Platform::startElevated(path, selfMode_ ? QStringList{"/S"} : QStringList{})) {
+    installElevated(path);
+}
+
+void MainWidget::installElevated(const QString& path)
+{
+    hide();
+    const Platform::QtCommand command =
+        Platform::elevatedCommand(trustedPaths().elevationHelper, installProgram(),
+                                  elevatedInstallArguments(path, downloader_->signature(),
+                                                           selfMode_ ? QStringList{"/S"} : QStringList{}));
+    auto* install = new QProcess(this);
+    install->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(install, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        installFinished(status == QProcess::NormalExit && exitCode == 0);
+    });
+    connect(install, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            installFinished(false);
+    });
+    install->start(command.program, command.arguments);
+}
+
+void MainWidget::installFinished(bool installed)
+{
+    // The downloaded installer goes with its downloader, whatever became of the install.
+    delete downloader_;
+    downloader_ = nullptr;
+    if (installed)
+        emit finished(0);
+    else if (selfMode_)
         emit finished(1);
-        return;
-    }
-    downloader_->keepFile();
-    emit finished(0);
+    else
+        finishWithMessage(tr("The update was not installed."));
 }
 
 } // namespace Zantor::Update

@@ -37,6 +37,8 @@ class MainWidget : public QWidget
     void szFinisded(QNetworkReply* reply);
     void downloadComplete();
     void downloadFailed();
+    void downloadRefused();
+    void downloadCancelled();
     void on_skipButton_clicked();
     void on_remindButton_clicked();
     void on_installButton_clicked();
@@ -52,6 +54,9 @@ class MainWidget : public QWidget
     // Shows text in a message box, then ends with exitCode.
     void finishWithMessage(const QString& text, int exitCode = 1);
     void runInstalledUpdater();
+    // Has the elevated side check and run the installer at path, and waits for it.
+    void installElevated(const QString& path);
+    void installFinished(bool installed);
 
     QString appName_;
     QString installedVersion_;

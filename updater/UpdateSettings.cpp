@@ -1,9 +1,11 @@
 #include "updater/UpdateSettings.h"
 
 #include "platform/qt/QtSettingsLookup.h"
+#include "updater/TrustedPaths.h"
 #include "updater/UpdateConstants.h"
 
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace Zantor::Update {
 
@@ -12,6 +14,12 @@ namespace {
 Platform::QtSettingsLookup ownSettings()
 {
     return Platform::QtSettingsLookup(organisation, application);
+}
+
+QVariant trustedValue(const QString& key, const QString& defaultValue)
+{
+    const QSettings settings(trustedPaths().settingsFile, QSettings::IniFormat);
+    return settings.value(key, defaultValue);
 }
 
 QString skippedGroup(const QString& name)
@@ -45,13 +53,13 @@ void UpdateSettings::skipVersion(const QString& name, const QString& version)
 
 QString UpdateSettings::baseUrl()
 {
-    return ownSettings().machineValue("Download_URL", defaultBaseUrl).toString();
+    return trustedValue("Download_URL", defaultBaseUrl).toString();
 }
 
 QByteArray UpdateSettings::publicKey()
 {
     static const QRegularExpression hexKey("^[0-9a-fA-F]{64}$");
-    const QString text = ownSettings().machineValue("Update_Public_Key", defaultPublicKey).toString();
+    const QString text = trustedValue("Update_Public_Key", defaultPublicKey).toString();
     if (!hexKey.match(text).hasMatch())
         return {};
     return QByteArray::fromHex(text.toLatin1());

@@ -19,17 +19,31 @@ struct ReportLocale
     wxString languageNumber;   // the "Locale" setting as decimal text
 };
 
-// The crash report: the toolkit's compressed debug report (the context file with the
-// stack trace) with the program's own "info.txt", written as a ZIP archive into the
-// user's crash-report folder and handed to the crash tool `Quillet` beside the program.
+// What the crashed process hands to the report run of the program: the fault and the two
+// files it prepared (the raw stack written in the signal handler, "info.txt" written at
+// start-up), open in the report run as inherited descriptors.
+struct CrashRecord
+{
+    long processId = 0;
+    int signal = 0;
+    int stackFd = -1;
+    int infoFd = -1;
+    wxString productTitle;
+    wxString languageNumber;
+};
+
+// The crash report: the context file with the stack trace of the fault and the program's
+// own "info.txt", compressed into a ZIP archive in the user's crash-report folder and
+// handed to the crash tool `Quillet` beside the program. It is made by a separate run of
+// the program (CrashHandler), never inside the faulting process.
 class DebugReport : public wxDebugReportCompress
 {
   public:
     DebugReport(const wxString& productTitle, const wxString& destinationFolder);
 
-    // Reports the fault (or, with the current context, the unhandled exception) being
-    // handled. Every step is best effort: nothing is thrown and nothing is shown.
-    static void Report(Context context, const wxString& productTitle, const ReportLocale& locale) noexcept;
+    // Writes the archive of a crash and starts the crash tool; the exit code of the report
+    // run (0 when the archive was written).
+    static int writeFor(const CrashRecord& record);
 
     // "$XDG_STATE_HOME/Zantor/Orvane/Quillets" (default below ~/.local/state).
     static wxString crashReportFolder();
@@ -42,9 +56,14 @@ class DebugReport : public wxDebugReportCompress
     static std::string infoText(const wxString& productTitle, const ReportLocale& locale,
                                 const SystemFacts& facts, const std::optional<Platform::GLDriverStrings>& gl);
 
-    // Writes the archive: straight into the destination folder (created private, with
-    // its parents), or into the temporary folder when that folder cannot be made.
-    // The archive's full name, empty when none was written.
+    // The context file: the signal and the frames of a stack as backtrace_symbols_fd
+    // writes them ("module(function+offset) [address]", one a line).
+    static std::string contextXml(long processId, int signal, const std::string& rawStack);
+
+    // Writes the archive into the destination folder (created private, with its parents)
+    // under a temporary name, then renames it to its final name, so that the folder never
+    // holds a partial archive. The archive's full name, empty when none was written; there
+    // is no other folder to fall back to.
     wxString writeArchive(const wxDateTime& when);
 
     // Starts the crash tool beside the program with the product title, the archive

@@ -3,19 +3,24 @@
 // same run, as a ratio:
 //   - loading binary little-endian, big-endian and ASCII PLY against reading the same file's
 //     bytes into freshly allocated memory, and against assimp's PLY import without
-//     post-processing;
+//     post-processing, and against miniply (positions and triangles, the peer's fastest use);
+//   - loading ASCII PLY on all cores against the same load on one thread;
 //   - saving binary PLY against writing the same number of bytes;
 //   - the peak memory of a process that loads a file against the loaded surface's own arrays.
 // The PLY files are generated once into $ORVANE_BENCH_CACHE/ply.
-// Options: --mesh N uses a mesh of about N triangles instead; --no-assimp skips the peer.
+// Options: --mesh N uses a mesh of about N triangles instead; --no-assimp skips assimp.
 
 #include "ScanMesh.h"
 
 #include "formats/niPlyFile.h"
+#include "formats/niTextPieceBytes.h"
 #include "geometry/niPolySurface.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
+#ifdef ORVANE_PEER_MINIPLY
+#include <miniply.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -149,15 +154,66 @@ std::size_t assimpLoad(const std::filesystem::path& path)
     return scene && scene->mNumMeshes ? scene->mMeshes[0]->mNumFaces : 0;
 }
 
-void compareLoad(const std::string& name, const std::filesystem::path& path, bool withAssimp)
+#ifdef ORVANE_PEER_MINIPLY
+// Positions and triangle indices, each into one array, as miniply's own example reads them.
+std::size_t miniplyLoad(const std::filesystem::path& path)
+{
+    miniply::PLYReader reader(path.c_str());
+    if (!reader.valid())
+        return 0;
+    std::vector<float> positions;
+    std::vector<int> indices;
+    std::uint32_t vertexCount = 0;
+    for (; reader.has_element(); reader.next_element()) {
+        std::uint32_t props[3];
+        if (reader.element_is(miniply::kPLYVertexElement) && reader.load_element() &&
+            reader.find_pos(props)) {
+            vertexCount = reader.num_rows();
+            positions.resize(std::size_t(vertexCount) * 3);
+            reader.extract_properties(props, 3, miniply::PLYPropertyType::Float, positions.data());
+        } else if (reader.element_is(miniply::kPLYFaceElement) && reader.load_element() &&
+                   reader.find_indices(props)) {
+            if (reader.requires_triangulation(props[0])) {
+                indices.resize(std::size_t(reader.num_triangles(props[0])) * 3);
+                reader.extract_triangles(props[0], positions.data(), vertexCount,
+                                         miniply::PLYPropertyType::Int, indices.data());
+            } else {
+                indices.resize(std::size_t(reader.num_rows()) * 3);
+                reader.extract_list_property(props[0], miniply::PLYPropertyType::Int, indices.data());
+            }
+        }
+    }
+    return indices.size() / 3;
+}
+#endif
+
+// Our load against the peers in turn; a text file is also loaded on one thread.
+void compareLoad(const std::string& name, const std::filesystem::path& path, bool withAssimp, bool text)
 {
     readBytes(path);
     const double bytes = bestOf(3, [&] { readBytes(path); });
     const double ours = bestOf(3, [&] { load(path); });
     row("load " + name, ours, bytes, "read bytes to fresh memory");
+#ifdef ORVANE_PEER_MINIPLY
+    double mine = 1e30;
+    double peer = 1e30;
+    for (int r = 0; r < 3; ++r) {
+        mine = std::min(mine, bestOf(1, [&] { load(path); }));
+        peer = std::min(peer, bestOf(1, [&] { miniplyLoad(path); }));
+    }
+    row("load " + name, mine, peer, text ? "miniply (goal: at most 0.6)" : "miniply (goal: at most 0.35)");
+#else
+    std::printf("load %s: miniply not found in ../shared/peers, no comparison\n", name.c_str());
+#endif
+    if (text) {
+        niTypes::setTextPieceBytes(UINT64_MAX);
+        const double oneThread = bestOf(2, [&] { load(path); });
+        niTypes::setTextPieceBytes(0);
+        row("load " + name, ours, oneThread, "our load on one thread");
+    }
     if (withAssimp) {
-        const double peer = bestOf(2, [&] { assimpLoad(path); });
-        row("load " + name, ours, peer, "assimp ReadFile, no steps");
+        const double assimp = bestOf(2, [&] { assimpLoad(path); });
+        row("load " + name, ours, assimp, "assimp ReadFile, no steps");
     }
 }
 
@@ -215,9 +271,9 @@ int main(int argc, char** argv)
     if (!std::filesystem::exists(ascii))
         savePLY(surface, ascii.string(), false, false, false);
 
-    compareLoad("binary little endian", little, withAssimp);
-    compareLoad("binary big endian", big, withAssimp);
-    compareLoad("ASCII", ascii, withAssimp);
+    compareLoad("binary little endian", little, withAssimp, false);
+    compareLoad("binary big endian", big, withAssimp, false);
+    compareLoad("ASCII", ascii, withAssimp, true);
 
     {
         const std::vector<char> bytes(std::size_t(fileSize(little)), 'x');

@@ -6,7 +6,9 @@
 //     (--join-mesh, default 1M triangles), against assimp with JoinIdenticalVertices;
 //   - ASCII STL (--ascii-mesh, default 2M triangles, as the file is large): against reading
 //     its bytes;
-//   - OBJ with per-vertex texture coordinates: against tinyobjloader and assimp;
+//   - OBJ with per-vertex texture coordinates: against fast_obj (when ../shared/peers has it),
+//     tinyobjloader and assimp;
+//   - ASCII STL and OBJ on all cores against the same load on one thread;
 //   - VRML of the same surface: against our own OBJ load.
 // The files are written once by our writers into $ORVANE_BENCH_CACHE/meshformats.
 // Options: --mesh N, --ascii-mesh N, --join-mesh N, --no-peers.
@@ -15,6 +17,7 @@
 
 #include "formats/niObjFile.h"
 #include "formats/niStlFile.h"
+#include "formats/niTextPieceBytes.h"
 #include "formats/niVrmlFile.h"
 #include "geometry/niPolySurface.h"
 
@@ -22,6 +25,9 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <tiny_obj_loader.h>
+#ifdef ORVANE_PEER_FAST_OBJ
+#include <fast_obj.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -104,6 +110,19 @@ std::size_t tinyObjLoad(const fs::path& path)
     return shapes.empty() ? 0 : shapes[0].mesh.indices.size();
 }
 
+// Compares our load with the same load on one thread.
+void compareWithOneThread(const std::string& what, int runs, const std::function<void()>& ours)
+{
+    compare(
+        what, runs, ours,
+        [&] {
+            setTextPieceBytes(UINT64_MAX);
+            ours();
+            setTextPieceBytes(0);
+        },
+        "our load on one thread");
+}
+
 // The generated mesh with one texture coordinate per vertex and a small image, so that the OBJ
 // and VRML files carry texture coordinates and a material.
 niPolySurface texturedScan(std::size_t triangles)
@@ -178,9 +197,20 @@ int main(int argc, char** argv)
     compare(
         "load ASCII STL " + std::to_string(asciiTriangles / 1000000) + "M", 3,
         [&] { load(loadSTL, asciiStl); }, [&] { readBytes(asciiStl); }, "read bytes to fresh memory");
+    compareWithOneThread("load ASCII STL " + std::to_string(asciiTriangles / 1000000) + "M", 2,
+                         [&] { load(loadSTL, asciiStl); });
     compare(
         "load OBJ with texture coords", 2, [&] { load(loadOBJ, obj); }, [&] { readBytes(obj); },
         "read bytes to fresh memory");
+    compareWithOneThread("load OBJ with texture coords", 2, [&] { load(loadOBJ, obj); });
+#ifdef ORVANE_PEER_FAST_OBJ
+    // fast_obj keeps polygons as they are and makes no surface: the goal is at most 0.8.
+    compare(
+        "load OBJ with texture coords", 3, [&] { load(loadOBJ, obj); },
+        [&] { fast_obj_destroy(fast_obj_read(obj.c_str())); }, "fast_obj (goal: at most 0.8)");
+#else
+    std::printf("load OBJ: fast_obj not found in ../shared/peers, no comparison\n");
+#endif
     if (withPeers) {
         compare(
             "load OBJ with texture coords", 1, [&] { load(loadOBJ, obj); }, [&] { tinyObjLoad(obj); },

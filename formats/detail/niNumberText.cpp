@@ -90,9 +90,26 @@ template <typename T> const char* readFloating(const char* first, const char* la
     return end;
 }
 
+// Indices and counts are short: up to 18 digits fit either type and are read here, longer
+// numbers (which may overflow) by from_chars.
 template <typename T> const char* readInteger(const char* first, const char* last, T& value)
 {
     first = skipPlus(first, last);
+    constexpr std::ptrdiff_t kSafeDigits = 18;
+    const char* p = first;
+    const bool negative = std::is_signed_v<T> && p != last && *p == '-';
+    if (negative)
+        ++p;
+    const char* digits = p;
+    std::uint64_t magnitude = 0;
+    for (; p != last && isDigit(*p) && p - digits < kSafeDigits; ++p)
+        magnitude = magnitude * 10 + std::uint64_t(*p - '0');
+    if (p == digits)
+        return nullptr;
+    if (p == last || !isDigit(*p)) {
+        value = negative ? T(-std::int64_t(magnitude)) : T(magnitude);
+        return p;
+    }
     auto [end, error] = std::from_chars(first, last, value);
     return error == std::errc() ? end : nullptr;
 }

@@ -1,8 +1,6 @@
 #include "platform/qt/QtProcessStart.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace Zantor::Platform {
 
@@ -11,12 +9,6 @@ QtCommand elevatedCommand(const QString& helper, const QString& program, const Q
     if (helper.isEmpty())
         return {program, arguments};
     return {helper, QStringList{program} + arguments};
-}
-
-bool startElevated(const QString& program, const QStringList& arguments)
-{
-    const QtCommand command = elevatedCommand(QStandardPaths::findExecutable("pkexec"), program, arguments);
-    return QProcess::startDetached(command.program, command.arguments);
 }
 
 QString executableName(const QString& base)

@@ -15,8 +15,6 @@ struct QtCommand
 // The command that runs program with arguments with administrator rights through the
 // desktop's elevation helper; without a helper (empty) the program runs as it is.
 QtCommand elevatedCommand(const QString& helper, const QString& program, const QStringList& arguments);
-// Starts program elevated (the "runas" of other systems) and does not wait for it.
-bool startElevated(const QString& program, const QStringList& arguments);
 
 // The file name of a program called base on this system, and its path inside folder.
 QString executableName(const QString& base);

@@ -20,13 +20,6 @@ QStringList QtSettingsLookup::files() const
     return result;
 }
 
-QStringList QtSettingsLookup::machineFiles() const
-{
-    QStringList result = files();
-    result.removeAll(files().first());
-    return result;
-}
-
 QVariant QtSettingsLookup::firstValue(const QStringList& files, const QString& key,
                                       const QVariant& defaultValue)
 {
@@ -41,11 +34,6 @@ QVariant QtSettingsLookup::firstValue(const QStringList& files, const QString& k
 QVariant QtSettingsLookup::value(const QString& key, const QVariant& defaultValue) const
 {
     return firstValue(files(), key, defaultValue);
-}
-
-QVariant QtSettingsLookup::machineValue(const QString& key, const QVariant& defaultValue) const
-{
-    return firstValue(machineFiles(), key, defaultValue);
 }
 
 QStringList QtSettingsLookup::childKeys(const QString& group) const

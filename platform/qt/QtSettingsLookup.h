@@ -15,9 +15,6 @@ class QtSettingsLookup
 
     // The first value of key found, or defaultValue.
     QVariant value(const QString& key, const QVariant& defaultValue = {}) const;
-    // The first value of key in the machine-wide folders alone, or defaultValue: for settings
-    // that only the administrator may choose.
-    QVariant machineValue(const QString& key, const QVariant& defaultValue = {}) const;
     // The keys directly inside group in any scope, user scope first, without repeats.
     QStringList childKeys(const QString& group) const;
     void setValue(const QString& key, const QVariant& value);
@@ -25,7 +22,6 @@ class QtSettingsLookup
   private:
     // The user's file first, then the machine-wide ones.
     QStringList files() const;
-    QStringList machineFiles() const;
     static QVariant firstValue(const QStringList& files, const QString& key, const QVariant& defaultValue);
 
     QString organisation_;

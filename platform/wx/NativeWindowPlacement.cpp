@@ -42,6 +42,17 @@ wxSize reportedSize(wxTopLevelWindow& window)
     return {known.x + width - laidOut.width, known.y + height - laidOut.height};
 }
 
+wxPoint framePosition(wxTopLevelWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* native = widget && gtk_widget_get_mapped(widget) ? gtk_widget_get_window(widget) : nullptr;
+    if (!native)
+        return window.GetPosition();
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(native, &frame);
+    return {frame.x, frame.y};
+}
+
 #else
 
 void placeBeforeMapping(wxTopLevelWindow&, const wxPoint&) {}
@@ -49,6 +60,11 @@ void placeBeforeMapping(wxTopLevelWindow&, const wxPoint&) {}
 wxSize reportedSize(wxTopLevelWindow& window)
 {
     return window.GetSize();
+}
+
+wxPoint framePosition(wxTopLevelWindow& window)
+{
+    return window.GetPosition();
 }
 
 #endif

@@ -17,4 +17,10 @@ void placeBeforeMapping(wxTopLevelWindow& window, const wxPoint& position);
 // still give the old one.
 wxSize reportedSize(wxTopLevelWindow& window);
 
+// The top left corner of the window's outer frame, the window manager's decorations included, as
+// the window system has it. wxGTK works the place out from the decoration sizes it has seen,
+// which after a dialog may be those of another kind of window: GetPosition() then gives the inner
+// window's corner.
+wxPoint framePosition(wxTopLevelWindow& window);
+
 } // namespace Zantor::Platform

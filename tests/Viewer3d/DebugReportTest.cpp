@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <spawn.h>
@@ -126,6 +127,17 @@ struct CrashOutcome
     std::vector<fs::path> reportFiles;
 };
 
+// Whether the process has a handler for signal (its "SigCgt" mask in /proc).
+bool catches(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
 // Starts a copy of the crashing viewer in a private home, the stand-in crash tool
 // beside it or not, and waits for it to end.
 class CrashReportRun : public ::testing::Test
@@ -134,7 +146,9 @@ class CrashReportRun : public ::testing::Test
     void SetUp() override
     {
         setenv("XDG_STATE_HOME", (sandbox.root() / "state").c_str(), 1);
+        setenv("TMPDIR", temporaryFolder().c_str(), 1);
         fs::create_directories(programFolder);
+        fs::create_directories(temporaryFolder());
         fs::copy_file(fs::path(OrvaneTests::runtimeFolder()).parent_path() / "tests/crashing_viewer",
                       program());
         // The fault must end in the report, not in a core file.
@@ -142,12 +156,19 @@ class CrashReportRun : public ::testing::Test
         setrlimit(RLIMIT_CORE, &noCore);
     }
 
-    void TearDown() override { unsetenv("XDG_STATE_HOME"); }
+    void TearDown() override
+    {
+        unsetenv("XDG_STATE_HOME");
+        unsetenv("TMPDIR");
+    }
 
     fs::path program() const { return programFolder / "crashing_viewer"; }
     fs::path reportFolder() const { return sandbox.root() / "state/Zantor/Orvane/Quillets"; }
+    fs::path temporaryFolder() const { return sandbox.root() / "tmp"; }
 
-    CrashOutcome crash(const std::string& argument)
+    // Runs the viewer with the fault named by argument; with sendAbort the test itself sends
+    // SIGABRT once the viewer handles fatal signals.
+    CrashOutcome crash(const std::string& argument, bool sendAbort = false)
     {
         std::string path = program().string();
         std::string copy = argument;
@@ -160,8 +181,12 @@ class CrashReportRun : public ::testing::Test
         if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
             return outcome;
         int status = 0;
-        for (int i = 0; i < 1200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        bool sent = false;
+        for (int i = 0; i < 1200 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+            if (sendAbort && !sent && catches(pid, SIGSEGV))
+                sent = kill(pid, SIGABRT) == 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         if (waitpid(pid, &status, WNOHANG) == 0) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -174,12 +199,12 @@ class CrashReportRun : public ::testing::Test
         return outcome;
     }
 
-    // Checks the one archive of a run and returns its name.
-    fs::path checkArchive(const CrashOutcome& outcome, bool withGL)
+    // Checks the one archive of a run ended by signal and returns its name; faultInStack: the
+    // faulting thread's stack names the faulting function.
+    fs::path checkArchive(const CrashOutcome& outcome, int signal, bool withGL, bool faultInStack)
     {
-        // The handler ran to its end: the toolkit aborts after it, where a second
-        // fault inside it would have ended the program with that fault.
-        EXPECT_EQ(outcome.signal, SIGABRT);
+        // The program ends with the fault's own signal once the report is written.
+        EXPECT_EQ(outcome.signal, signal);
         struct stat folder
         {
         };
@@ -195,7 +220,11 @@ class CrashReportRun : public ::testing::Test
             << archive;
 
         std::map<std::string, std::string> entries = zipEntries(archive);
-        EXPECT_NE(entries["Orvane.xml"].find("<stack>"), std::string::npos) << entries["Orvane.xml"];
+        const std::string& context = entries["Orvane.xml"];
+        EXPECT_NE(context.find("<stack>\n    <frame level=\"0\""), std::string::npos) << context;
+        EXPECT_NE(context.find("signal=\"" + std::to_string(signal) + "\""), std::string::npos) << context;
+        EXPECT_EQ(context.find("function=\"CrashingViewerFaults::") != std::string::npos, faultInStack)
+            << context;
         const std::string& info = entries["info.txt"];
         EXPECT_EQ(info.rfind("Zantor Rozodalogy Orvane beta for Windows\n", 0), 0u) << info;
         for (const char* section :
@@ -209,23 +238,54 @@ class CrashReportRun : public ::testing::Test
     fs::path programFolder = sandbox.root() / "bin";
 };
 
-TEST_F(CrashReportRun, FaultWritesTheArchiveAndStartsTheCrashTool)
+TEST_F(CrashReportRun, EveryKindOfFaultWritesTheArchiveAndStartsTheCrashTool)
 {
-    for (const bool withGL : {false, true}) {
-        SCOPED_TRACE(withGL ? "with a GL context" : "without a GL context");
-        const fs::path record = sandbox.root() / ("arguments" + std::to_string(withGL));
+    const struct
+    {
+        const char* fault;
+        bool sendAbort;
+        int signal;
+        bool withGL;
+        // The faulting function is named in the stack (the compiler moves an abort's call
+        // into an unnamed cold part; a signal from outside comes during the event loop).
+        bool faultInStack;
+    } cases[] = {
+        {"", false, SIGSEGV, false, true},       {"gl", false, SIGSEGV, true, true},
+        {"abort", false, SIGABRT, false, false}, {"wait", true, SIGABRT, false, false},
+        {"thread", false, SIGSEGV, false, true}, {"overflow", false, SIGSEGV, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("fault \"") + c.fault + (c.sendAbort ? "\", SIGABRT sent" : "\""));
+        const fs::path record = sandbox.root() / (std::string("arguments-") + c.fault);
         OrvaneTests::ArgumentRecorder tool(programFolder / "Quillet", record);
         std::error_code ignored;
         fs::remove_all(reportFolder(), ignored);
 
-        const fs::path archive = checkArchive(crash(withGL ? "gl" : ""), withGL);
+        const fs::path archive =
+            checkArchive(crash(c.fault, c.sendAbort), c.signal, c.withGL, c.faultInStack);
         EXPECT_EQ(tool.awaitRecord(), "Orvane beta for Windows\n" + archive.string() + "\n0\n");
     }
 }
 
 TEST_F(CrashReportRun, WithoutTheCrashToolOnlyTheArchiveIsLeft)
 {
-    checkArchive(crash(""), false);
+    checkArchive(crash(""), SIGSEGV, false, true);
+    EXPECT_TRUE(fs::is_empty(temporaryFolder()));
+}
+
+// A report folder that cannot be made leaves no report anywhere, least of all in a shared
+// temporary folder.
+TEST_F(CrashReportRun, UnmakeableReportFolderLeavesNoArchiveElsewhere)
+{
+    const fs::path blocker = sandbox.root() / "state-is-a-file";
+    ConfigSandbox::writeFile(blocker, "");
+    setenv("XDG_STATE_HOME", blocker.c_str(), 1);
+    const CrashOutcome outcome = crash("");
+    EXPECT_EQ(outcome.signal, SIGSEGV);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temporaryFolder()))
+        left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 } // namespace

@@ -51,6 +51,9 @@ class DesktopFolders
     fs::path applications() const { return root() / "data/applications"; }
     fs::path config() const { return root() / "config"; }
     fs::path mimeapps() const { return config() / "mimeapps.list"; }
+    // The system's lists, read after the user's.
+    fs::path systemMimeapps() const { return root() / "system-config/mimeapps.list"; }
+    fs::path systemApplicationsMimeapps() const { return root() / "system/applications/mimeapps.list"; }
     // The user's list for the current desktop only, which comes first.
     fs::path desktopMimeapps() const { return config() / "test-mimeapps.list"; }
 
@@ -132,7 +135,7 @@ TEST_F(DefViewerDlgTest, ChecksTheTypesThatOpenWithUsInTwoRowsOfTwo)
 {
     installOurEntry();
     showDialog([](DefViewerDlg& dialog) {
-        EXPECT_EQ(dialog.GetTitle(), "");
+        EXPECT_EQ(dialog.GetTitle(), "Set as default viewer");
         EXPECT_FALSE(dialog.notInstalledText().IsShown());
         const std::pair<const char*, bool> expected[] = {
             {"*.obj", false}, {"*.ply", false}, {"*.stl", true}, {"*.wrl", false}};
@@ -229,6 +232,76 @@ INSTANTIATE_TEST_SUITE_P(Choices, DefViewerChoiceTest,
                              return std::string(test.param.name);
                          });
 
+// A box is ticked when a list chooses us as the type's default, the user's lists before the
+// system's; the desktop falling back to us, as one program among those that take the type, is
+// no choice.
+TEST_F(DefViewerDlgTest, ATypeIsCheckedOnlyWhereWeAreTheChosenDefault)
+{
+    installOurEntry();
+    struct ListCase
+    {
+        const char* name;
+        const char* user;
+        const char* system;
+        const char* systemApplications;
+        bool checked;
+    };
+    const ListCase cases[] = {
+        {"ChosenByTheUser", "[Default Applications]\nmodel/stl=orvane.desktop\n", "", "", true},
+        {"FirstInstalledOfTheList", "[Default Applications]\nmodel/stl=missing.desktop;orvane.desktop;\n", "",
+         "", true},
+        {"OnlyAddedForTheType", "[Added Associations]\nmodel/stl=orvane.desktop;\n", "", "", false},
+        {"ChosenByTheSystem", "", "[Default Applications]\nmodel/stl=orvane.desktop\n", "", true},
+        {"ChosenInTheApplicationsFolder", "", "", "[Default Applications]\nmodel/stl=orvane.desktop\n", true},
+        {"TheUsersChoiceComesFirst", "[Default Applications]\nmodel/stl=other.desktop\n",
+         "[Default Applications]\nmodel/stl=orvane.desktop\n", "", false},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigSandbox::writeFile(desktop.mimeapps(), c.user);
+        ConfigSandbox::writeFile(desktop.systemMimeapps(), c.system);
+        ConfigSandbox::writeFile(desktop.systemApplicationsMimeapps(), c.systemApplications);
+        bool checked = !c.checked;
+        showDialog([&checked](DefViewerDlg& dialog) {
+            checked = dialog.checkBox("*.stl")->GetValue();
+            ModalDriver::press(dialog, wxID_CANCEL);
+        });
+        EXPECT_EQ(checked, c.checked);
+    }
+    fs::remove(desktop.systemMimeapps());
+    fs::remove(desktop.systemApplicationsMimeapps());
+}
+
+// Unticking takes our entry out of the type's default and nothing else: other programs'
+// associations of the type, added or removed, and the other types stay as they were.
+TEST_F(DefViewerDlgTest, UncheckingKeepsEveryOtherAssociationOfTheType)
+{
+    installOurEntry();
+    const std::string others = "[Added Associations]\n"
+                               "model/stl=other.desktop;orvane.desktop;\n"
+                               "\n"
+                               "[Removed Associations]\n"
+                               "model/stl=foo.desktop;\n"
+                               "\n"
+                               "[Default Applications]\n";
+    ConfigSandbox::writeFile(desktop.mimeapps(),
+                             others + "model/stl=orvane.desktop\nmodel/obj=other.desktop\n");
+    ConfigSandbox::writeFile(desktop.desktopMimeapps(), "[Default Applications]\n"
+                                                        "model/stl=orvane.desktop;other.desktop;\n");
+    showDialog([](DefViewerDlg& dialog) {
+        EXPECT_TRUE(dialog.checkBox("*.stl")->GetValue());
+        tick(dialog, "*.stl", false);
+        ModalDriver::press(dialog, wxID_OK);
+    });
+    EXPECT_EQ(ConfigSandbox::readFile(desktop.mimeapps()), others + "model/obj=other.desktop\n");
+    EXPECT_EQ(ConfigSandbox::readFile(desktop.desktopMimeapps()), "[Default Applications]\n"
+                                                                  "model/stl=other.desktop;\n");
+    showDialog([](DefViewerDlg& dialog) {
+        EXPECT_FALSE(dialog.checkBox("*.stl")->GetValue());
+        ModalDriver::press(dialog, wxID_CANCEL);
+    });
+}
+
 TEST_F(DefViewerDlgTest, CheckingReplacesTheUsersChoiceForThisDesktopOnly)
 {
     installOurEntry();
@@ -304,7 +377,7 @@ TEST_F(DefViewerDlgTest, TheSettingsPanelOpensIt)
                                                        wxSize(290, 170));
     dialog.ShowModal();
 
-    EXPECT_EQ(user.shown(), (std::vector<std::string>{"Settings dialog", ""}));
+    EXPECT_EQ(user.shown(), (std::vector<std::string>{"Settings dialog", "Set as default viewer"}));
     EXPECT_EQ(Zantor::Platform::defaultApplicationFor("model/x-ply"), ours);
 }
 

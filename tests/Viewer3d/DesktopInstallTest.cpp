@@ -99,4 +99,29 @@ TEST_F(DesktopInstallTest, ThumbnailerEntryNamesTheInstalledProgramAndTheSurface
     EXPECT_TRUE(fs::exists(prefix / "bin/orvane-render"));
 }
 
+// The entries name the programs under the prefix given to the install, whatever prefix the build
+// was configured with.
+TEST_F(DesktopInstallTest, EntriesNameTheProgramsUnderTheInstallPrefix)
+{
+    const auto desktop = keysOf(readText(prefix / "share/applications/orvane.desktop"), "Desktop Entry");
+    const auto thumbnailer =
+        keysOf(readText(prefix / "share/thumbnailers/orvane.thumbnailer"), "Thumbnailer Entry");
+    const fs::path program = prefix / "lib/orvane/Orvane";
+    const fs::path thumbnails = prefix / "bin/orvane-thumbnailer";
+    const struct
+    {
+        const char* key;
+        std::string value;
+        std::string expected;
+    } lines[] = {
+        {"Exec", desktop.at("Exec"), program.string() + " %F"},
+        {"TryExec", thumbnailer.at("TryExec"), thumbnails.string()},
+        {"Exec", thumbnailer.at("Exec"), thumbnails.string() + " -s %s %i %o"},
+    };
+    for (const auto& line : lines)
+        EXPECT_EQ(line.value, line.expected) << line.key;
+    EXPECT_TRUE(fs::exists(program));
+    EXPECT_TRUE(fs::exists(thumbnails));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "formats/niSurfaceFiles.h"
 #include "geometry/niPolySurface.h"
 #include "tests/Viewer3d/DialogCatcher.h"
+#include "tests/Viewer3d/ModalDriver.h"
 #include "tests/platform/ArgumentRecorder.h"
 #include "tests/platform/ConfigSandbox.h"
 #include "tests/support/EventPump.h"
@@ -25,18 +26,22 @@
 #include <wx/app.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <gtk/gtk.h>
 #include <thread>
 #include <vector>
 
 using OrvaneTests::ArgumentRecorder;
 using OrvaneTests::ConfigSandbox;
 using OrvaneTests::DialogCatcher;
+using OrvaneTests::ModalDriver;
 using OrvaneTests::pumpUntil;
 using Zantor::Viewer3d::MainFrame;
 using Zantor::Viewer3d::Utils::Settings::SettingKey;
@@ -382,11 +387,18 @@ TEST_F(MainFrameFlowTest, SaveAsOffersTheSelectedSurfaceAndWritesEachFormat)
     choose(MainFrame::ID_SAVE_AS);
     EXPECT_TRUE(dialog.title.empty());
 
-    frame->openFiles(wxArrayString(1, std::vector<wxString>{surfaceFile("pyramid.ply", 0, 0)}.data()), false);
-    choose(MainFrame::ID_SAVE_AS);
-    EXPECT_EQ(dialog.title, "Save model");
-    EXPECT_EQ(dialog.fileName, "pyramid.stl");
-    EXPECT_EQ(dialog.filterIndex, 1);
+    // The surface's own name and format are proposed.
+    const std::pair<const char*, int> formats[] = {
+        {"pyramid.ply", 0}, {"wedge.stl", 1}, {"cone.obj", 2}, {"dome.wrl", 3}};
+    for (const auto& [name, filter] : formats) {
+        SCOPED_TRACE(name);
+        frame->surfaceList().clearAll();
+        frame->openFiles(wxArrayString(1, std::vector<wxString>{surfaceFile(name, 0, 0)}.data()), false);
+        choose(MainFrame::ID_SAVE_AS);
+        EXPECT_EQ(dialog.title, "Save model");
+        EXPECT_EQ(dialog.fileName, name);
+        EXPECT_EQ(dialog.filterIndex, filter);
+    }
 
     for (const char* name : {"out.ply", "out.stl", "out.obj", "out.wrl"}) {
         SCOPED_TRACE(name);
@@ -399,6 +411,117 @@ TEST_F(MainFrameFlowTest, SaveAsOffersTheSelectedSurfaceAndWritesEachFormat)
     for (const char* name : {"out.aop", "out.asc"}) {
         EXPECT_FALSE(frame->surfaceList().saveAs(0, wxString((sandbox.root() / name).string())));
         EXPECT_FALSE(fs::exists(sandbox.root() / name)) << name;
+    }
+}
+
+// Works the real save dialog: once it is on screen, picks a filter, puts a name in as typed
+// and presses Save; a save dialog that comes back is cancelled. Plays the user of the other
+// dialogs as ModalDriver does.
+class SaveDialogUser : public ModalDriver
+{
+  public:
+    SaveDialogUser(const wxString& path, int filter) : m_path(path), m_filter(filter) {}
+
+    int saveDialogsShown() const { return m_saveDialogs; }
+
+  protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (!files)
+            return ModalDriver::Enter(dialog);
+        // The file dialog's ShowModal tells the hooks, and so does the dialog's it calls.
+        if (dialog == m_open)
+            return wxID_NONE;
+        m_open = dialog;
+        if (++m_saveDialogs > 1)
+            return wxID_CANCEL;
+        files->CallAfter([files, path = m_path, filter = m_filter] {
+            files->SetFilterIndex(filter);
+            GtkFileChooser* chooser = GTK_FILE_CHOOSER(files->GetHandle());
+            const wxFileName name(path);
+            gtk_file_chooser_set_current_folder(chooser, name.GetPath().utf8_str());
+            gtk_file_chooser_set_current_name(chooser, name.GetFullName().utf8_str());
+            gtk_dialog_response(GTK_DIALOG(files->GetHandle()), GTK_RESPONSE_ACCEPT);
+        });
+        return wxID_NONE;
+    }
+
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_open)
+            m_open = nullptr;
+    }
+
+  private:
+    wxString m_path;
+    int m_filter;
+    int m_saveDialogs = 0;
+    wxDialog* m_open = nullptr;
+};
+
+// What happens after Save in the save dialog: the name typed, the filter picked, the file that
+// was there before, the answer to the question about it (0: none asked), and what is on disk
+// afterwards. The dialog comes back after No.
+struct SaveChoice
+{
+    const char* name;
+    const char* typed;
+    int filter;
+    const char* existing;
+    int answer;
+    const char* written;
+    bool aopSettingsShown;
+};
+
+TEST_F(MainFrameFlowTest, SaveAsWritesWhatTheUserChoseAndAsksBeforeWritingOverAFile)
+{
+    const SaveChoice choices[] = {
+        {"AopNameShowsItsSettings", "name.aop", 1, nullptr, 0, nullptr, true},
+        {"AopInCapitals", "NAME.AOP", 0, nullptr, 0, nullptr, true},
+        {"BareNameTakesTheFilters", "part", 2, nullptr, 0, "part.obj", false},
+        {"BareNameOverAFileKeptOnNo", "part", 1, "part.stl", wxID_NO, nullptr, false},
+        {"BareNameOverAFileWrittenOnYes", "part", 1, "part.stl", wxID_YES, "part.stl", false},
+        {"FullNameOverAFileKeptOnNo", "part.wrl", 1, "part.wrl", wxID_NO, nullptr, false},
+        {"FullNameOverAFileWrittenOnYes", "part.ply", 0, "part.ply", wxID_YES, "part.ply", false},
+    };
+    // The dialogs are worked here, not answered at once.
+    dialogs.Unregister();
+    frame->openFiles(wxArrayString(1, std::vector<wxString>{surfaceFile("pyramid.ply", 0, 0)}.data()), false);
+    const std::string before = "not a surface\n";
+    for (const SaveChoice& c : choices) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = sandbox.root() / c.name;
+        fs::create_directories(folder);
+        if (c.existing)
+            ConfigSandbox::writeFile(folder / c.existing, before);
+        SaveDialogUser user(wxString((folder / c.typed).string()), c.filter);
+        if (c.answer)
+            user.answer(c.answer);
+        choose(MainFrame::ID_SAVE_AS);
+
+        EXPECT_EQ(user.messages().size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(user.saveDialogsShown(), c.answer == wxID_NO ? 2 : 1);
+        EXPECT_EQ(user.shown(), c.aopSettingsShown ? std::vector<std::string>{"AOP export settings"}
+                                                   : std::vector<std::string>{});
+        std::vector<std::string> files;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder))
+            files.push_back(file.path().filename().string());
+        std::vector<std::string> expected;
+        if (c.existing)
+            expected.push_back(c.existing);
+        else if (c.written)
+            expected.push_back(c.written);
+        EXPECT_EQ(files, expected);
+        if (!c.written) {
+            if (c.existing) {
+                EXPECT_EQ(ConfigSandbox::readFile(folder / c.existing), before);
+            }
+            continue;
+        }
+        niTypes::niPolySurface reloaded;
+        EXPECT_TRUE(niTypes::loadSurface(reloaded, (folder / c.written).string()));
+        EXPECT_EQ(reloaded.triangles().size(), 4u);
     }
 }
 

@@ -171,38 +171,61 @@ int listWidth(MainFrame& frame)
     return frame.surfaceList().GetSize().x;
 }
 
-TEST_F(ViewerInUseTest, TheSurfaceListPaneStartsUsablyWideAndKeepsTheWidthItWasDraggedTo)
+// The divider between the view and the pane dragged by some pixels to the right (a negative
+// number widens the list), the width the list then has.
+int dragDivider(MainFrame& frame, int by)
 {
-    frame->docking().GetPane(MainFrame::kPanesRegister).Show();
-    frame->docking().Update();
-    const int start = listWidth(*frame);
-    EXPECT_GE(start, 200);
-    EXPECT_LE(start, 320);
-
-    // Drag the divider between the view and the pane 60 pixels to the right. (A pane laid out anew
-    // takes at most a third of the frame, so the width that comes back is at most that.)
-    const wxPoint paneLeft = frame->surfaceList().GetScreenPosition();
-    const wxPoint viewRight =
-        frame->viewHost().GetScreenPosition() + wxPoint(frame->viewHost().GetSize().x, 0);
+    const wxPoint paneLeft = frame.surfaceList().GetScreenPosition();
+    const wxPoint viewRight = frame.viewHost().GetScreenPosition() + wxPoint(frame.viewHost().GetSize().x, 0);
     const wxPoint divider((paneLeft.x + viewRight.x) / 2, paneLeft.y + 100);
     wxUIActionSimulator input;
     input.MouseMove(divider);
     pumpUntil({}, 50);
     input.MouseDown();
     pumpUntil({}, 50);
-    input.MouseMove(divider + wxPoint(30, 0));
+    input.MouseMove(divider + wxPoint(by / 2, 0));
     pumpUntil({}, 50);
-    input.MouseMove(divider + wxPoint(60, 0));
+    input.MouseMove(divider + wxPoint(by, 0));
     pumpUntil({}, 50);
     input.MouseUp();
-    const int dragged = listWidth(*frame);
-    EXPECT_NEAR(dragged, start - 60, 8);
+    return listWidth(frame);
+}
 
-    closeFrame();
-    frame = makeFrame();
-    frame->docking().GetPane(MainFrame::kPanesRegister).Show();
-    frame->docking().Update();
-    EXPECT_NEAR(listWidth(*frame), dragged, 4);
+void toggleList(MainFrame& frame)
+{
+    wxCommandEvent event(wxEVT_MENU, MainFrame::ID_SURFACE_LIST_WINDOW);
+    frame.ProcessWindowEvent(event);
+}
+
+// Narrower or wider than it started, even wider than a third of the frame, the list keeps the
+// width it was dragged to when it is hidden and shown again and at the next start.
+TEST_F(ViewerInUseTest, TheSurfaceListPaneStartsUsablyWideAndKeepsTheWidthItWasDraggedTo)
+{
+    for (int by : {60, -120}) {
+        SCOPED_TRACE(by);
+        closeFrame();
+        fs::remove(sandbox.userFolder() / "Zantor Group/Orvane.conf");
+        frame = makeFrame();
+        frame->SetSize(900, 600);
+        toggleList(*frame);
+        const int start = listWidth(*frame);
+        EXPECT_GE(start, 200);
+        EXPECT_LE(start, 320);
+
+        const int dragged = dragDivider(*frame, by);
+        EXPECT_NEAR(dragged, start - by, 8);
+
+        toggleList(*frame);
+        EXPECT_FALSE(frame->isSurfaceListShown());
+        toggleList(*frame);
+        EXPECT_NEAR(listWidth(*frame), dragged, 4) << "shown again";
+
+        closeFrame();
+        frame = makeFrame();
+        frame->SetSize(900, 600);
+        toggleList(*frame);
+        EXPECT_NEAR(listWidth(*frame), dragged, 4) << "at the next start";
+    }
 }
 
 // Changes made in the view itself: its grid button and its context menu's camera items.
@@ -239,7 +262,8 @@ TEST(SavePathTest, ANameWithoutASurfaceExtensionGetsTheChosenFilters)
         {"/tmp/part", 0, "/tmp/part.ply"},         {"/tmp/part", 1, "/tmp/part.stl"},
         {"/tmp/part", 3, "/tmp/part.wrl"},         {"/tmp/part.OBJ", 1, "/tmp/part.OBJ"},
         {"/tmp/part.ply", 2, "/tmp/part.ply"},     {"/tmp/v1.2/part", 2, "/tmp/v1.2/part.obj"},
-        {"/tmp/part.asc", 1, "/tmp/part.asc.stl"},
+        {"/tmp/part.asc", 1, "/tmp/part.asc.stl"}, {"/tmp/name.aop", 1, "/tmp/name.aop"},
+        {"/tmp/name.AOP", 0, "/tmp/name.AOP"},
     };
     for (const auto& item : cases)
         EXPECT_EQ(RegisterWindow::savePathFor(item.chosen, item.filter), item.written) << item.chosen;

@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,7 @@ using OrvaneTests::commandOutput;
 using OrvaneTests::ConfigSandbox;
 using OrvaneTests::pollUntil;
 using OrvaneTests::Program;
+using OrvaneTests::windowsOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -457,6 +460,198 @@ TEST_F(WindowManagerTest, AnEraseUndoneAndSavedGivesTheOpenedFileBack)
     EXPECT_EQ(written.triangles().size(), original.triangles().size());
     EXPECT_TRUE(written.triangles() == original.triangles());
     EXPECT_EQ(differingVertices(written, original), 0u) << "of " << original.vertices().size() << " vertices";
+}
+
+// The size of a window as xdotool reports it.
+std::pair<int, int> windowSize(const std::string& window)
+{
+    int width = 0;
+    int height = 0;
+    const std::string geometry = commandOutput("xdotool getwindowgeometry " + window);
+    const std::size_t at = geometry.find("Geometry: ");
+    if (at != std::string::npos)
+        std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height);
+    return {width, height};
+}
+
+void clickAt(const std::string& window, int x, int y)
+{
+    commandOutput("timeout 10 xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                  std::to_string(y) + " click 1");
+}
+
+// The visible windows of any process with exactly that name.
+std::vector<std::string> visibleWindows(const std::string& name)
+{
+    std::vector<std::string> ids;
+    std::istringstream lines(
+        commandOutput("xdotool search --all --onlyvisible --name '^" + name + "$' 2>/dev/null"));
+    for (std::string id; std::getline(lines, id);)
+        ids.push_back(id);
+    return ids;
+}
+
+// A layout an earlier close stored: the surface list, hidden, the width the user dragged it to.
+const char* const kWideListLayout =
+    "layout2|name=3d view;caption=;state=256;dir=5;layer=0;row=0;pos=0;prop=100000;bestw=20;besth=20;"
+    "minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|name=register;"
+    "caption=Surface list;state=2099198;dir=2;layer=0;row=0;pos=0;prop=100000;bestw=366;besth=-1;minw=120;"
+    "minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|dock_size(5,0,0)=20|dock_size(2,0,0)="
+    "366|";
+constexpr int kWideListWidth = 366;
+
+// The surface list comes back at the width it was left at, shown again or at the next start. The
+// user then picks another language in Options and lets the program restart itself: the new
+// instance's window is where the old one was, and its own close stores the layout again.
+TEST_F(WindowManagerTest, TheListKeepsItsWidthAndARestartForANewLanguageKeepsTheWindowsPlace)
+{
+    if (commandOutput("command -v wmctrl").empty())
+        GTEST_SKIP() << "wmctrl is not installed";
+    const fs::path settings = sandbox.userFolder() / "Zantor Group/Orvane.conf";
+    ConfigSandbox::writeFile(settings,
+                             std::string("[Settings]\nWindowLeft=300\nWindowTop=200\nWindowWidth=700\n"
+                                         "WindowHeight=500\nLocale=58\nPanesPerspective=") +
+                                 kWideListLayout + "\n");
+    const FrameRect stored{300, 200, 700, 500};
+
+    Program viewer({});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string window = windows[0];
+    const FrameRect shown = awaitFrame(window, stored);
+    EXPECT_PRED2(near, shown, stored);
+
+    for (const char* round : {"at start", "shown again"}) {
+        SCOPED_TRACE(round);
+        commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key alt+l");
+        int width = 0;
+        pollUntil(
+            [&] {
+                width = whiteWidthAtRight(window);
+                return width >= kWideListWidth - 30;
+            },
+            std::chrono::seconds(5), std::chrono::milliseconds(250));
+        EXPECT_NEAR(width, kWideListWidth, 30);
+        commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key alt+l");
+        EXPECT_TRUE(pollUntil([&] { return whiteWidthAtRight(window) < 50; }, std::chrono::seconds(5)));
+    }
+
+    // Options: the language list's other entry, OK, and Yes to both questions.
+    commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key alt+s");
+    const auto dialogs = awaitWindows(viewer.pid(), "Settings dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    clickAt(dialogs[0], 180, 20);
+    commandOutput("sleep 0.5; timeout 10 xdotool key Up Return");
+    const auto [dialogWidth, dialogHeight] = windowSize(dialogs[0]);
+    clickAt(dialogs[0], dialogWidth - 140, dialogHeight - 23);
+    std::string answered;
+    for (int question = 0; question < 2; ++question) {
+        std::vector<std::string> boxes;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                boxes = windowsOf(viewer.pid(), "Info");
+                return !boxes.empty() && boxes[0] != answered;
+            },
+            std::chrono::seconds(10)))
+            << "question " << question;
+        answered = boxes[0];
+        commandOutput("timeout 10 xdotool windowactivate --sync " + answered + " key Return");
+    }
+    ASSERT_EQ(viewer.awaitExit(10000), 0);
+
+    std::vector<std::string> restarted;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            restarted = visibleWindows(kTitle);
+            return restarted.size() == 1;
+        },
+        std::chrono::seconds(30)));
+    const pid_t again = std::atoi(commandOutput("xdotool getwindowpid " + restarted[0]).c_str());
+    const FrameRect back = awaitFrame(restarted[0], stored);
+    EXPECT_PRED2(near, back, stored);
+    commandOutput("wmctrl -i -c " + restarted[0]);
+    const bool ended =
+        pollUntil([again] { return again > 0 && kill(again, 0) != 0; }, std::chrono::seconds(10));
+    if (!ended && again > 0)
+        kill(again, SIGKILL);
+    EXPECT_TRUE(ended);
+
+    const std::string written = ConfigSandbox::readFile(settings);
+    EXPECT_NE(written.find("Locale=156\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("LanguageChange=0\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("PanesPerspective=layout2|"), std::string::npos) << written;
+    EXPECT_NE(written.find("WindowLeft=300\nWindowTop=200\n"), std::string::npos) << written;
+}
+
+// A window of the process with that name that is none of those seen before, once there is one;
+// it is then seen too.
+std::string awaitNewWindow(pid_t pid, const std::string& name, std::set<std::string>& seen)
+{
+    std::string found;
+    pollUntil(
+        [&] {
+            for (const std::string& id : windowsOf(pid, name)) {
+                if (!seen.count(id))
+                    found = id;
+            }
+            return !found.empty();
+        },
+        std::chrono::seconds(10));
+    seen.insert(found);
+    return found;
+}
+
+// What the user types as the name in File > Save as, then the window that comes after Save with
+// the key pressed there, and the one after that; the files in the folder afterwards.
+struct TypedSave
+{
+    const char* name;
+    const char* typed;
+    std::vector<std::pair<const char*, const char*>> windows;
+};
+
+// The save dialog of the real program, typed into: "name.aop" leads to the AOP export settings
+// and writes nothing; a name without an extension, which gets the filter's, asks before it
+// writes over the file of that name, and No brings the dialog back.
+TEST_F(WindowManagerTest, TheSaveDialogLeadsToTheAopSettingsAndAsksBeforeWritingOverAFile)
+{
+    const TypedSave saves[] = {
+        {"AopName", "name.aop", {{"AOP export settings", "Escape"}}},
+        {"NameOfAnotherFile", "part", {{"Save model", "Return"}, {"Save model", "Escape"}}},
+    };
+    Program viewer({boxFile(sandbox.root())});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_GT(awaitSurfaceShare(windows[0], 0.3), 0.3);
+    const std::string kept = "not a surface\n";
+    for (const TypedSave& save : saves) {
+        SCOPED_TRACE(save.name);
+        const fs::path folder = sandbox.root() / save.name;
+        ConfigSandbox::writeFile(folder / "part.stl", kept);
+
+        commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key ctrl+s");
+        std::set<std::string> seen;
+        std::string shown = awaitNewWindow(viewer.pid(), "Save model", seen);
+        ASSERT_FALSE(shown.empty());
+        commandOutput("timeout 10 xdotool windowactivate --sync " + shown + " key ctrl+a");
+        commandOutput("timeout 10 xdotool type --delay 20 '" + (folder / save.typed).string() + "'");
+        commandOutput("timeout 10 xdotool key Return");
+        for (const auto& [title, key] : save.windows) {
+            shown = awaitNewWindow(viewer.pid(), title, seen);
+            if (shown.empty()) {
+                ADD_FAILURE() << "no window " << title;
+                break;
+            }
+            commandOutput("timeout 10 xdotool windowactivate --sync " + shown + " key " + key);
+        }
+        EXPECT_TRUE(pollUntil([&] { return windowsOf(viewer.pid(), "Save model").empty(); },
+                              std::chrono::seconds(5)));
+        std::vector<std::string> files;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder))
+            files.push_back(file.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"part.stl"});
+        EXPECT_EQ(ConfigSandbox::readFile(folder / "part.stl"), kept);
+    }
 }
 
 } // namespace

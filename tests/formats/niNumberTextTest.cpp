@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -113,4 +115,52 @@ TEST(niNumberText, IgnoresACommaLocale)
     double d = 0;
     in >> d;
     EXPECT_EQ(d, 0.5);
+}
+
+// Short integers are read digit by digit and long ones by the library: both agree on the value,
+// the end, the sign rules and the range of each type.
+TEST(niNumberText, IntegersOfEveryLengthAndSign)
+{
+    const struct
+    {
+        const char* text;
+        bool signedOk;
+        std::int64_t signedValue;
+        bool unsignedOk;
+        std::uint64_t unsignedValue;
+        std::size_t length;
+    } cases[] = {
+        {"0", true, 0, true, 0, 1},
+        {"-0", true, 0, false, 0, 2},
+        {"+17 ", true, 17, true, 17, 3},
+        {"-17/", true, -17, false, 0, 3},
+        {"000000000000000000000042", true, 42, true, 42, 24},
+        {"999999999999999999", true, 999999999999999999, true, 999999999999999999u, 18},
+        {"9223372036854775807", true, INT64_MAX, true, 9223372036854775807u, 19},
+        {"-9223372036854775808", true, INT64_MIN, false, 0, 20},
+        {"9223372036854775808", false, 0, true, 9223372036854775808u, 19},
+        {"18446744073709551615", false, 0, true, UINT64_MAX, 20},
+        {"18446744073709551616", false, 0, false, 0, 20},
+        {"-", false, 0, false, 0, 0},
+        {"+-1", false, 0, false, 0, 0},
+        {"x1", false, 0, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const char* end = c.text + std::strlen(c.text);
+        std::int64_t i = 0;
+        const char* signedEnd = readNumber(c.text, end, i);
+        EXPECT_EQ(signedEnd != nullptr, c.signedOk);
+        if (signedEnd) {
+            EXPECT_EQ(i, c.signedValue);
+            EXPECT_EQ(std::size_t(signedEnd - c.text), c.length);
+        }
+        std::uint64_t u = 0;
+        const char* unsignedEnd = readNumber(c.text, end, u);
+        EXPECT_EQ(unsignedEnd != nullptr, c.unsignedOk);
+        if (unsignedEnd) {
+            EXPECT_EQ(u, c.unsignedValue);
+            EXPECT_EQ(std::size_t(unsignedEnd - c.text), c.length);
+        }
+    }
 }

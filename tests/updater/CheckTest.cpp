@@ -90,7 +90,7 @@ TEST_P(SilentCheckTest, EndsWithoutOffer)
     if (!c.serverUp) {
         QTcpServer closed;
         ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-        setSetting(Scope::Machine, "Update", "Download_URL",
+        setSetting(Scope::Trusted, "Update", "Download_URL",
                    QString("http://127.0.0.1:%1/downloads").arg(closed.serverPort()));
     }
     if (!c.versionFile.isEmpty())

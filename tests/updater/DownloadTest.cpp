@@ -21,10 +21,12 @@ QProgressDialog* progressDialog()
 
 using DownloadTest = UpdaterFixture;
 
-TEST_F(DownloadTest, VerifiedInstallerStartsAfterTheUpdatersOwnUpdate)
+const QString notInstalled = "The update was not installed.";
+const QString refused = "The update's signature could not be verified. Nothing was installed.";
+
+TEST_F(DownloadTest, VerifiedInstallerRunsAfterTheUpdatersOwnUpdateAndIsRemoved)
 {
-    const QByteArray installer = recordingScript("installer");
-    publish("Orvane", "2.0\n", "2.0", installer);
+    publish("Orvane", "2.0\n", "2.0", recordingScript("installer"));
     launch({"-name", "Orvane", "-menu"});
     ASSERT_TRUE(waitForOffer());
     click("installButton");
@@ -35,14 +37,85 @@ TEST_F(DownloadTest, VerifiedInstallerStartsAfterTheUpdatersOwnUpdate)
     EXPECT_EQ(record("self"), QStringList({path("install/Update"), "-self"}));
     const QStringList started = record("installer");
     ASSERT_EQ(started.size(), 1) << "no arguments outside self mode";
+    // The elevated side ran its own copy, in a folder of its own.
     const QFileInfo file(started[0]);
     EXPECT_EQ(file.fileName(), installerPath("Orvane", "2.0").section('/', -1));
     EXPECT_EQ(file.absolutePath().section('/', 0, -2), path("tmp"));
-    EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
-    EXPECT_TRUE(file.permissions() & QFileDevice::ExeOwner);
-    QFile copy(file.filePath());
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), installer);
+    EXPECT_TRUE(file.absolutePath().section('/', -1).startsWith("Update-install-"));
+    EXPECT_EQ(leftDownloads(), QStringList{});
+}
+
+namespace {
+
+struct ElevationCase
+{
+    const char* title;
+    // The elevation helper's script; "{swap}" stands for a file holding another program.
+    const char* helper;
+    int exitCode;
+    bool installerRuns;
+};
+
+const ElevationCase elevationCases[] = {
+    {"Accepted", "exec \"$@\"\n", 0, true},
+    {"Dismissed", "exit 126\n", 1, false},
+    // Whatever can write the user's temporary folder replaces the checked installer before
+    // the elevated side runs ($3 is the installer's path).
+    {"InstallerReplacedBeforeElevation", "/bin/cp '{swap}' \"$3\"\nexec \"$@\"\n", 1, false},
+};
+
+void PrintTo(const ElevationCase& c, std::ostream* out)
+{
+    *out << c.title;
+}
+
+class ElevationTest : public UpdaterFixture, public ::testing::WithParamInterface<ElevationCase>
+{
+};
+
+} // namespace
+
+// The installer runs only through the elevation helper fixed at build time (never a pkexec
+// the user's PATH finds), only as the bytes that were checked, and leaves nothing behind.
+TEST_P(ElevationTest, InstallsOnlyTheCheckedBytesThroughTheTrustedHelper)
+{
+    const ElevationCase& c = GetParam();
+    QFile swap(path("swap"));
+    ASSERT_TRUE(swap.open(QIODevice::WriteOnly));
+    swap.write(recordingScript("swapped"));
+    swap.close();
+    setElevationHelper(QByteArray(c.helper).replace("{swap}", path("swap").toLocal8Bit()));
+    publish("Orvane", "2.0\n", "2.0", recordingScript("installer"));
+    launch({"-name", "Orvane"});
+    ASSERT_TRUE(waitForOffer());
+    click("installButton");
+    ASSERT_TRUE(waitForExit());
+
+    EXPECT_EQ(*exitCode_, c.exitCode);
+    EXPECT_EQ(messages_, c.exitCode == 0 ? QStringList{} : QStringList{notInstalled});
+    EXPECT_EQ(QFile::exists(path("records/installer")), c.installerRuns);
+    EXPECT_FALSE(QFile::exists(path("records/swapped")));
+    EXPECT_FALSE(QFile::exists(path("records/pkexec-from-path")));
+    EXPECT_EQ(leftDownloads(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ElevationTest, ::testing::ValuesIn(elevationCases),
+                         [](const auto& test) { return std::string(test.param.title); });
+
+// The run of the updater's own update has no window of its own but the progress: cancelling
+// it ends the run, which the waiting updater goes on from.
+TEST_F(DownloadTest, CancelInSelfModeEndsTheRun)
+{
+    publish("Update", "0.3.0\n", "0.3.0", recordingScript("installer"));
+    server_.setRoute(installerPath("Update", "0.3.0"), {QByteArray(4 * 1048576, 'x'), std::nullopt, true});
+    launch({"-self"});
+    ASSERT_TRUE(waitUntil([] { return progressDialog() && progressDialog()->value() > 0; }));
+    progressDialog()->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(*exitCode_, 1);
+    EXPECT_EQ(messages_, QStringList{});
+    EXPECT_EQ(leftDownloads(), QStringList{});
+    EXPECT_FALSE(QFile::exists(path("records/installer")));
 }
 
 TEST_F(DownloadTest, CancelRemovesThePartialFileAndKeepsTheOffer)
@@ -87,17 +160,20 @@ struct FailureCase
     const char* title;
     Fault fault;
     bool menu;
+    // The installer arrived but could not be verified: said in every mode.
+    bool refused;
 };
 
 const FailureCase failureCases[] = {
-    {"NoInstallerFromMenu", Fault::NoInstaller, true},
-    {"NoInstallerAtStartUp", Fault::NoInstaller, false},
-    {"NoSignature", Fault::NoSignature, true},
-    {"TamperedInstaller", Fault::TamperedInstaller, true},
-    {"ForeignSignature", Fault::ForeignSignature, true},
-    {"LargerThanAnnounced", Fault::LargerThanAnnounced, true},
-    {"OlderVersion", Fault::OlderVersion, true},
-    {"OtherProduct", Fault::OtherProduct, false},
+    {"NoInstallerFromMenu", Fault::NoInstaller, true, false},
+    {"NoInstallerAtStartUp", Fault::NoInstaller, false, false},
+    {"LargerThanAnnounced", Fault::LargerThanAnnounced, true, false},
+    {"NoSignature", Fault::NoSignature, true, true},
+    {"TamperedInstallerFromMenu", Fault::TamperedInstaller, true, true},
+    {"TamperedInstallerAtStartUp", Fault::TamperedInstaller, false, true},
+    {"ForeignSignature", Fault::ForeignSignature, true, true},
+    {"OlderVersion", Fault::OlderVersion, true, true},
+    {"OtherProduct", Fault::OtherProduct, false, true},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out)
@@ -123,7 +199,7 @@ class FailedDownloadTest : public UpdaterFixture, public ::testing::WithParamInt
             server_.setRoute(installer, {script + "echo tampered\n"});
             break;
         case Fault::ForeignSignature:
-            setSetting(Scope::Machine, "Update", "Update_Public_Key", QString(64, 'a'));
+            setSetting(Scope::Trusted, "Update", "Update_Public_Key", QString(64, 'a'));
             break;
         case Fault::LargerThanAnnounced:
             server_.setRoute(installer, {script, QByteArray::number(script.size() - 1)});
@@ -153,9 +229,10 @@ TEST_P(FailedDownloadTest, StartsNothingAndLeavesNothing)
     ASSERT_TRUE(waitForExit());
 
     EXPECT_EQ(*exitCode_, 1);
-    const QString message =
-        "Failed to download update exe " + installerPath("Orvane", "2.0").section('/', -1);
-    EXPECT_EQ(messages_, c.menu ? QStringList{message} : QStringList{});
+    const QString failed = "Failed to download update exe " + installerPath("Orvane", "2.0").section('/', -1);
+    const QStringList expected =
+        c.refused ? QStringList{refused} : (c.menu ? QStringList{failed} : QStringList{});
+    EXPECT_EQ(messages_, expected);
     EXPECT_EQ(leftDownloads(), QStringList{});
     EXPECT_FALSE(QFile::exists(path("records/self")));
     EXPECT_FALSE(QFile::exists(path("records/installer")));
@@ -177,15 +254,18 @@ TEST_F(DownloadTest, MissingInstallDirStopsBeforeStartingAnything)
     EXPECT_FALSE(QFile::exists(path("records/installer")));
 }
 
-// The user's settings cannot choose the server or the key: whatever can write them could
-// otherwise have its own program installed with the administrator's rights.
-TEST_F(DownloadTest, ServerAndKeyComeOnlyFromTheMachineWideSettings)
+// Neither the user's settings nor a settings folder named by the user's environment
+// ($XDG_CONFIG_DIRS) can choose the server or the key: whatever can write them could otherwise
+// have its own program installed with the administrator's rights.
+TEST_F(DownloadTest, ServerAndKeyComeOnlyFromTheSystemFile)
 {
     UpdateServer rogue;
     publish("Orvane", "2.0\n", "2.0", recordingScript("installer"));
     rogue.setRoute("/downloads/Orvane.current", {"2.0\n"});
-    setSetting(Scope::User, "Update", "Download_URL", rogue.baseUrl());
-    setSetting(Scope::User, "Update", "Update_Public_Key", QString(64, 'a'));
+    for (const Scope scope : {Scope::User, Scope::Machine}) {
+        setSetting(scope, "Update", "Download_URL", rogue.baseUrl());
+        setSetting(scope, "Update", "Update_Public_Key", QString(64, 'a'));
+    }
     launch({"-name", "Orvane", "-menu"});
     ASSERT_TRUE(waitForOffer());
     click("installButton");

@@ -67,11 +67,13 @@ TEST_F(OfferTest, MissingReleaseNotesAreSaidInTheirPlace)
               "Unable to get release notes from server");
 }
 
-TEST_F(OfferTest, UntrustworthySizesShowAsUnknown)
+// Untrustworthy sizes show as unknown; below 1 MB the size shows in tenths, never as 0.
+TEST_F(OfferTest, AnnouncedSizesShowInMB)
 {
     const std::pair<std::optional<QByteArray>, QString> cases[] = {
-        {QByteArray(""), "?"},      {QByteArray("-5"), "?"},      {QByteArray("99999999999999999"), "?"},
-        {QByteArray("12abc"), "?"}, {QByteArray("2097151"), "1"},
+        {QByteArray(""), "?"},         {QByteArray("-5"), "?"},      {QByteArray("99999999999999999"), "?"},
+        {QByteArray("12abc"), "?"},    {QByteArray("2097151"), "1"}, {QByteArray("9"), "0.1"},
+        {QByteArray("524288"), "0.5"}, {QByteArray("1048575"), "1"},
     };
     for (const auto& [announced, shown] : cases) {
         SCOPED_TRACE(announced->toStdString());

@@ -1,8 +1,10 @@
-// The program Update itself, started as users' systems start it: on an X11 desktop (the xcb
-// platform, under the test's X server) as well as off screen. Qt's X11 platform takes
-// "-name <value>" as an option of its own, which off screen does not.
+// The program Update itself (its test build, which differs only in where it finds the trusted
+// files), started as users' systems start it: on an X11 desktop (the xcb platform, under the
+// test's X server) as well as off screen. Qt's X11 platform takes "-name <value>" as an option
+// of its own, which off screen does not.
 #include "UpdaterFixture.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
@@ -29,7 +31,7 @@ class ProgramTest : public UpdaterFixture, public ::testing::WithParamInterface<
         environment.insert("QT_QPA_PLATFORM", GetParam());
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(qEnvironmentVariable("ORVANE_RUNTIME_DIR") + "/Update", arguments);
+        program.start(QCoreApplication::applicationDirPath() + "/update_test_program", arguments);
         if (!waitUntil([&] { return program.state() == QProcess::NotRunning; })) {
             program.kill();
             program.waitForFinished();
@@ -45,7 +47,7 @@ TEST_P(ProgramTest, UnreachableServerAtStartUpEndsWithCodeOne)
 {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    setSetting(Scope::Machine, "Update", "Download_URL",
+    setSetting(Scope::Trusted, "Update", "Download_URL",
                QString("http://127.0.0.1:%1/downloads").arg(closed.serverPort()));
     closed.close();
     EXPECT_EQ(run({"-name", "Orvane"}), 1);

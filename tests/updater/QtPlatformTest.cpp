@@ -48,11 +48,6 @@ TEST_F(QtSettingsLookupTest, UserValueComesFirstThenMachineWideInOrder)
     EXPECT_EQ(lookup.value("Language").toString(), "ru");
     EXPECT_EQ(lookup.value("Missing", "fallback").toString(), "fallback");
     EXPECT_FALSE(lookup.value("Missing").isValid());
-
-    EXPECT_EQ(lookup.machineValue("Install_Dir").toString(), "/opt/site");
-    EXPECT_EQ(lookup.machineValue("Language").toString(), "ru");
-    write("user", "Only_Mine", "x");
-    EXPECT_EQ(lookup.machineValue("Only_Mine", "fallback").toString(), "fallback");
 }
 
 TEST_F(QtSettingsLookupTest, ChildKeysJoinAllScopesAndWritesGoToTheUser)

@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtSystemInfo.h"
 #include "updater/CommandLine.h"
+#include "updater/TrustedPaths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,18 +40,39 @@ class ShowRecorder : public QObject
     QStringList& names_;
 };
 
+void writeProgram(const QString& path, const QByteArray& script)
+{
+    QFile program(path);
+    program.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    program.write(script);
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 } // namespace
 
 void UpdaterFixture::SetUp()
 {
     ASSERT_TRUE(scratch_.isValid());
     ASSERT_GE(sodium_init(), 0);
-    for (const char* folder : {"home/.config", "etc-xdg", "tmp", "records", "install"})
+    for (const char* folder : {"home/.config", "etc-xdg", "system", "tmp", "records", "install", "bin"})
         QDir(scratch_.path()).mkpath(folder);
     qputenv("HOME", path("home").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", path("home/.config").toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", path("etc-xdg").toLocal8Bit());
     qputenv("TMPDIR", path("tmp").toLocal8Bit());
+    // A pkexec that the user's PATH would find first; the updater must never start it.
+    qputenv("PATH", path("bin").toLocal8Bit());
+    writeProgram(path("bin/pkexec"), recordingScript("pkexec-from-path"));
+
+    // The test build of the updater, run by the elevation helper, takes these from here.
+    const Zantor::Update::TrustedPaths trusted{path("system/Update.conf"), path("system/pkexec"),
+                                               QCoreApplication::applicationDirPath() +
+                                                   "/update_test_program"};
+    Zantor::Update::replaceTrustedPaths(trusted);
+    qputenv("ORVANE_TEST_UPDATE_CONFIG", trusted.settingsFile.toLocal8Bit());
+    qputenv("ORVANE_TEST_PKEXEC", trusted.elevationHelper.toLocal8Bit());
+    setElevationHelper("exec \"$@\"\n");
 
     QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, 0);
     seed_.resize(crypto_sign_SEEDBYTES);
@@ -59,15 +81,10 @@ void UpdaterFixture::SetUp()
     crypto_sign_seed_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
                              reinterpret_cast<unsigned char*>(secretKey_.data()),
                              reinterpret_cast<const unsigned char*>(seed_.constData()));
-    setSetting(Scope::Machine, "Update", "Update_Public_Key", QString::fromLatin1(publicKey.toHex()));
-    setSetting(Scope::Machine, "Update", "Download_URL", server_.baseUrl());
+    setSetting(Scope::Trusted, "Update", "Update_Public_Key", QString::fromLatin1(publicKey.toHex()));
+    setSetting(Scope::Trusted, "Update", "Download_URL", server_.baseUrl());
     setSetting(Scope::User, "Update", "Install_Dir", path("install"));
-
-    QFile updater(path("install/Update"));
-    ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
-    updater.write(recordingScript("self"));
-    updater.close();
-    updater.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeProgram(path("install/Update"), recordingScript("self"));
 
     showRecorder_ = std::make_unique<ShowRecorder>(shownWindows_);
     qApp->installEventFilter(showRecorder_.get());
@@ -96,9 +113,16 @@ void UpdaterFixture::answerMessageBoxes()
 void UpdaterFixture::setSetting(Scope scope, const QString& application, const QString& key,
                                 const QString& value)
 {
-    const QString folder = scope == Scope::User ? "home/.config" : "etc-xdg";
-    QSettings settings(path(folder + "/Zantor/" + application + ".conf"), QSettings::IniFormat);
+    const QString file = scope == Scope::Trusted ? "system/Update.conf"
+                         : scope == Scope::User  ? "home/.config/Zantor/" + application + ".conf"
+                                                 : "etc-xdg/Zantor/" + application + ".conf";
+    QSettings settings(path(file), QSettings::IniFormat);
     settings.setValue(key, value);
+}
+
+void UpdaterFixture::setElevationHelper(const QByteArray& script)
+{
+    writeProgram(path("system/pkexec"), "#!/bin/sh\n" + script);
 }
 
 QString UpdaterFixture::userSetting(const QString& application, const QString& key) const

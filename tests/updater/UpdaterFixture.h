@@ -19,15 +19,18 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
-// A fresh user and machine configuration, temporary folder and download server for each
-// test; runs MainWidget against them, answers every message box and records what was shown.
+// A fresh user and machine configuration, system file of trusted settings, elevation helper,
+// temporary folder and download server for each test; runs MainWidget against them, answers
+// every message box and records what was shown. The elevation helper runs the test build of
+// the updater (update_test_program) without elevating anything.
 class UpdaterFixture : public ::testing::Test
 {
   protected:
     enum class Scope
     {
         User,
-        Machine
+        Machine, // $XDG_CONFIG_DIRS
+        Trusted  // the system file of the trusted settings
     };
 
     void SetUp() override;
@@ -36,6 +39,9 @@ class UpdaterFixture : public ::testing::Test
     QString path(const QString& relative) const { return scratch_.filePath(relative); }
     void setSetting(Scope scope, const QString& application, const QString& key, const QString& value);
     QString userSetting(const QString& application, const QString& key) const;
+
+    // Replaces the elevation helper with a shell script of this body.
+    void setElevationHelper(const QByteArray& script);
 
     // A shell script that writes its own path and its arguments, a line each, to the record
     // called name.

@@ -27,13 +27,14 @@ const size_t applyOrder[] = {1, 2, 0, 3};
 
 bool isOurs(const DefViewerDlg::FileType& type)
 {
-    return Platform::defaultApplicationFor(type.mimeType) == DefViewerDlg::kDesktopId;
+    return Platform::chosenDefaultFor(type.mimeType) == DefViewerDlg::kDesktopId;
 }
 
 } // namespace
 
-DefViewerDlg::DefViewerDlg(wxWindow* parent, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title), m_installed(Platform::isDesktopEntryInstalled(kDesktopId))
+DefViewerDlg::DefViewerDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _("Set as default viewer")),
+      m_installed(Platform::isDesktopEntryInstalled(kDesktopId))
 {
     auto* types = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);
     auto* grid = new wxGridSizer(2, 2, 15, 15);
@@ -85,7 +86,7 @@ void DefViewerDlg::apply(const FileType& type, bool checked)
     if (isOurs(type) == checked)
         return;
     if (!checked) {
-        Platform::resetDefaultApplication(type.mimeType);
+        Platform::dropDefaultApplication(type.mimeType, kDesktopId);
         return;
     }
     std::string reason;

@@ -11,7 +11,8 @@ class wxStaticText;
 namespace Zantor::Viewer3d::Gui::Dialogs {
 
 // Chooses which of the four surface file types the desktop opens with this program. A type is
-// checked while the program's desktop entry is the type's default application. On OK a newly
+// checked while the program's desktop entry is chosen as the type's default application, not
+// when the desktop merely falls back to it. On OK a newly
 // checked type gets the program as its default; a cleared type gives up its default only when
 // the default is this program, so another program's association is left alone. Without the
 // program's desktop entry installed the dialog says so and changes nothing.
@@ -29,7 +30,7 @@ class DefViewerDlg : public wxDialog
     };
     static const std::array<FileType, 4> kFileTypes;
 
-    explicit DefViewerDlg(wxWindow* parent, const wxString& title = wxEmptyString);
+    explicit DefViewerDlg(wxWindow* parent);
 
     // The check box of a type, by its label such as "*.wrl"; nullptr for an unknown label.
     wxCheckBox* checkBox(const wxString& label) const;

@@ -66,6 +66,18 @@ const char* const kSaveWildcard = wxTRANSLATE("Surface files (*.ply)|*.ply|Surfa
 // The extension of each filter of the save dialog, and the filter it starts with.
 const char* const kSaveExtensions[] = {"ply", "stl", "obj", "wrl"};
 constexpr int kDefaultSaveFilter = 1;
+// The extension that leads to the AOP export settings instead of a file.
+const char* const kAopExtension = "aop";
+
+// The save dialog's filter of a format; STL for a surface that came from no file.
+int saveFilterOf(niTypes::niSurfaceFormat format)
+{
+    for (std::size_t filter = 0; filter < std::size(kSaveExtensions); ++filter) {
+        if (niTypes::surfaceFormatOf(std::string("surface.") + kSaveExtensions[filter]) == format)
+            return static_cast<int>(filter);
+    }
+    return kDefaultSaveFilter;
+}
 
 // What a reader or writer gave as the reason of a failure, for the end of a message.
 wxString withReason(const std::string& reason)
@@ -273,6 +285,7 @@ void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
         if (niTypes::loadSurface(*surface, narrowPath(path), &reason, &warnings)) {
             addEntry(surface, wxFileName(path).GetName(), moveToOrigin);
             m_entries.back().path = path.ToStdWstring();
+            m_entries.back().format = niTypes::surfaceFormatOf(narrowPath(path));
             for (const niTypes::niLoadWarning& warning : warnings.list())
                 wxLogWarning("%s", Utils::loadWarningMessage(warning, wxFileName(path).GetFullName()));
             return;
@@ -543,7 +556,7 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
         return false;
     // No AOP file is written: the name only leads to the settings of that export.
-    if (wxFileName(path).GetExt().Lower() == "aop") {
+    if (wxFileName(path).GetExt().Lower() == kAopExtension) {
         askAopSettings();
         return false;
     }
@@ -571,6 +584,7 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     }
     SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
     entry.path = path.ToStdWstring();
+    entry.format = niTypes::surfaceFormatOf(narrow);
     view().getHistory().markSaved(entry.surface.get());
     return true;
 }
@@ -593,13 +607,8 @@ bool RegisterWindow::saveRowAs(long row)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
         return false;
-    wxFileDialog dialog(this, _("Save model"), wxEmptyString,
-                        wxString(m_entries[static_cast<std::size_t>(row)].name) + "." +
-                            kSaveExtensions[kDefaultSaveFilter],
-                        wxGetTranslation(kSaveWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetFilterIndex(kDefaultSaveFilter);
-    return dialog.ShowModal() == wxID_OK &&
-           saveAs(row, savePathFor(dialog.GetPath(), dialog.GetFilterIndex()));
+    const wxString path = askSavePath(m_entries[static_cast<std::size_t>(row)]);
+    return !path.empty() && saveAs(row, path);
 }
 
 bool RegisterWindow::isUnsaved(long row) const
@@ -725,9 +734,40 @@ void RegisterWindow::forgetSurfaces(const std::vector<SurfaceEntry>& removed)
         view().getHistory().forget(entry.surface.get());
 }
 
+// The toolkit's dialog would ask about the name as typed, while the file written may get the
+// filter's extension after it closed: the question is asked here, about the file that is
+// written. Answered No, the dialog comes back with the name.
+wxString RegisterWindow::askSavePath(const SurfaceEntry& entry)
+{
+    int filter = saveFilterOf(entry.format);
+    wxString folder;
+    wxString name = wxString(entry.name) + "." + kSaveExtensions[filter];
+    for (;;) {
+        wxFileDialog dialog(this, _("Save model"), folder, name, wxGetTranslation(kSaveWildcard), wxFD_SAVE);
+        dialog.SetFilterIndex(filter);
+        if (dialog.ShowModal() != wxID_OK)
+            return wxString();
+        const wxString path = savePathFor(dialog.GetPath(), dialog.GetFilterIndex());
+        const bool writesFile =
+            niTypes::surfaceFormatOf(narrowPath(path)) != niTypes::niSurfaceFormat::Unknown;
+        if (!writesFile || !wxFileName::Exists(path) || confirmOverwrite(path))
+            return path;
+        folder = dialog.GetDirectory();
+        name = wxFileName(path).GetFullName();
+        filter = dialog.GetFilterIndex();
+    }
+}
+
+bool RegisterWindow::confirmOverwrite(const wxString& path)
+{
+    return wxMessageBox(wxString::Format(_("The file %s already exists.\nDo you want to replace it?"), path),
+                        _("Save model"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) == wxYES;
+}
+
 wxString RegisterWindow::savePathFor(const wxString& path, int filterIndex)
 {
-    if (niTypes::surfaceFormatOf(narrowPath(path)) != niTypes::niSurfaceFormat::Unknown || filterIndex < 0 ||
+    if (wxFileName(path).GetExt().Lower() == kAopExtension ||
+        niTypes::surfaceFormatOf(narrowPath(path)) != niTypes::niSurfaceFormat::Unknown || filterIndex < 0 ||
         filterIndex >= static_cast<int>(std::size(kSaveExtensions)))
         return path;
     return path + "." + kSaveExtensions[filterIndex];

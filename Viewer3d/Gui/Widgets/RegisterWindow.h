@@ -67,6 +67,8 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     // Writes the row's surface by the extension of path; false when nothing was written. The
     // extension "aop" shows the AOP export settings instead and writes nothing.
     bool saveAs(long row, const wxString& path);
+    // Asks where to save the one selected surface, proposing its name and the format it was
+    // opened from, and saves it there.
     void saveSelectedAs();
     // Asks for a file and writes the row's surface there; false when nothing was written.
     bool saveRowAs(long row);
@@ -85,7 +87,7 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     using SavePrompt = std::function<int(std::size_t count)>;
     void setSavePrompt(SavePrompt prompt) { m_savePrompt = std::move(prompt); }
     // The path chosen in the save dialog, with the chosen filter's extension added when the name
-    // has no surface file extension of its own.
+    // has no surface file extension of its own and does not ask for the AOP export.
     static wxString savePathFor(const wxString& path, int filterIndex);
 
     // A virtual list does not report every row of a range picked with the mouse or keys: the
@@ -120,6 +122,9 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     void dropEntry(std::size_t index);
     void loadOne(const wxString& path, bool moveToOrigin);
     void askAopSettings();
+    // Where the user wants the surface saved, asked with the save dialog; empty when cancelled.
+    wxString askSavePath(const SurfaceEntry& entry);
+    bool confirmOverwrite(const wxString& path);
     void addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
                   bool moveToOrigin);
     void applySelectionAndColours();

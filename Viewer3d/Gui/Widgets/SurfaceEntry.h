@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Viewer3d/Utils/iColourBank.h"
+#include "formats/niSurfaceFiles.h"
 #include "geometry/niMatrix4.h"
 #include "geometry/niPoint3.h"
 
@@ -26,6 +27,8 @@ struct SurfaceEntry
     std::wstring name;
     // The file the surface was opened from or last saved to; empty when there is none.
     std::wstring path;
+    // The format of the file the surface was opened from, which Save as proposes.
+    niTypes::niSurfaceFormat format = niTypes::niSurfaceFormat::Unknown;
     // The mean of the vertex positions, once computed.
     niTypes::niPoint3<float> centre;
     bool centreValid = false;
