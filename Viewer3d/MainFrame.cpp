@@ -3,6 +3,7 @@
 #include "Viewer3d/ManipulatorEvent.h"
 
 #include "Viewer3d/Gui/Dialogs/AboutDlg.h"
+#include "Viewer3d/Gui/Dialogs/SavePictureDlg.h"
 #include "Viewer3d/Gui/Dialogs/SettingsDlg.h"
 #include "Viewer3d/Gui/FileDropTarget.h"
 #include "Viewer3d/Gui/Panels/CommonSettPanel.h"
@@ -11,6 +12,7 @@
 #include "platform/sys/MemoryFacts.h"
 #include "platform/wx/NativeWindowPlacement.h"
 #include "platform/wx/ProcessStart.h"
+#include "platform/wx/RecentlyUsed.h"
 #include "platform/wx/UpdaterLocation.h"
 #include "platform/wx/VendorConfig.h"
 #include "resources/EmbeddedArt.h"
@@ -29,7 +31,9 @@
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
 
+#include <wx/clipbrd.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -67,10 +71,15 @@ struct MenuItem
 const MenuItem fileItems[] = {
     {wxID_OPEN, wxTRANSLATE("&Open...\tAlt-O"), wxITEM_NORMAL},
     {MainFrame::ID_SAVE_AS, wxTRANSLATE("S&ave as...\tCtrl-S"), wxITEM_NORMAL},
+    {MainFrame::ID_SAVE_PICTURE, wxTRANSLATE("Save &picture..."), wxITEM_NORMAL},
     {0, nullptr, wxITEM_SEPARATOR},
     {MainFrame::ID_OPTIONS, wxTRANSLATE("Option&s...\tAlt-S"), wxITEM_NORMAL},
     {0, nullptr, wxITEM_SEPARATOR},
     {wxID_EXIT, wxTRANSLATE("E&xit\tAlt-X"), wxITEM_NORMAL},
+};
+
+const MenuItem editItems[] = {
+    {MainFrame::ID_COPY_PICTURE, wxTRANSLATE("&Copy picture\tCtrl-Shift-C"), wxITEM_NORMAL},
 };
 
 const MenuItem viewItems[] = {
@@ -223,6 +232,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
       m_ownProgram(wxStandardPaths::Get().GetExecutablePath()), m_title(title)
 {
     loadSettings();
+    m_recentFiles = Utils::RecentFiles::fromText(m_settings.text(SettingKey::RecentFiles));
     theMainFrame = this;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
@@ -311,10 +321,15 @@ void MainFrame::saveSettings()
 void MainFrame::createMenuBar()
 {
     auto* bar = new wxMenuBar;
-    bar->Append(makeMenu(fileItems), _("&File"));
-    auto* edit = new wxMenu;
-    edit->Append(ID_UNDO, _("&Undo"));
-    edit->Append(ID_REDO, _("&Redo"));
+    wxMenu* file = makeMenu(fileItems);
+    m_recentMenu = new wxMenu;
+    file->Insert(1, ID_OPEN_RECENT, _("Open &Recent"), m_recentMenu);
+    rebuildRecentMenu();
+    bar->Append(file, _("&File"));
+    wxMenu* edit = makeMenu(editItems);
+    edit->Insert(0, ID_UNDO, _("&Undo"));
+    edit->Insert(1, ID_REDO, _("&Redo"));
+    edit->InsertSeparator(2);
     bar->Append(edit, _("&Edit"));
     bar->Append(makeMenu(viewItems), _("&View"));
     bar->Append(makeMenu(windowItems), _("&Window"));
@@ -328,8 +343,8 @@ void MainFrame::createView()
     m_docking.AddPane(
         m_viewHost,
         wxAuiPaneInfo().Name("3d view").CentrePane().Resizable().CaptionVisible(false).PaneBorder(false));
-    auto decorations = std::make_shared<niControls::niSceneDecorations>();
-    view().setDecorations(decorations, decorations->getGrid(), decorations->getAxis());
+    m_decorations = std::make_shared<niControls::niSceneDecorations>();
+    view().setDecorations(m_decorations, m_decorations->getGrid(), m_decorations->getAxis());
     view().setTranslucencyTest(isTranslucentSurface);
     m_toolbar = &niControls::niViewToolbar::install(*m_viewHost);
     niControls::niObjectSelector::install(*m_viewHost);
@@ -403,6 +418,7 @@ void MainFrame::addLogo()
 void MainFrame::createSurfaceList()
 {
     m_surfaceList = new Gui::Widgets::RegisterWindow(this, m_settings, *m_viewHost);
+    m_surfaceList->setFileHandler([this](const wxString& path) { noteFile(path); });
     m_docking.AddPane(m_surfaceList, wxAuiPaneInfo()
                                          .Name(kPanesRegister)
                                          .Caption(_("Surface list"))
@@ -657,6 +673,9 @@ void MainFrame::bindMenuActions()
         {ID_CHECK_FOR_UPDATES, [this] { checkForUpdates(); }},
         {ID_UNDO, [this] { undoOrRedo(true); }},
         {ID_REDO, [this] { undoOrRedo(false); }},
+        {ID_CLEAR_RECENT, [this] { clearRecent(); }},
+        {ID_SAVE_PICTURE, [this] { askAndSavePicture(); }},
+        {ID_COPY_PICTURE, [this] { copyPicture(); }},
     };
     for (const auto& [id, action] : actions)
         Bind(
@@ -667,6 +686,9 @@ void MainFrame::bindMenuActions()
     for (const SelectionItem& item : selectionItems)
         Bind(
             wxEVT_MENU, [this, item](wxCommandEvent&) { selectElements(item.type); }, item.id);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { openRecent(event.GetId() - ID_RECENT_FIRST); },
+        ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_MENU, &MainFrame::onStereo, this, ID_STEREO);
     Bind(wxEVT_MENU, &MainFrame::onAbout, this, wxID_ABOUT);
 }
@@ -708,6 +730,18 @@ void MainFrame::bindMenuStates()
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(isSurfaceListShown()); },
         ID_SURFACE_LIST_WINDOW);
+    // A file moved or deleted since is greyed out; it comes back once it is there again.
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            const std::size_t index = event.GetId() - ID_RECENT_FIRST;
+            const std::vector<wxString>& paths = m_recentFiles.paths();
+            event.Enable(index < paths.size() && wxFileName::FileExists(paths[index]));
+        },
+        ID_RECENT_FIRST, ID_RECENT_LAST);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!m_recentFiles.paths().empty()); },
+        ID_CLEAR_RECENT);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) { event.Check(view().getGrid() && view().getGrid()->isRenderable()); },
@@ -730,6 +764,44 @@ void MainFrame::undoOrRedo(bool undo)
     view().refresh();
 }
 
+void MainFrame::noteFile(const wxString& path)
+{
+    m_recentFiles.add(path);
+    m_settings.setText(SettingKey::RecentFiles, m_recentFiles.toText());
+    rebuildRecentMenu();
+    Platform::addToRecentlyUsed(path, appName, m_ownProgram);
+}
+
+// Items numbered 1 to 10 for the keyboard, each the file's whole path.
+void MainFrame::rebuildRecentMenu()
+{
+    while (m_recentMenu->GetMenuItemCount() > 0)
+        m_recentMenu->Destroy(m_recentMenu->FindItemByPosition(0));
+    const std::vector<wxString>& paths = m_recentFiles.paths();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        wxString path = paths[i];
+        path.Replace("&", "&&");
+        const wxString number = i < 9 ? wxString::Format("&%zu", i + 1) : wxString("1&0");
+        m_recentMenu->Append(ID_RECENT_FIRST + static_cast<int>(i), number + " " + path);
+    }
+    if (!paths.empty())
+        m_recentMenu->AppendSeparator();
+    m_recentMenu->Append(ID_CLEAR_RECENT, _("&Clear list"));
+}
+
+void MainFrame::openRecent(std::size_t index)
+{
+    if (index < m_recentFiles.paths().size())
+        m_surfaceList->open({m_recentFiles.paths()[index]}, false);
+}
+
+void MainFrame::clearRecent()
+{
+    m_recentFiles.clear();
+    m_settings.setText(SettingKey::RecentFiles, wxString());
+    rebuildRecentMenu();
+}
+
 namespace {
 
 // The name of the step a tool's run becomes when it is applied.
@@ -745,6 +817,17 @@ wxString runName(int tool)
     default:
         return wxString();
     }
+}
+
+// The picture of the view as chosen; null when the view could not draw it.
+std::shared_ptr<niTypes::niImage<unsigned char>> pictureOf(niControls::niRenderWindow& view,
+                                                           niControls::niSceneDecorations& decorations,
+                                                           const Gui::Dialogs::PictureChoice& choice)
+{
+    decorations.setBackgroundShown(choice.background);
+    auto picture = view.drawPicture(choice.width, choice.height, choice.toolbar, !choice.background);
+    decorations.setBackgroundShown(true);
+    return picture;
 }
 
 } // namespace
@@ -782,6 +865,59 @@ void MainFrame::showEditState()
     SetTitle(unsaved ? "*" + m_title : m_title);
     if (m_surfaceList)
         m_surfaceList->showUnsavedMarks();
+}
+
+bool MainFrame::savePicture(const wxString& path, const Gui::Dialogs::PictureChoice& choice)
+{
+    const auto picture = pictureOf(view(), *m_decorations, choice);
+    if (picture && niTypes::savePNG(*picture, path.ToStdWstring()))
+        return true;
+    wxMessageBox(
+        picture ? _("Can't save picture ") + path
+                : wxString::Format(_("Can't draw a picture of %d x %d pixels"), choice.width, choice.height),
+        productTitle, wxOK | wxICON_ERROR, this);
+    return false;
+}
+
+void MainFrame::askAndSavePicture()
+{
+    Gui::Dialogs::SavePictureDlg options(this, view().getClientSize());
+    if (options.ShowModal() != wxID_OK)
+        return;
+    wxFileDialog dialog(this, _("Save picture"), wxEmptyString, "picture.png",
+                        _("PNG pictures (*.png)|*.png"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxString path = dialog.GetPath();
+    if (wxFileName(path).GetExt().Lower() != "png")
+        path += ".png";
+    savePicture(path, options.choice());
+}
+
+bool MainFrame::copyPicture()
+{
+    const wxSize size = view().getClientSize();
+    Gui::Dialogs::PictureChoice choice;
+    choice.width = size.GetWidth();
+    choice.height = size.GetHeight();
+    choice.toolbar = false;
+    const auto picture = pictureOf(view(), *m_decorations, choice);
+    if (!picture || !wxTheClipboard->Open())
+        return false;
+    // The picture is blue-green-red; the clipboard's image red-green-blue.
+    wxImage image(picture->width, picture->height);
+    unsigned char* rgb = image.GetData();
+    for (int y = 0; y < picture->height; ++y) {
+        const unsigned char* row = picture->row(y);
+        for (int x = 0; x < picture->width; ++x, rgb += 3) {
+            rgb[0] = row[3 * x + 2];
+            rgb[1] = row[3 * x + 1];
+            rgb[2] = row[3 * x];
+        }
+    }
+    const bool copied = wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+    wxTheClipboard->Close();
+    return copied;
 }
 
 void MainFrame::selectElements(int type) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Viewer3d/Utils/RecentFiles.h"
 #include "Viewer3d/Utils/Settings/SettingsRecord.h"
 #include "toolbar/niToolbarGLEvent.h"
 
@@ -12,6 +13,7 @@
 class ManipulatorEvent;
 
 namespace niControls {
+class niSceneDecorations;
 class niRenderWindow;
 class niRenderWindowFrame;
 class niViewToolbar;
@@ -21,6 +23,9 @@ namespace Zantor::Viewer3d {
 
 namespace Gui::Widgets {
 class RegisterWindow;
+}
+namespace Gui::Dialogs {
+struct PictureChoice;
 }
 
 // The program's single top-level window: the 3D view in the centre of a docking layout, the
@@ -66,7 +71,13 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
         ID_TOOL_SMOOTH = 10033,
         ID_TOOL_ERASER = 10034,
         ID_UNDO = 10035,
-        ID_REDO = 10036
+        ID_REDO = 10036,
+        ID_OPEN_RECENT = 10100,
+        ID_RECENT_FIRST = 10101,
+        ID_RECENT_LAST = ID_RECENT_FIRST + Utils::RecentFiles::kMaxCount - 1,
+        ID_CLEAR_RECENT = 10111,
+        ID_SAVE_PICTURE = 10120,
+        ID_COPY_PICTURE = 10121
     };
 
     static constexpr const char* kZantorSite = "https://www.zantor.example/";
@@ -94,6 +105,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     Gui::Widgets::RegisterWindow& surfaceList() const { return *m_surfaceList; }
     wxAuiManager& docking() { return m_docking; }
     bool isSurfaceListShown();
+    // The files of File > Open Recent, newest first.
+    const Utils::RecentFiles& recentFiles() const { return m_recentFiles; }
 
     // Loads the files into the surface list in the given order.
     void openFiles(const wxArrayString& paths, bool moveToOrigin);
@@ -110,6 +123,12 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     // A tool of the view was switched on or off: the surface list gives way to the tool while it
     // works and comes back after, when the tool hid it.
     void onToolSwitched(bool on);
+
+    // Writes a PNG picture of the view as chosen; false, after telling the user, when it could
+    // not be drawn or written.
+    bool savePicture(const wxString& path, const Gui::Dialogs::PictureChoice& choice);
+    // Puts what the view shows, without the toolbar, on the clipboard; false when it could not.
+    bool copyPicture();
 
     // The first show puts the frame at its restored place, also under a window manager.
     bool Show(bool show = true) override;
@@ -145,6 +164,13 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     // The Edit menu's texts and states, the title's unsaved mark and the list's marks.
     void showEditState();
     bool canUndo() const;
+    // A surface was read from the file or written to it: it goes first in Open Recent and into
+    // the desktop's list of recently used files.
+    void noteFile(const wxString& path);
+    void rebuildRecentMenu();
+    void openRecent(std::size_t index);
+    void clearRecent();
+    void askAndSavePicture();
 
     int ask(const char* command) const;
     void send(const char* command) const;
@@ -180,6 +206,9 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     // The title without the unsaved mark.
     wxString m_title;
     bool m_listHiddenByTool = false;
+    Utils::RecentFiles m_recentFiles;
+    wxMenu* m_recentMenu = nullptr;
+    std::shared_ptr<niControls::niSceneDecorations> m_decorations;
 };
 
 } // namespace Zantor::Viewer3d

@@ -1,5 +1,6 @@
 #include "geometry/niBox3f.h"
 
+#include "geometry/niPointRuns.h"
 #include "geometry/niSplitInTwo.h"
 
 #include <algorithm>
@@ -8,13 +9,8 @@ namespace niTypes {
 
 namespace {
 
-// Points taken at once: eight three-float records fill whole vector registers.
-constexpr std::size_t kRunPoints = 8;
-constexpr std::size_t kRunFloats = 3 * kRunPoints;
 // From this many points the box is found by two threads.
 constexpr std::size_t kSplitBoxPoints = 1 << 18;
-
-static_assert(sizeof(niPoint3<float>) == 3 * sizeof(float), "points are read as a flat float array");
 
 // The box that starts as the point start and is extended by count points, as extend makes it
 // point by point: a coordinate that is not a number counts only in start. Runs of points are

@@ -98,14 +98,9 @@ inline bool isZero(const niPoint3<float>& p)
     return std::fabs(p.x) <= kZeroEpsilon && std::fabs(p.y) <= kZeroEpsilon && std::fabs(p.z) <= kZeroEpsilon;
 }
 
-// Component-wise mean of a non-empty point list.
-inline niPoint3<float> mean(const std::vector<niPoint3<float>>& points)
-{
-    niPoint3<float> sum;
-    for (const auto& p : points)
-        sum += p;
-    const float count = static_cast<float>(points.size());
-    return {sum.x / count, sum.y / count, sum.z / count};
-}
+// Component-wise mean of a non-empty point list, summed in double precision: a sum in single
+// precision stops growing long before the end of a scan's millions of points, or of points far
+// from the origin.
+niPoint3<float> mean(const std::vector<niPoint3<float>>& points);
 
 } // namespace niTypes

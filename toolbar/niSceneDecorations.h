@@ -21,6 +21,8 @@ class niSceneDecorations : public iRenderer
     void setGridVisible(bool visible);
     bool isGridVisible() const { return grid->isRenderable(); }
 
+    // Without the background the frame starts transparent.
+    void setBackgroundShown(bool shown) { frame->setBackgroundShown(shown); }
     const std::shared_ptr<niBackground>& getBackground() const { return frame->getBackground(); }
     const std::shared_ptr<niLight>& getLight() const { return frame->getLight(); }
     const std::shared_ptr<niGrid>& getGrid() const { return grid; }

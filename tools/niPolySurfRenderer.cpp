@@ -4,6 +4,7 @@
 #include "tools/niClipPick.h"
 #include "tools/niDepthOrder.h"
 #include "tools/niGLTexture.h"
+#include "tools/niIndexRuns.h"
 #include "tools/niNormalLengths.h"
 #include "view/glMatrices.h"
 
@@ -466,17 +467,23 @@ void niPolySurfRenderer::drawVertexArrays(const Piece& piece)
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, m_surface->wholeTexture().coordinates.data());
     }
-    // The index range tells the driver which vertices a piece uses; without it a driver may copy
-    // every vertex up to the highest index for each piece.
+    // The index range tells the driver which vertices a draw uses, and the driver copies them
+    // all: without it a driver may copy every vertex up to the highest index, and a run of
+    // triangles far apart in the vertex array would copy what lies between them.
     const niPoint3<int>* first = m_surface->triangles().data() + piece.begin;
-    if (piece.end == piece.begin) {
-        disableArrays();
-        return;
+    for (const niIndexRun& run : narrowIndexRuns(first, piece.end - piece.begin)) {
+        const niPoint3<int>* triangles = first + run.begin;
+        if (run.wide) {
+            // One triangle whose corners are taken from the arrays one by one.
+            glBegin(GL_TRIANGLES);
+            for (int k = 0; k < 3; ++k)
+                glArrayElement((*triangles)[k]);
+            glEnd();
+            continue;
+        }
+        glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(run.lowest), static_cast<GLuint>(run.highest),
+                            static_cast<GLsizei>(3 * (run.end - run.begin)), GL_UNSIGNED_INT, triangles);
     }
-    const auto corners = std::minmax_element(&first->x, &first->x + 3 * (piece.end - piece.begin));
-    glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(*corners.first),
-                        static_cast<GLuint>(*corners.second),
-                        static_cast<GLsizei>(3 * (piece.end - piece.begin)), GL_UNSIGNED_INT, first);
     disableArrays();
 }
 

@@ -227,7 +227,7 @@ void niRenderBaseWindow::onPaint(wxPaintEvent&)
         renderWindow->requestRecreate(renderWindow->isStereoActive());
         return;
     }
-    renderWindow->restartScene();
+    renderWindow->paint();
 }
 
 void niRenderBaseWindow::onEnterOrLeave(wxMouseEvent& event)

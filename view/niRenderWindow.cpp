@@ -105,12 +105,15 @@ bool niRenderWindow::makeCurrent()
 
 void niRenderWindow::refresh()
 {
+    sceneStale = true;
     if (canvas)
         canvas->Refresh(false);
 }
 
 wxSize niRenderWindow::getClientSize() const
 {
+    if (pictureSize.GetWidth() > 0)
+        return pictureSize;
     return canvas ? canvas->GetClientSize() : wxSize();
 }
 
@@ -371,8 +374,17 @@ void niRenderWindow::resize()
     restartScene();
 }
 
+void niRenderWindow::paint()
+{
+    if (sceneStale || !buffers[BUFFER_SCENE])
+        restartScene();
+    else
+        overlayAndCompose();
+}
+
 void niRenderWindow::restartScene()
 {
+    sceneStale = false;
     if (!makeCurrent())
         return;
     const wxSize size = canvas->GetClientSize();
@@ -387,15 +399,7 @@ void niRenderWindow::restartScene()
     for (int eye = 0; eye < eyeCount(); ++eye) {
         niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
         scene->bind();
-        camera.applyEye(eye);
-        drawIntoAttachment();
-        if (frameStart) {
-            frameStart->setRenderSettings(renderers.getDefaultSettings());
-            frameStart->render(context);
-        } else {
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        startFrame(eye);
         scene->unbind();
     }
     buildDrawLists();
@@ -410,6 +414,19 @@ void niRenderWindow::restartScene()
         return;
     }
     progressiveStep();
+}
+
+void niRenderWindow::startFrame(int eye)
+{
+    camera.applyEye(eye);
+    drawIntoAttachment();
+    if (frameStart) {
+        frameStart->setRenderSettings(renderers.getDefaultSettings());
+        frameStart->render(context);
+        return;
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 // A fit before the first frame would be undone by the first frame's start position, and a canvas
@@ -628,8 +645,12 @@ void niRenderWindow::redrawOverlay()
 
 void niRenderWindow::drawOverlay(int eye)
 {
-    niFrameBufferObject* overlay = getBuffer(BUFFER_OVERLAY, eye);
-    overlay->bind();
+    drawOverlayInto(*getBuffer(BUFFER_OVERLAY, eye), eye);
+}
+
+void niRenderWindow::drawOverlayInto(niFrameBufferObject& overlay, int eye)
+{
+    overlay.bind();
     camera.applyEye(eye);
     drawIntoAttachment();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -648,13 +669,11 @@ void niRenderWindow::drawOverlay(int eye)
         toolbar->render(context);
     manipulators.draw(context, iRenderer::LAYER_OVERLAY);
     glEnable(GL_DEPTH_TEST);
-    overlay->unbind();
+    overlay.unbind();
 }
 
-void niRenderWindow::compose(int eye)
+bool niRenderWindow::drawFinals(niFrameBufferObject& scene, niFrameBufferObject* spare, int eye)
 {
-    niFrameBufferObject* scene = shownScene(eye);
-    niFrameBufferObject* spare = getBuffer(BUFFER_SPARE, eye);
     RendererList finals;
     renderers.collectRenderers(finals, niRendererCollection::FILTER_RENDERABLE);
     finals.erase(std::remove_if(finals.begin(), finals.end(),
@@ -662,22 +681,30 @@ void niRenderWindow::compose(int eye)
                  finals.end());
     const iManipulator* tool = manipulators.getActive();
     const bool toolFinal = tool && tool->getLayer() == iRenderer::LAYER_FINAL;
-    const bool copy = spare && (!finals.empty() || toolFinal);
-    if (copy) {
-        scene->copyTo(*spare);
-        scene->bind();
-        camera.applyEye(eye);
-        drawIntoAttachment();
-        for (const auto& renderer : finals)
-            drawTransformed(*renderer, context);
-        manipulators.draw(context, iRenderer::LAYER_FINAL);
-        scene->unbind();
-    }
+    if (!spare || (finals.empty() && !toolFinal))
+        return false;
+    scene.copyTo(*spare);
+    scene.bind();
+    camera.applyEye(eye);
+    drawIntoAttachment();
+    for (const auto& renderer : finals)
+        drawTransformed(*renderer, context);
+    manipulators.draw(context, iRenderer::LAYER_FINAL);
+    scene.unbind();
+    return true;
+}
+
+void niRenderWindow::compose(int eye)
+{
+    niFrameBufferObject* scene = shownScene(eye);
+    niFrameBufferObject* spare = getBuffer(BUFFER_SPARE, eye);
+    const bool copied = drawFinals(*scene, spare, eye);
     glDrawBuffer(stereoActive ? (eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT) : GL_BACK);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     showBuffer(*scene, false);
-    if (copy)
+    // The finals are drawn over the scene for this frame only.
+    if (copied)
         spare->copyTo(*scene);
     showBuffer(*getBuffer(BUFFER_OVERLAY, eye), true);
 }
@@ -722,6 +749,57 @@ void niRenderWindow::showBuffer(const niFrameBufferObject& buffer, bool blend)
     glMatrixMode(GL_MODELVIEW);
     glBindTexture(GL_TEXTURE_2D, 0);
     glPopAttrib();
+}
+
+std::shared_ptr<niTypes::niImage<unsigned char>> niRenderWindow::drawPicture(int width, int height,
+                                                                             bool withOverlay, bool withAlpha)
+{
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide || !makeCurrent())
+        return nullptr;
+    GLint largestTexture = 0;
+    GLint largestViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+    if (width > std::min(largestTexture, largestViewport[0]) ||
+        height > std::min(largestTexture, largestViewport[1]))
+        return nullptr;
+    const niTypes::niMatrix4d projection = camera.getProjectionMatrix();
+    const std::array<int, 4> viewport = camera.getViewport();
+    // The camera takes the picture's size as a resize of the view would give it.
+    pictureSize = wxSize(width, height);
+    camera.setViewport(width, height);
+    constexpr int kind = niFrameBufferObject::KIND_TEXTURE;
+    niFrameBufferObject scene(width, height, kind, true), spare(width, height, kind, true);
+    niFrameBufferObject overlay(width, height, kind, false), picture(width, height, kind, false);
+
+    // The scene whole, in the order the view draws it step by step.
+    scene.bind();
+    startFrame(0);
+    for (const RendererList* list : {&mainList, &secondList}) {
+        for (const auto& renderer : *list)
+            drawTransformed(*renderer, context);
+    }
+    camera.render(context);
+    manipulators.draw(context, iRenderer::LAYER_SCENE);
+    scene.unbind();
+    drawFinals(scene, &spare, 0);
+    if (withOverlay)
+        drawOverlayInto(overlay, 0);
+
+    picture.bind();
+    drawIntoAttachment();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    showBuffer(scene, false);
+    if (withOverlay)
+        showBuffer(overlay, true);
+    picture.unbind();
+    auto image = picture.readPixels(withAlpha);
+
+    pictureSize = wxSize();
+    camera.setViewport(viewport[2], viewport[3]);
+    camera.setProjectionMatrix(projection);
+    return image;
 }
 
 void niRenderWindow::doubleClickPick(wxMouseEvent& event)

@@ -79,8 +79,17 @@ class niRenderWindow : public niCommandListener
     wxGLCanvas* getCanvas() const { return canvas; }
     // Makes the canvas's GL context current; false without a canvas or before it is on screen.
     bool makeCurrent();
-    // Asks the canvas to repaint.
+    // Asks the canvas to repaint, with the scene drawn anew.
     void refresh();
+    // The canvas's paint: after a refresh, or before any scene was drawn, the scene is drawn anew;
+    // a paint the windowing system asks for alone (the window uncovered, a window over it
+    // repainted) shows again what is drawn, which costs a fraction of a new scene.
+    void paint();
+    // Has the next paint draw the scene anew, without asking for one: the renderer collection
+    // calls it for every renderer it adds or removes.
+    void sceneChanged() { sceneStale = true; }
+    // The canvas's client size; while a picture is drawn, the picture's size, so that what lays
+    // itself out by the view's size (the toolbar) does so for the picture.
     wxSize getClientSize() const;
 
     RenderContext& getRenderContext() { return context; }
@@ -174,6 +183,15 @@ class niRenderWindow : public niCommandListener
     // Picks the point under the cursor as the rotation centre, tells the listeners of the double
     // click and redraws.
     void doubleClickPick(wxMouseEvent& event);
+    // The largest side of a picture of the view.
+    static constexpr int kMaxPictureSide = 8192;
+    // A picture of the view at width x height, drawn whole into off-screen buffers as the view
+    // shows it at that size: the scene, and the overlays (the toolbar among them) when asked.
+    // With alpha, four channels, transparent where nothing was drawn when the frame start left the
+    // background out; else three. Blue-green-red, top row first. Empty without a GL context, for
+    // a size out of range or one the driver cannot draw.
+    std::shared_ptr<niTypes::niImage<unsigned char>> drawPicture(int width, int height, bool withOverlay,
+                                                                 bool withAlpha);
     // The world point under window pixel (x, y) from the scene's depth; false outside the
     // viewport or on the background.
     bool pickPoint(int x, int y, niTypes::niPoint3<float>& point);
@@ -204,6 +222,8 @@ class niRenderWindow : public niCommandListener
         std::size_t piece;
     };
 
+    // Clears the bound buffer and draws the frame-start renderer for the eye.
+    void startFrame(int eye);
     void buildDrawLists();
     bool needsPreview() const;
     void drawPreview();
@@ -216,7 +236,11 @@ class niRenderWindow : public niCommandListener
     void adaptPieceLength(std::size_t drawn, double ms, std::size_t size);
     void finishScene();
     void drawOverlay(int eye);
+    void drawOverlayInto(niFrameBufferObject& overlay, int eye);
     void compose(int eye);
+    // Draws the finals over scene after keeping the scene as it was in spare; false, drawing
+    // nothing, without finals or spare.
+    bool drawFinals(niFrameBufferObject& scene, niFrameBufferObject* spare, int eye);
     void showBuffer(const niFrameBufferObject& buffer, bool blend);
 
     niManipulatorCollection manipulators;
@@ -232,6 +256,7 @@ class niRenderWindow : public niCommandListener
     RenderContext context;
     bool viewPlaced = false;
     bool fitPending = false;
+    bool sceneStale = true;
     std::chrono::steady_clock::time_point stepStart;
     wxTimer progressiveTimer;
     RendererList mainList;
@@ -253,6 +278,8 @@ class niRenderWindow : public niCommandListener
     TranslucencyTest translucent;
     RecreateHandler recreate;
     ToolActivator toolActivator;
+    // The picture's size while one is drawn, else empty.
+    wxSize pictureSize;
 };
 
 } // namespace niControls

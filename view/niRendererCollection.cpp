@@ -229,6 +229,7 @@ void niRendererCollection::removeObserver(niRendererObserver* observer)
 
 void niRendererCollection::notify(const std::shared_ptr<iRenderer>& renderer, bool added)
 {
+    window.sceneChanged();
     for (niRendererObserver* observer : observers)
         observer->rendererChanged(renderer, added);
 }

@@ -33,7 +33,8 @@ constexpr double kFocalDistance = 1000.0;
 
 constexpr double kPi = 3.14159265358979323846;
 // After a fit the far plane lies this many times the scene's far side away, so that the user can
-// move back; the near plane keeps the depth buffer's precision by a fixed ratio to the far one.
+// move back; the near plane keeps the depth buffer's precision by a fixed ratio to the far one,
+// unless the scene comes nearer.
 constexpr double kFarRoom = 10.0;
 constexpr double kFarToNear = 1000.0;
 
@@ -149,14 +150,17 @@ bool niViewCamera::fit(const std::vector<std::shared_ptr<iRenderer>>& renderers)
 
 void niViewCamera::clipTo(const std::vector<std::shared_ptr<iRenderer>>& renderers)
 {
-    double distance = 0, radius = 0;
-    if (!sceneSphere(renderers, modelViewMatrix, distance, radius) || !(radius > 0))
+    double distance = 0, radius = 0, nearest = 0;
+    if (!sceneSphere(renderers, modelViewMatrix, distance, radius, nearest) || !(radius > 0))
         return;
     const double farthest = kFarRoom * (std::max(distance, 0.0) + radius);
     if (!std::isfinite(farthest))
         return;
     zFar = farthest;
     zNear = farthest / kFarToNear;
+    // A scene seen end-on may come nearer than that: the near plane then goes halfway to it.
+    if (nearest > 0)
+        zNear = std::min(zNear, nearest / 2);
     orthoNear = -farthest;
     orthoFar = farthest;
     rebuildProjection();

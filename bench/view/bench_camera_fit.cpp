@@ -1,14 +1,14 @@
 // The perspective camera fit of one huge scan surface, without a display: the generated closed
 // scan mesh (see ScanMesh.h) is fitted into an 800 x 800 view from a front and an oblique start.
-// Our fit, which searches the surface block by block and passes over the blocks that cannot
-// hold an extreme, is timed beside the search of every vertex in the same run, as a ratio
-// (lower is better), and the two fits must agree to the bit.
+// The fit, one exact search of every vertex, is timed beside the bounding box of the same
+// vertices in the same run, as a ratio (lower is better).
 // Options: --triangles N (default 10000000 and 50000000; several sizes may be given), --runs N
 // (timed runs of each fit, default 5; the median counts).
 
 #include "ScanMesh.h"
 #include "ViewBench.h"
 
+#include "geometry/niBox3f.h"
 #include "geometry/niSurface.h"
 #include "view/cameraFit.h"
 #include "view/glMatrices.h"
@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using niTypes::niMatrix4d;
@@ -43,30 +43,32 @@ class SurfaceRenderer : public niControls::iRenderer
     std::shared_ptr<niTypes::niSurface> surface;
 };
 
-// Times our fit and the search of every vertex from the start camera; false when they differ.
+// Times our fit from the start camera beside the bounding box of the same vertices, one read of
+// every vertex with the least arithmetic (vectorised and split over two threads like the fit):
+// the least an exact fit, which must see every vertex, can cost. False when the fit fails.
 bool compare(const char* start, const std::vector<std::shared_ptr<niControls::iRenderer>>& scene,
              const niMatrix4d& startModelView, int runs)
 {
     const niMatrix4d projection = niControls::perspectiveMatrix(45, 1, 10, 10000);
-    niMatrix4d ours, everyVertex;
-    std::vector<double> oursMs, everyVertexMs;
-    // The two fits take turns, so that the load of other programs falls on both alike.
+    const std::vector<niTypes::niPoint3<float>>& vertices = scene.front()->getSurface()->vertices();
+    niMatrix4d ours;
+    bool fitted = true;
+    std::vector<double> oursMs, boxMs;
+    // The two take turns, so that the load of other programs falls on both alike.
     for (int run = 0; run < runs; ++run) {
         ours = startModelView;
         auto begin = orvane::bench::Clock::now();
-        niControls::fitPerspective(scene, ours, projection, kViewport);
+        fitted &= niControls::fitPerspective(scene, ours, projection, kViewport);
         oursMs.push_back(orvane::bench::msSince(begin));
-        everyVertex = startModelView;
         begin = orvane::bench::Clock::now();
-        niControls::fitPerspective(scene, everyVertex, projection, kViewport,
-                                   std::numeric_limits<std::size_t>::max());
-        everyVertexMs.push_back(orvane::bench::msSince(begin));
+        const std::optional<niTypes::niBox3f> box = niTypes::boundingBox(vertices);
+        boxMs.push_back(orvane::bench::msSince(begin));
+        fitted &= box.has_value();
     }
-    const double a = orvane::bench::median(oursMs), b = orvane::bench::median(everyVertexMs);
-    const bool same = ours == everyVertex;
-    std::printf("  %-8s fit %10.1f ms   every vertex %10.1f ms   ratio %6.3f   %s\n", start, a, b, a / b,
-                same ? "same fit" : "FITS DIFFER");
-    return same;
+    const double a = orvane::bench::median(oursMs), b = orvane::bench::median(boxMs);
+    std::printf("  %-8s fit %10.1f ms   bounding box %10.1f ms   ratio %6.3f   %s\n", start, a, b, a / b,
+                fitted ? "fitted" : "NOT FITTED");
+    return fitted;
 }
 
 } // namespace
@@ -84,7 +86,7 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {10'000'000, 50'000'000};
 
-    bool allSame = true;
+    bool allFitted = true;
     for (const std::size_t triangles : sizes) {
         auto surface = std::make_shared<niTypes::niSurface>();
         surface->vertices() = orvane::bench::makeScanMesh(triangles, false).vertices;
@@ -92,10 +94,10 @@ int main(int argc, char** argv)
             std::make_shared<SurfaceRenderer>(surface)};
         std::printf("camera fit, %zu triangles, %zu vertices, %d x %d view (median of %d)\n", triangles,
                     surface->vertices().size(), kSize, kSize, runs);
-        allSame &=
+        allFitted &=
             compare("front", scene, niControls::lookAtMatrix({0, 0, 1500}, {0, 0, 0}, {0, 1, 0}), runs);
-        allSame &=
+        allFitted &=
             compare("oblique", scene, niControls::lookAtMatrix({900, -600, 700}, {0, 0, 0}, {0, 0, 1}), runs);
     }
-    return allSame ? 0 : 1;
+    return allFitted ? 0 : 1;
 }

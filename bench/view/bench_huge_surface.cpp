@@ -10,14 +10,20 @@
 //   - time to the finished full-quality frame against one single-piece draw of the surface in
 //     the same context (goal <= 1.2); after opening also against that draw and the vertex normals,
 //     which the opening builds first;
-//   - resident bytes of the whole program per triangle after opening, peak and settled.
+//   - resident bytes of the whole program per triangle after opening, peak and settled, the peak
+//     against 30 bytes (goal <= 1);
+//   - the viewer started with the file on its command line, from the start of its process to the
+//     first picture of the surface, against the viewer started empty plus the converter's load of
+//     the file (orvane-convert INPUT), each a whole process (goal <= 1.5 below 100M triangles,
+//     <= 2 from 100M).
 // The processor time of the whole program beside the finished frame and the single draw tells
 // how much of a figure went to other programs on a shared machine.
 // The single draw and the turn with its release are repeated in turns; the medians of their
 // times are compared and the longest stalls reported.
-// Options: --triangles N (default 10000000; several sizes may be given), --simple N (points
-// drawn as the simplified picture, default 50000), --rounds N (default 3).
+// Options: --triangles N (default 10000000; several sizes may be given, 100000000 among them),
+// --simple N (points drawn as the simplified picture, default 50000), --rounds N (default 3).
 
+#include "ProgramStart.h"
 #include "ScanMesh.h"
 #include "ViewBench.h"
 
@@ -58,6 +64,9 @@ using orvane::bench::statusBytes;
 
 constexpr int kSize = 800;
 constexpr double kStallGoalMs = 150.0;
+constexpr double kPeakBytesGoal = 30.0;
+// From this size the start with the file may take up to twice the empty start and the load.
+constexpr std::size_t kHugeStartTriangles = 100'000'000;
 // A window just put on screen is painted several times over its first half second.
 constexpr int kSettleMs = 1000;
 
@@ -189,6 +198,8 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple, int roun
 {
     niRenderWindow& view = canvas.getRenderWindow();
     const std::string path = plyFile(triangles);
+    // The processes of the start run before this one holds a surface of its own.
+    const orvane::bench::ProgramStartTimes programStart = orvane::bench::measureProgramStart(path, rounds);
 
     double loadAlone = 0.0;
     double normalsAlone = 0.0;
@@ -256,6 +267,11 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple, int roun
     std::printf(
         "  load of the opening %.0f ms, then %.0f ms to the renderer in view, %.0f ms to the first picture\n",
         openLoad, arrived - openLoad, firstPicture - openLoad);
+    report("viewer start with the file to first picture (ms)", programStart.startWithFile,
+           programStart.emptyStart + programStart.converterLoad, "empty start + converter load",
+           triangles >= kHugeStartTriangles ? "<= 2" : "<= 1.5");
+    std::printf("  viewer started empty %.0f ms, converter's load %.0f ms (whole processes, medians of %d)\n",
+                programStart.emptyStart, programStart.converterLoad, rounds);
     report("load start to first picture (ms)", firstPicture, loadAlone, "load alone", "<= 2");
     report("longest stall, arrival to finished (ms)", openStall, kStallGoalMs, "goal", "<= 1");
     report("longest stall during a turn (ms)", turnStall, kStallGoalMs, "goal", "<= 1");
@@ -268,9 +284,10 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple, int roun
     std::printf("  processor time of the program: finished frame %.0f ms, release to finished %.0f ms, "
                 "single-piece draw %.0f ms (medians of %d)\n",
                 finishedProcessor, afterRelease.medianProcessor(), single.medianProcessor(), rounds);
-    std::printf("  bytes per triangle of the whole program: peak %.1f, settled %.1f (before opening %.1f)\n",
-                peak / double(triangleCount), settled / double(triangleCount),
-                baseline / double(triangleCount));
+    report("peak bytes per triangle of the whole program", peak / double(triangleCount), kPeakBytesGoal,
+           "goal", "<= 1");
+    std::printf("  bytes per triangle of the whole program: settled %.1f (before opening %.1f)\n",
+                settled / double(triangleCount), baseline / double(triangleCount));
     view.makeCurrent();
     view.getRendererCollection().removeAll();
 }
@@ -279,6 +296,9 @@ void run(niRenderBaseWindow& canvas, std::size_t triangles, int simple, int roun
 
 int main(int argc, char** argv)
 {
+    int childCode = 0;
+    if (orvane::bench::runStartChild(argc, argv, childCode))
+        return childCode;
     std::vector<std::size_t> sizes;
     int simple = 50000;
     int rounds = 3;

@@ -32,6 +32,9 @@ constexpr Choice<RenderOptions::View> kViews[] = {{"home", RenderOptions::View::
                                                   {"top", RenderOptions::View::Top},
                                                   {"iso", RenderOptions::View::Iso}};
 
+// Back faces lit, or black as the viewer draws them by default.
+constexpr Choice<bool> kBackFaces[] = {{"lit", true}, {"black", false}};
+
 RenderCommand failed(std::string error)
 {
     RenderCommand command;
@@ -191,6 +194,8 @@ RenderCommand parseRenderCommand(const std::vector<std::string>& arguments)
             return takeChoice(walk, kBackgrounds, options.background, error);
         if (argument == "--view")
             return takeChoice(walk, kViews, options.view, error);
+        if (argument == "--back-faces")
+            return takeChoice(walk, kBackFaces, options.lightBackFaces, error);
         if (argument == "--no-texture") {
             options.texture = false;
             return true;
@@ -220,11 +225,12 @@ RenderCommand parseThumbnailCommand(const std::vector<std::string>& arguments)
     options.background = RenderOptions::Background::Transparent;
     options.view = RenderOptions::View::Fit;
     options.sampleAboveBytes = kThumbnailSampleAboveBytes;
-    options.lightBackFaces = true;
     options.supersampling = 2;
     bool sized = false;
     const auto option = [&options, &sized](ArgumentWalk& walk, std::string& error) {
         const std::string argument = walk.current();
+        if (argument == "--back-faces")
+            return takeChoice(walk, kBackFaces, options.lightBackFaces, error);
         if (argument != "-s" && argument != "--size")
             return unknown(argument, error);
         std::string text;
@@ -257,6 +263,8 @@ const char* renderUsage()
            "  --background BG     gradient, white or transparent (default gradient)\n"
            "  --view VIEW         home (the viewer's start camera), fit, front, top or iso\n"
            "                      (default fit: the home direction, fitted to the surface)\n"
+           "  --back-faces FACES  lit or black: triangles seen from behind are lit, or black\n"
+           "                      as the viewer draws them (default lit)\n"
            "  --help              this text\n"
            "  --version           the program's version\n"
            "\n"
@@ -271,6 +279,8 @@ const char* thumbnailUsage()
            "point sample of their surface.\n"
            "\n"
            "  -s, --size SIZE     the thumbnail's side in pixels\n"
+           "  --back-faces FACES  lit or black: triangles seen from behind are lit, or black\n"
+           "                      as the viewer draws them (default lit)\n"
            "  --help              this text\n"
            "  --version           the program's version\n"
            "\n"

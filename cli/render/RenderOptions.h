@@ -47,9 +47,10 @@ struct RenderOptions
     bool texture = true;
     Background background = Background::Gradient;
     View view = View::Fit;
-    // Lights the faces turned away from the viewer from behind instead of leaving them black
-    // (thumbnails: many files have triangles that face inwards).
-    bool lightBackFaces = false;
+    // Lights the faces turned away from the viewer from behind instead of leaving them black as
+    // the viewer does (many files have triangles that face inwards: a picture of one would be a
+    // black silhouette).
+    bool lightBackFaces = true;
     // Draws factor x factor pixels for each pixel of the picture and averages them (thumbnails:
     // smooth edges and textures at small sizes).
     int supersampling = 1;
@@ -77,11 +78,11 @@ struct RenderCommand
 };
 
 // orvane-render INPUT OUTPUT.png [--size WxH] [--mode ...] [--shading ...] [--no-texture]
-//               [--background ...] [--view ...] | --help | --version
+//               [--background ...] [--view ...] [--back-faces ...] | --help | --version
 RenderCommand parseRenderCommand(const std::vector<std::string>& arguments);
 
-// orvane-thumbnailer -s SIZE INPUT OUTPUT | --help | --version: a SIZE x SIZE picture with a
-// transparent background and the fit view, drawn as a point sample for large files.
+// orvane-thumbnailer -s SIZE INPUT OUTPUT [--back-faces ...] | --help | --version: a SIZE x SIZE picture with
+// a transparent background and the fit view, drawn as a point sample for large files.
 RenderCommand parseThumbnailCommand(const std::vector<std::string>& arguments);
 
 // The usage texts printed by --help.

@@ -203,11 +203,14 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
 {
     const MenuEntry entries[] = {
         {"&File", wxID_OPEN, "&Open...\tAlt-O", wxITEM_NORMAL},
+        {"&File", MainFrame::ID_OPEN_RECENT, "Open &Recent", wxITEM_NORMAL},
         {"&File", MainFrame::ID_SAVE_AS, "S&ave as...\tCtrl-S", wxITEM_NORMAL},
+        {"&File", MainFrame::ID_SAVE_PICTURE, "Save &picture...", wxITEM_NORMAL},
         {"&File", MainFrame::ID_OPTIONS, "Option&s...\tAlt-S", wxITEM_NORMAL},
         {"&File", wxID_EXIT, "E&xit\tAlt-X", wxITEM_NORMAL},
         {"&Edit", MainFrame::ID_UNDO, "&Undo\tCtrl+Z", wxITEM_NORMAL},
         {"&Edit", MainFrame::ID_REDO, "&Redo\tCtrl+Shift+Z", wxITEM_NORMAL},
+        {"&Edit", MainFrame::ID_COPY_PICTURE, "&Copy picture\tCtrl-Shift-C", wxITEM_NORMAL},
         {"&View", MainFrame::ID_HOME, "Home", wxITEM_NORMAL},
         {"&View", MainFrame::ID_TEXTURE, "Texture on/off", wxITEM_CHECK},
         {"&View", MainFrame::ID_STEREO, "Stereo on/off", wxITEM_CHECK},
@@ -351,8 +354,16 @@ TEST_F(MainFrameFlowTest, DroppedFilesLoadInOrderMovedToTheOriginWhenAsked)
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].name, L"first");
         EXPECT_EQ(entries[1].name, L"second");
-        EXPECT_NEAR(entries[0].surface->centroid().x, moveToOrigin ? 0.0f : 10.0f, 1e-4);
-        EXPECT_NEAR(entries[1].surface->centroid().y, moveToOrigin ? 0.0f : 20.0f, 1e-4);
+        // The vertices stay those of the files; moved to the origin, the pair is placed by the
+        // mean of both, so the two keep their distance.
+        EXPECT_NEAR(entries[0].surface->centroid().x, 10.0f, 1e-4);
+        EXPECT_NEAR(entries[1].surface->centroid().y, 20.0f, 1e-4);
+        const auto placedCentre = [&entries](std::size_t i) {
+            return entries[i].surface->transform().transform(entries[i].surface->centroid());
+        };
+        EXPECT_NEAR(placedCentre(0).x, moveToOrigin ? 5.0f : 10.0f, 1e-4);
+        EXPECT_NEAR(placedCentre(1).x, moveToOrigin ? -5.0f : 0.0f, 1e-4);
+        EXPECT_NEAR(placedCentre(1).y, moveToOrigin ? 10.0f : 20.0f, 1e-4);
     }
 }
 
@@ -671,10 +682,13 @@ TEST_F(MainFrameFlowTest, CommandLineFilesOpenInOrderAtTheOriginAndShowInTheView
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, L"first");
     EXPECT_EQ(entries[1].name, L"second");
-    for (const auto& entry : entries) {
-        EXPECT_NEAR(entry.surface->centroid().x, 0.0f, 1e-3);
-        EXPECT_NEAR(entry.surface->centroid().y, 0.0f, 1e-3);
-    }
+    // The two are moved together: the middle of the pair comes to the origin.
+    niTypes::niPoint3<float> middle;
+    for (const auto& entry : entries)
+        middle += entry.surface->transform().transform(entry.surface->centroid()) * 0.5f;
+    EXPECT_NEAR(middle.x, 0.0f, 1e-3);
+    EXPECT_NEAR(middle.y, 0.0f, 1e-3);
+    EXPECT_NEAR(entries[0].surface->centroid().x, 40.0f, 1e-3) << "the vertices stay those of the file";
     EXPECT_TRUE(finishedScene(app->mainFrame()->view()) != empty);
     app->mainFrame()->Destroy();
     app.reset();

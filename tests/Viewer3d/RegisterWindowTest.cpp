@@ -9,9 +9,13 @@
 #include "tests/Viewer3d/LogCatcher.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/ScratchFolder.h"
+#include "tools/niEraseManipulator.h"
 #include "tools/niPolySurfRenderer.h"
+#include "tools/niSmoothManipulator.h"
 #include "tools/niViewTools.h"
+#include "view/glMatrices.h"
 #include "view/niFrameBufferObject.h"
+#include "view/niManipulatorCollection.h"
 #include "view/niRenderBaseWindow.h"
 #include "view/niRenderWindow.h"
 #include "view/niRenderWindowFrame.h"
@@ -32,9 +36,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,6 +58,38 @@ namespace fs = std::filesystem;
 using OrvaneTests::pumpUntil;
 
 namespace {
+
+// A point placed by a matrix, in double precision.
+niTypes::niPoint3<double> placed(const niTypes::niMatrix4d& m, const niTypes::niPoint3<float>& p)
+{
+    niTypes::niPoint3<double> r;
+    for (int row = 0; row < 3; ++row)
+        r[row] = m[4 * row] * p.x + m[4 * row + 1] * p.y + m[4 * row + 2] * p.z + m[4 * row + 3];
+    return r;
+}
+
+// The corners of every triangle, in triangle order: what a file holds whatever its format
+// does with shared vertices.
+std::vector<niTypes::niPoint3<float>> cornersOf(const niTypes::niPolySurface& surface)
+{
+    std::vector<niTypes::niPoint3<float>> corners;
+    for (const niTypes::niPoint3<int>& t : surface.triangles())
+        for (int k = 0; k < 3; ++k)
+            corners.push_back(surface.vertices().at(static_cast<std::size_t>(t[k])));
+    return corners;
+}
+
+bool sameBits(const std::vector<niTypes::niPoint3<float>>& a, const std::vector<niTypes::niPoint3<float>>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+}
+
+niTypes::niPolySurface loaded(const wxString& path)
+{
+    niTypes::niPolySurface surface;
+    EXPECT_TRUE(niTypes::loadSurface(surface, path.utf8_string())) << path;
+    return surface;
+}
 
 // A frame holding the 3D view and the surface list side by side, and a folder of small
 // surface files: surface k is one triangle with its first corner at (k, 2k, 0).
@@ -89,6 +128,71 @@ class RegisterWindowTest : public testing::Test
             EXPECT_TRUE(niTypes::saveSurface(surface, path.string()));
         }
         return wxString(path.string());
+    }
+
+    // A wavy 20 x 20 grid of cell 10 with its corner at offset, written once as a file of the
+    // extension: its coordinates take all the bits a float has, as a scan's do.
+    wxString gridFile(const std::string& name, const niTypes::niPoint3<float>& offset,
+                      const std::string& extension = "ply")
+    {
+        const fs::path path = folder / (name + "." + extension);
+        if (!fs::exists(path)) {
+            niTypes::niPolySurface grid;
+            std::mt19937 random(static_cast<unsigned>(name.size() * 7 + extension.size()));
+            std::uniform_real_distribution<float> wobble(-0.0123457f, 0.0123457f);
+            constexpr int kCells = 20;
+            for (int j = 0; j <= kCells; ++j)
+                for (int i = 0; i <= kCells; ++i)
+                    grid.vertices().push_back(
+                        {offset.x + 10.0f * float(i) + wobble(random),
+                         offset.y + 10.0f * float(j) + wobble(random),
+                         offset.z + 3.0f * std::sin(0.7f * float(i + j)) + wobble(random)});
+            for (int j = 0; j < kCells; ++j)
+                for (int i = 0; i < kCells; ++i) {
+                    const int v = j * (kCells + 1) + i;
+                    grid.triangles().push_back({v, v + 1, v + kCells + 2});
+                    grid.triangles().push_back({v, v + kCells + 2, v + kCells + 1});
+                }
+            EXPECT_TRUE(niTypes::saveSurface(grid, path.string()));
+        }
+        return wxString(path.string());
+    }
+
+    // Waits for the view to show the whole scene.
+    void drawScene()
+    {
+        niControls::niRenderBaseWindow* canvas = host->getCanvas();
+        ASSERT_TRUE(pumpUntil(
+            [canvas] { return canvas->IsShownOnScreen() && canvas->GetClientSize().x > 100; }, 3000));
+        view().restartScene();
+        ASSERT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 5000));
+    }
+
+    // Where a point of the view's coordinates lies in the canvas.
+    wxPoint toWindow(const niTypes::niPoint3<double>& p)
+    {
+        auto& camera = view().getCamera();
+        const auto w = niControls::projectToWindow(p, camera.getModelViewMatrix(),
+                                                   camera.getProjectionMatrix(), camera.getViewport());
+        return {int(w.x + 0.5), int(camera.getViewport()[3] - w.y + 0.5)};
+    }
+
+    void mouse(wxEventType type, const wxPoint& at, bool ctrl, bool left)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetControlDown(ctrl);
+        event.SetLeftDown(left);
+        event.SetEventObject(host->getCanvas());
+        host->getCanvas()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void press(int code)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(host->getCanvas());
+        host->getCanvas()->GetEventHandler()->ProcessEvent(event);
     }
 
     void openSurfaces(int first, int count)
@@ -208,13 +312,22 @@ TEST_F(RegisterWindowTest, TheViewDrawsOnlyTheSelectedSurfaces)
     EXPECT_FALSE(redBesideCentre(20));
 }
 
-TEST_F(RegisterWindowTest, MoveToOriginCentresTheSurface)
+// The move to the origin places the surface through its transform: the vertices stay those of
+// the file, the view shows them around the origin, and the rotation centre is there.
+TEST_F(RegisterWindowTest, MoveToOriginPlacesTheSurfaceAndLeavesItsVerticesAsInTheFile)
 {
-    panel->open({surfaceFile(3)}, true);
+    const wxString far = gridFile("far", {1e6f, -2e6f, 3e5f});
+    panel->open({far}, true);
     ASSERT_EQ(panel->entries().size(), 1u);
-    const auto centre = panel->entries()[0].surface->centroid();
-    EXPECT_NEAR(centre.x, 0.0f, 1e-5);
-    EXPECT_NEAR(centre.y, 0.0f, 1e-5);
+    const niTypes::niPolySurface& surface = *panel->entries()[0].surface;
+    EXPECT_TRUE(sameBits(surface.vertices(), loaded(far).vertices()));
+    const niTypes::niPoint3<double> centre = placed(surface.transform(), surface.centroid());
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(centre[axis], 0.0, 1e-6) << axis;
+    const auto& rotationCentre = view().getRenderContext().pickedPoint;
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(rotationCentre[axis], 0.0f, 0.1f) << axis;
+    EXPECT_EQ(panel->entries()[0].filePlacement * surface.transform(), niTypes::niMatrix4d());
 }
 
 TEST_F(RegisterWindowTest, AFileThatFailsIsReportedAndSkipped)
@@ -404,30 +517,153 @@ TEST_F(RegisterWindowTest, SavedSurfacesLoadAgainInEveryFormat)
 }
 
 // The view shows the surface at the origin, but the file is written where the scan was, so
-// it still lines up with the other scans of the object.
-TEST_F(RegisterWindowTest, SurfacesMovedToTheOriginAreSavedInTheirFileCoordinates)
+// it still lines up with the other scans of the object: opened and saved without an edit, in
+// any format from any format, every corner keeps its file's value to the last bit, near the
+// origin and far from it.
+TEST_F(RegisterWindowTest, SurfacesMovedToTheOriginAreSavedWithTheirFilesValuesBitForBit)
 {
-    niTypes::niPolySurface original;
-    ASSERT_TRUE(niTypes::loadSurface(original, surfaceFile(7).utf8_string()));
-    panel->open({surfaceFile(7)}, true);
-    ASSERT_EQ(panel->entries().size(), 1u);
-    EXPECT_NEAR(panel->entries()[0].surface->centroid().x, 0.0f, 1e-5);
-
-    for (const char* extension : {"ply", "stl", "obj", "wrl"}) {
-        const fs::path target = folder / "saved" / (std::string("moved.") + extension);
-        fs::create_directories(target.parent_path());
-        ASSERT_TRUE(panel->saveAs(0, wxString(target.string()))) << extension;
-        niTypes::niPolySurface loaded;
-        ASSERT_TRUE(niTypes::loadSurface(loaded, target.string())) << extension;
-        ASSERT_EQ(loaded.triangles().size(), 1u) << extension;
-        for (int corner = 0; corner < 3; ++corner) {
-            const auto& expected = original.vertices()[original.triangles()[0][corner]];
-            const auto& actual = loaded.vertices()[loaded.triangles()[0][corner]];
-            for (int axis = 0; axis < 3; ++axis)
-                EXPECT_NEAR(actual[axis], expected[axis], 1e-5) << extension << " corner " << corner;
+    const char* const extensions[] = {"ply", "stl", "obj", "wrl"};
+    const std::pair<const char*, niTypes::niPoint3<float>> grids[] = {
+        {"near", {-0.00228741f, 0.0131f, -0.77f}}, {"far", {1e6f, -2e6f, 3e5f}}};
+    for (const auto& [name, offset] : grids) {
+        for (const char* from : extensions) {
+            const wxString source = gridFile(name, offset, from);
+            const std::vector<niTypes::niPoint3<float>> expected = cornersOf(loaded(source));
+            panel->clearAll();
+            panel->open({source}, true);
+            ASSERT_EQ(panel->entries().size(), 1u);
+            for (const char* to : extensions) {
+                SCOPED_TRACE(std::string(name) + " grid from " + from + " to " + to);
+                const fs::path target = folder / "saved" / (std::string(name) + "_" + from + "." + to);
+                fs::create_directories(target.parent_path());
+                ASSERT_TRUE(panel->saveAs(0, wxString(target.string())));
+                EXPECT_TRUE(sameBits(cornersOf(loaded(wxString(target.string()))), expected));
+            }
         }
     }
-    EXPECT_NEAR(panel->entries()[0].surface->centroid().x, 0.0f, 1e-5);
+}
+
+// Surfaces opened together are moved by one shift, so they keep their places relative to each
+// other on screen; a surface then moved with the tool is saved moved by exactly what was typed,
+// the other exactly as it was; opened together again, they lie as they lay on screen.
+TEST_F(RegisterWindowTest, SurfacesOpenedTogetherKeepTheirRelativePlacesOnScreenWhenSavedAndReopened)
+{
+    niControls::addViewTools(view());
+    const wxString paths[] = {gridFile("left", {1e6f + 100.0f, 2e6f, 0.0f}),
+                              gridFile("right", {1e6f, 2e6f, 50.0f})};
+    const niTypes::niPolySurface files[] = {loaded(paths[0]), loaded(paths[1])};
+    panel->open({paths[0], paths[1]}, true);
+    ASSERT_EQ(panel->entries().size(), 2u);
+    const auto onScreen = [this](std::size_t entry, std::size_t vertex) {
+        const niTypes::niPolySurface& surface = *panel->entries()[entry].surface;
+        return placed(surface.transform(), surface.vertices()[vertex]);
+    };
+    const auto between = [&](const niTypes::niPoint3<double>& a, const niTypes::niPoint3<double>& b) {
+        return niTypes::niPoint3<double>(a.x - b.x, a.y - b.y, a.z - b.z);
+    };
+    const niTypes::niPoint3<double> apartInFiles =
+        between(placed({}, files[0].vertices()[0]), placed({}, files[1].vertices()[0]));
+    const niTypes::niPoint3<double> apartOnScreen = between(onScreen(0, 0), onScreen(1, 0));
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_DOUBLE_EQ(apartOnScreen[axis], apartInFiles[axis]) << axis;
+    // The middle of the pair, not of either of them, comes to the origin.
+    const niTypes::niPoint3<double> middle =
+        placed(panel->entries()[0].surface->transform(), {1e6f + 150.0f, 2e6f + 100.0f, 25.0f});
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(middle[axis], 0.0, 1.0) << axis;
+
+    panel->selectRows({0});
+    host->activateTool(niControls::iManipulator::ID_TRANSFORM);
+    ASSERT_EQ(view().getManipulators().getActiveId(), niControls::iManipulator::ID_TRANSFORM);
+    for (int code : {int('X'), int('5'), int(WXK_RETURN)})
+        press(code);
+    host->finishTool(false);
+    const niTypes::niPoint3<double> movedApart = between(onScreen(0, 0), onScreen(1, 0));
+    EXPECT_NEAR(movedApart.x, apartInFiles.x + 5.0, 1e-6);
+
+    const wxString saved[] = {wxString((folder / "saved" / "left.ply").string()),
+                              wxString((folder / "saved" / "right.ply").string())};
+    fs::create_directories(folder / "saved");
+    for (long row : {0L, 1L})
+        ASSERT_TRUE(panel->saveAs(row, saved[row]));
+    std::vector<niTypes::niPoint3<float>> movedFile = files[0].vertices();
+    for (auto& v : movedFile)
+        v.x = float(double(v.x) + 5.0);
+    EXPECT_TRUE(sameBits(loaded(saved[0]).vertices(), movedFile)) << "moved by exactly what was typed";
+    EXPECT_TRUE(sameBits(loaded(saved[1]).vertices(), files[1].vertices()));
+
+    panel->clearAll();
+    panel->open({saved[0], saved[1]}, true);
+    ASSERT_EQ(panel->entries().size(), 2u);
+    const niTypes::niPoint3<double> reopenedApart = between(onScreen(0, 0), onScreen(1, 0));
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(reopenedApart[axis], movedApart[axis], 1e-6) << axis;
+}
+
+// The tools work on what the view shows: on a surface far from the origin of its file, placed at
+// the view's origin, the eraser's sphere and the smooth brush take the vertices around the point
+// under the pointer.
+TEST_F(RegisterWindowTest, ToolsActWhereThePointerIsOnASurfaceMovedFromFarAway)
+{
+    niControls::addViewTools(view());
+    const niTypes::niPoint3<float> offset{1e6f, -2e6f, 3e5f};
+    panel->open({gridFile("far", offset)}, true);
+    ASSERT_EQ(panel->entries().size(), 1u);
+    const std::shared_ptr<niControls::niPolySurfRenderer> renderer = panel->entries()[0].renderer;
+    const niTypes::niPolySurface& surface = *renderer->surface();
+    const niTypes::niMatrix4d placement = surface.transform();
+    drawScene();
+    // Vertex 220 is the middle of the grid: (100, 100) from its corner.
+    const std::size_t middle = 220;
+    const wxPoint pointer = toWindow(placed(placement, surface.vertices()[middle]));
+    // Whether a tool took exactly the vertices within radius of the centre it found, worked out
+    // in the file's coordinates; a vertex within a float's step of the sphere may go either way.
+    const auto takesTheSphere = [&](const std::vector<int>& taken, const niTypes::niPoint3<float>& centre,
+                                    float radius) {
+        const niTypes::niPoint3<double> local = placed(panel->entries()[0].filePlacement, centre);
+        for (std::size_t v = 0; v < surface.vertices().size(); ++v) {
+            const niTypes::niPoint3<float>& p = surface.vertices()[v];
+            const double distance =
+                std::sqrt((p.x - local.x) * (p.x - local.x) + (p.y - local.y) * (p.y - local.y) +
+                          (p.z - local.z) * (p.z - local.z));
+            const bool isTaken = std::find(taken.begin(), taken.end(), int(v)) != taken.end();
+            if (std::abs(distance - radius) > 0.25 && isTaken != (distance < radius)) {
+                ADD_FAILURE() << "vertex " << v << " at " << distance << " from the centre, radius "
+                              << radius;
+                return false;
+            }
+        }
+        return !taken.empty();
+    };
+
+    host->activateTool(niControls::iManipulator::ID_SMOOTH);
+    auto* brush = dynamic_cast<niControls::niSmoothManipulator*>(view().getManipulators().getActive());
+    ASSERT_NE(brush, nullptr);
+    mouse(wxEVT_MOTION, pointer, true, false);
+    ASSERT_TRUE(brush->isCentreValid());
+    const niTypes::niPoint3<double> pointed = placed(panel->entries()[0].filePlacement, brush->getCentre());
+    EXPECT_NEAR(pointed.x, double(surface.vertices()[middle].x), 6.0);
+    EXPECT_NEAR(pointed.y, double(surface.vertices()[middle].y), 6.0);
+    const std::vector<int> marked = brush->getBrushVertices().front();
+    EXPECT_TRUE(takesTheSphere(marked, brush->getCentre(), brush->getRadius()));
+    EXPECT_NE(std::find(marked.begin(), marked.end(), int(middle)), marked.end());
+    host->finishTool(true);
+
+    host->activateTool(niControls::iManipulator::ID_ERASE);
+    auto* eraser = dynamic_cast<niControls::niEraseManipulator*>(view().getManipulators().getActive());
+    ASSERT_NE(eraser, nullptr);
+    view().OnCommand("Manipulator: Erase set mode sphere", nullptr);
+    ASSERT_EQ(eraser->getMode(), niControls::niEraseManipulator::MODE_SPHERE);
+    mouse(wxEVT_MOTION, pointer, true, true);
+    ASSERT_TRUE(eraser->isCentreValid());
+    std::vector<int> erased;
+    for (std::size_t v = 0; v < renderer->vertexVisibility().size(); ++v)
+        if (renderer->vertexVisibility()[v] == 0)
+            erased.push_back(static_cast<int>(v));
+    EXPECT_TRUE(takesTheSphere(erased, eraser->getCentre(), eraser->getSphereRadius()));
+    EXPECT_NE(std::find(erased.begin(), erased.end(), int(middle)), erased.end());
+    host->finishTool(true);
+    EXPECT_EQ(surface.transform(), placement);
 }
 
 // A scan aligned with the move/rotate/scale tool is saved where it was put: opened again without

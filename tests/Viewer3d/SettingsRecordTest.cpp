@@ -63,6 +63,8 @@ TEST_F(SettingsRecordTest, StartsWithTheDefaults)
     }
     EXPECT_STREQ(SettingsRecord::keyName(SettingKey::PanesPerspective), "PanesPerspective");
     EXPECT_EQ(record.text(SettingKey::PanesPerspective), "");
+    EXPECT_STREQ(SettingsRecord::keyName(SettingKey::RecentFiles), "RecentFiles");
+    EXPECT_EQ(record.text(SettingKey::RecentFiles), "");
 }
 
 TEST_F(SettingsRecordTest, FirstSaveWritesAllValuesInOrder)
@@ -74,7 +76,7 @@ TEST_F(SettingsRecordTest, FirstSaveWritesAllValuesInOrder)
               "AopEdgeQuality=80\nLocale=0\nNumSimpleRenderVerts=50000\nPanesPerspective=\nLanguageChange=0\n"
               "OpenFileInExistInstance=1\nUseRotationCenter=1\nMoveToOrigin=1\nAopInterpolateHoles=0\n"
               "AopCutEdges=0\nRenderSurfacesInUniqueColors=1\nWindowLeft=0\nWindowTop=0\nWindowWidth=0\n"
-              "WindowHeight=0\nWindowMaximized=0\nEditHistoryMiB=1024\n");
+              "WindowHeight=0\nWindowMaximized=0\nRecentFiles=\nEditHistoryMiB=1024\n");
 }
 
 TEST_F(SettingsRecordTest, ValuesRoundTripThroughTheFile)
@@ -85,6 +87,10 @@ TEST_F(SettingsRecordTest, ValuesRoundTripThroughTheFile)
         saved.setNumber(expected.key, ++value);
     saved.setText(SettingKey::PanesPerspective,
                   "layout2|name=3d view;caption=;state=768|dock_size(5,0,0)=22|");
+    // Paths a line, with the characters a path may hold.
+    saved.setText(
+        SettingKey::RecentFiles,
+        wxString::FromUTF8("/home/u/scan \"a\";b=c.ply\n/home/u/\\tab\there #1.obj\n/home/u/Ёлка.stl"));
     saved.save("Orvane");
 
     SettingsRecord loaded;
@@ -92,6 +98,7 @@ TEST_F(SettingsRecordTest, ValuesRoundTripThroughTheFile)
     for (const Expected& expected : numberSettings)
         EXPECT_EQ(loaded.number(expected.key), saved.number(expected.key)) << expected.name;
     EXPECT_EQ(loaded.text(SettingKey::PanesPerspective), saved.text(SettingKey::PanesPerspective));
+    EXPECT_EQ(loaded.text(SettingKey::RecentFiles), saved.text(SettingKey::RecentFiles));
 }
 
 TEST_F(SettingsRecordTest, MissingValuesKeepTheirCurrentValues)

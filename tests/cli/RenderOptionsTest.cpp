@@ -32,11 +32,11 @@ TEST(RenderOptions, ParsesEveryOptionAndKeepsDefaultsOtherwise)
     EXPECT_EQ(plain.options.view, RenderOptions::View::Fit);
     EXPECT_EQ(plain.options.background, RenderOptions::Background::Gradient);
     EXPECT_EQ(plain.options.sampleAboveBytes, 0u);
-    EXPECT_FALSE(plain.options.lightBackFaces);
+    EXPECT_TRUE(plain.options.lightBackFaces);
 
-    const RenderCommand full =
-        parseRenderCommand(words("--size 320x200 in.stl --mode wireoversolid --shading flat "
-                                 "--no-texture --background transparent --view iso out.png"));
+    const RenderCommand full = parseRenderCommand(
+        words("--size 320x200 in.stl --mode wireoversolid --shading flat "
+              "--no-texture --background transparent --view iso out.png --back-faces black"));
     ASSERT_EQ(full.action, Action::Render) << full.error;
     EXPECT_EQ(full.options.input, "in.stl");
     EXPECT_EQ(full.options.output, "out.png");
@@ -47,6 +47,8 @@ TEST(RenderOptions, ParsesEveryOptionAndKeepsDefaultsOtherwise)
     EXPECT_FALSE(full.options.texture);
     EXPECT_EQ(full.options.background, RenderOptions::Background::Transparent);
     EXPECT_EQ(full.options.view, RenderOptions::View::Iso);
+    EXPECT_FALSE(full.options.lightBackFaces);
+    EXPECT_TRUE(parseRenderCommand(words("a b --back-faces lit")).options.lightBackFaces);
 }
 
 TEST(RenderOptions, HelpAndVersionWinOverEverythingElse)
@@ -79,6 +81,8 @@ TEST(RenderOptions, RefusesBadCommandLinesWithAReason)
         {"a b --view side", "bad --view 'side'"},
         {"a b --background black", "bad --background 'black'"},
         {"a b --shading phong", "bad --shading 'phong'"},
+        {"a b --back-faces", "--back-faces needs a value: lit or black"},
+        {"a b --back-faces viewer", "bad --back-faces 'viewer': expected lit or black"},
     };
     for (const auto& c : cases) {
         const RenderCommand command = parseRenderCommand(words(c.line));
@@ -100,9 +104,10 @@ TEST(RenderOptions, ThumbnailIsSquareTransparentFittedAndSampledWhenLarge)
     EXPECT_TRUE(command.options.lightBackFaces);
     EXPECT_GT(command.options.supersampling, 1);
     EXPECT_EQ(parseThumbnailCommand(words("in.ply --size 64 out.png")).options.width, 64);
+    EXPECT_FALSE(parseThumbnailCommand(words("-s 64 a b --back-faces black")).options.lightBackFaces);
 
     for (const char* bad : {"in.ply out.png", "-s in.ply out.png", "-s 0 in.ply out.png", "-s 12x12 a b",
-                            "-s 64 in.ply", "-s 64 a b --mode wire"})
+                            "-s 64 in.ply", "-s 64 a b --mode wire", "-s 64 a b --back-faces dark"})
         EXPECT_EQ(parseThumbnailCommand(words(bad)).action, Action::Fail) << bad;
 }
 

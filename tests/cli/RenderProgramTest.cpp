@@ -3,6 +3,7 @@
 #include "image/niPNGFile.h"
 
 #include "tests/cli/ProgramRun.h"
+#include "tests/support/BottleFile.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,59 @@ TEST_F(PictureProgram, SurfacesOfAnyScaleAndPlaceAreFittedWhole)
             EXPECT_EQ(at(image, 60, 50).alpha, 255) << c.name << " " << view;
         }
     }
+}
+
+// A bottle seen end-on from its neck: fitted by the width of its body alone, the camera would
+// lie inside it and the picture would show its inside, dark, from edge to edge.
+TEST_F(PictureProgram, AnElongatedSurfaceSeenEndOnIsDrawnWholeAndLit)
+{
+    for (const double length : {0.2, 20000.0}) {
+        SCOPED_TRACE(length);
+        ASSERT_TRUE(OrvaneTests::writeBottleObj(file("bottle.obj"), length, length / 10));
+        const Outcome outcome = render(quoted(file("bottle.obj")) + " " + quoted(file("bottle.png")) +
+                                       " --size 160x120 --background white --view fit");
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+        const niImage<unsigned char> image = picture(file("bottle.png"));
+        for (const auto& corner : {std::array<int, 2>{0, 0}, {159, 0}, {0, 119}, {159, 119}}) {
+            const Pixel p = at(image, corner[0], corner[1]);
+            EXPECT_EQ(p.red + p.green + p.blue, 3 * 255) << corner[0] << ", " << corner[1];
+        }
+        // The neck and the shoulder around it, lit from the viewer.
+        for (const int x : {80, 62, 98}) {
+            const Pixel p = at(image, x, 60);
+            EXPECT_GT(p.blue, 90) << x;
+            EXPECT_LT(p.red + p.green + p.blue, 3 * 255) << x;
+        }
+    }
+}
+
+// Triangles wound clockwise face inwards: seen from outside, every face is a back face. The
+// pictures light them, unless asked to draw them black as the viewer does.
+TEST_F(PictureProgram, ASurfaceWoundClockwiseIsLitUnlessBlackBackFacesAreAskedFor)
+{
+    ASSERT_TRUE(OrvaneTests::writeBottleObj(file("inside out.obj"), 100, 20, true));
+    const std::string input = quoted(file("inside out.obj"));
+    const auto centre = [this](const std::string& name) {
+        const niImage<unsigned char> image = picture(file(name));
+        return at(image, image.width / 2, image.height / 2);
+    };
+    ASSERT_EQ(render(input + " " + quoted(file("lit.png")) + " --size 160x120 --view iso").exitCode, 0);
+    EXPECT_GT(centre("lit.png").blue, 90);
+    ASSERT_EQ(
+        render(input + " " + quoted(file("black.png")) + " --size 160x120 --view iso --back-faces black")
+            .exitCode,
+        0);
+    const Pixel black = centre("black.png");
+    EXPECT_LT(black.red + black.green + black.blue, 30);
+
+    const std::string thumbnail = quoted(file("thumbnail.png"));
+    ASSERT_EQ(run(ORVANE_THUMBNAILER_PROGRAM, "-s 64 " + input + " " + thumbnail).exitCode, 0);
+    const Pixel lit = centre("thumbnail.png");
+    EXPECT_EQ(lit.alpha, 255);
+    EXPECT_GT(lit.blue, 90);
+    ASSERT_EQ(run(ORVANE_THUMBNAILER_PROGRAM, "-s 64 --back-faces black " + input + " " + thumbnail).exitCode,
+              0);
+    EXPECT_LT(centre("thumbnail.png").blue, 30);
 }
 
 TEST_F(PictureProgram, TexturedSurfacesShowTheirTextureUnlessAskedNotTo)

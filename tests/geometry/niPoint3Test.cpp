@@ -42,6 +42,20 @@ TEST(niPoint3, CrossDotMean)
     EXPECT_FLOAT_EQ(length({2, 3, 6}), 7.0f);
 }
 
+// A scan of millions of points far from the origin: a running sum in single precision stops
+// growing, and a split over threads must give the same mean as one pass.
+TEST(niPoint3, MeanOfManyPointsFarFromTheOrigin)
+{
+    for (const std::size_t count : {std::size_t{5}, std::size_t{1} << 21}) {
+        std::vector<niPoint3<float>> points(count, {1e6f + 0.5f, -3e6f, 0.25f});
+        for (std::size_t i = 0; i + 1 < count; i += 2) {
+            points[i].z -= 1.0f;
+            points[i + 1].z += 1.0f;
+        }
+        EXPECT_EQ(mean(points), niPoint3<float>(1e6f + 0.5f, -3e6f, 0.25f)) << count << " points";
+    }
+}
+
 TEST(niAngle, FollowsArcCosine)
 {
     EXPECT_NEAR(angleFromCosine(0.0f), M_PI / 2, 1e-4);

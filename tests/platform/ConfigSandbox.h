@@ -1,6 +1,6 @@
 #pragma once
 
-// A private home for one test: HOME, XDG_CONFIG_HOME, two machine-wide folders in
+// A private home for one test: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, two machine-wide folders in
 // XDG_CONFIG_DIRS and XDG_RUNTIME_DIR all point into a fresh temporary folder,
 // which goes away with the sandbox together with the old variables coming back.
 
@@ -28,6 +28,7 @@ class ConfigSandbox
         chmod((root() / "run").c_str(), 0700);
         setVariable("HOME", (root() / "home").string());
         setVariable("XDG_CONFIG_HOME", userFolder().string());
+        setVariable("XDG_DATA_HOME", dataFolder().string());
         setVariable("XDG_CONFIG_DIRS", machineFolder(0).string() + ":" + machineFolder(1).string());
         setVariable("XDG_RUNTIME_DIR", (root() / "run").string());
     }
@@ -47,6 +48,8 @@ class ConfigSandbox
 
     const std::filesystem::path& root() const { return m_folder.path(); }
     std::filesystem::path userFolder() const { return root() / "home/.config"; }
+    // The user's data folder, where the desktop's list of recently used files lives.
+    std::filesystem::path dataFolder() const { return root() / "home/.local/share"; }
     std::filesystem::path machineFolder(int index) const
     {
         return root() / ("etc" + std::to_string(index + 1));

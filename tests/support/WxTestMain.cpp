@@ -2,7 +2,11 @@
 //
 // It starts a GUI wxApp (GTK aborts without one), sends the wx log to stderr so
 // that no log box can block a headless run, and arms a watchdog that ends a hung
-// run with a message instead of waiting for the CTest time-out.
+// run with a message instead of waiting for the CTest time-out. The desktop's data folder, where
+// GTK keeps the list of recently used files, is a scratch folder unless the test program chose
+// one before it started.
+
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -42,6 +46,10 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (listingOnly(argc, argv))
         return RUN_ALL_TESTS();
+
+    // GLib reads the folder once, when it is first asked: before the toolkit starts.
+    const OrvaneTests::ScratchFolder dataHome("orvane-data-home");
+    setenv("XDG_DATA_HOME", dataHome.path().c_str(), 0);
 
     const char* limit = std::getenv("ORVANE_TEST_WATCHDOG_SECONDS");
     std::signal(SIGALRM, onWatchdog);

@@ -39,7 +39,33 @@ struct PieceCase
     int selectionType;
 };
 
-class PieceDrawTest : public GLPixelTest, public testing::WithParamInterface<PieceCase>
+// Draws a renderer's surface in pieces and reads the frame back.
+class PieceDrawing : public GLPixelTest
+{
+  protected:
+    // Draws in pieces of pieceLength triangles (0: one draw) up to triangle stop over the frame
+    // begun, and reads the frame back.
+    static std::vector<unsigned char> drawInPieces(niPolySurfRenderer& renderer, std::size_t pieceLength,
+                                                   std::size_t stop = SIZE_MAX)
+    {
+        RenderContext context;
+        const std::size_t size = std::min(stop, renderer.pieceableSize());
+        if (pieceLength == 0) {
+            renderer.render(context);
+        } else {
+            for (std::size_t begin = 0; begin < size; begin += pieceLength) {
+                context.pieceBegin = begin;
+                context.pieceEnd = std::min(size, begin + pieceLength);
+                renderer.render(context);
+            }
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        window().readPixels();
+        return window().picture();
+    }
+};
+
+class PieceDrawTest : public PieceDrawing, public testing::WithParamInterface<PieceCase>
 {
   protected:
     void SetUp() override
@@ -65,20 +91,7 @@ class PieceDrawTest : public GLPixelTest, public testing::WithParamInterface<Pie
     {
         window().beginFrame(true);
         glRotatef(-60.0f, 1.0f, 0.0f, 0.0f);
-        RenderContext context;
-        const std::size_t size = std::min(stop, renderer.pieceableSize());
-        if (pieceLength == 0) {
-            renderer.render(context);
-        } else {
-            for (std::size_t begin = 0; begin < size; begin += pieceLength) {
-                context.pieceBegin = begin;
-                context.pieceEnd = std::min(size, begin + pieceLength);
-                renderer.render(context);
-            }
-        }
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        window().readPixels();
-        return window().picture();
+        return drawInPieces(renderer, pieceLength, stop);
     }
 
     niPolySurfRenderer renderer;
@@ -118,6 +131,43 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"SelectedPolygons", RenderSettings::SOLID, false, false, 0, iRenderer::SELECT_POLYGON},
         PieceCase{"SelectedVertices", RenderSettings::SOLID, false, false, 0, iRenderer::SELECT_VERTEX}),
     [](const testing::TestParamInfo<PieceCase>& test) { return test.param.name; });
+
+namespace {
+
+using SeamDrawTest = PieceDrawing;
+
+} // namespace
+
+// A triangle whose corners lie at both ends of a large vertex array, as the seam of a closed
+// scan does, is drawn like the others, in one draw and in pieces, without an index range that
+// would have the driver copy the whole array.
+TEST_F(SeamDrawTest, ATriangleJoiningBothEndsOfTheVertexArrayIsDrawn)
+{
+    auto surface = makeGrid(260, 0.4f);
+    auto& vertices = surface->vertices();
+    for (auto& v : vertices)
+        v = {v.x - 0.4f, v.y - 0.4f, v.z};
+    for (auto& t : surface->triangles())
+        t = {t.x + 1, t.y + 1, t.z + 1};
+    vertices.insert(vertices.begin(), {0.8f, 0.8f, 0.0f});
+    const int last = static_cast<int>(vertices.size());
+    vertices.push_back({0.8f, 0.5f, 0.0f});
+    vertices.push_back({0.5f, 0.8f, 0.0f});
+    surface->triangles().push_back({0, last + 1, last});
+    ASSERT_GT(last, 1 << 16);
+
+    niPolySurfRenderer renderer;
+    renderer.setSurface(surface, std::nullopt, 200, 120, 40, L"seam");
+    const auto draw = [&renderer](std::size_t pieceLength) {
+        window().beginFrame(true);
+        return drawInPieces(renderer, pieceLength);
+    };
+    const std::vector<unsigned char> whole = draw(0);
+    EXPECT_FALSE(isBackground(window().at(0.7f, 0.7f))) << "the seam triangle";
+    EXPECT_FALSE(isBackground(window().at(-0.4f, -0.4f))) << "the grid";
+    EXPECT_TRUE(isBackground(window().at(0.3f, -0.4f)));
+    EXPECT_TRUE(draw(50000) == whole);
+}
 
 TEST(PieceableSizeTest, DepthSortedSurfacesDrawInOneGo)
 {

@@ -54,3 +54,26 @@ class BoxRenderer : public niControls::iRenderer
     std::shared_ptr<niTypes::niSurface> surface;
     niTypes::niMatrix4d transform;
 };
+
+// A surface renderer of the given vertices (no triangles) and transform, with their box.
+class VertexRenderer : public niControls::iRenderer
+{
+  public:
+    explicit VertexRenderer(std::vector<niTypes::niPoint3<float>> vertices,
+                            const niTypes::niMatrix4d& placed = {});
+
+    void render(niControls::RenderContext&) override {}
+    std::shared_ptr<niTypes::niSurface> getSurface() const override { return surface; }
+    niTypes::niMatrix4d getTransform() const override { return transform; }
+    bool getBoundingBox(niTypes::niBox3f& box) const override;
+
+  private:
+    std::shared_ptr<niTypes::niSurface> surface;
+    niTypes::niMatrix4d transform;
+};
+
+// The vertices of a closed bottle centred at the origin along an axis (0 x, 1 y, 2 z): rings of
+// twelve, a body of the given radius and, towards the positive end, a neck a fifth of the length
+// long and a third of the radius wide. Seen end-on from the neck's side, the body is wider in the
+// view than the neck although it lies farther away.
+std::vector<niTypes::niPoint3<float>> bottleVertices(float length, float radius, int axis);

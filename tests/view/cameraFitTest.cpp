@@ -54,25 +54,6 @@ void expectFilled(const Extent& e, double tolerance)
         << "x " << e.minX << ".." << e.maxX << ", y " << e.minY << ".." << e.maxY;
 }
 
-// A surface renderer of the given vertices and transform.
-class VertexRenderer : public niControls::iRenderer
-{
-  public:
-    explicit VertexRenderer(std::vector<niPoint3<float>> vertices, const niMatrix4d& placed = {})
-        : surface(std::make_shared<niTypes::niSurface>()), transform(placed)
-    {
-        objectKind = KIND_SURFACE;
-        surface->vertices() = std::move(vertices);
-    }
-    void render(niControls::RenderContext&) override {}
-    std::shared_ptr<niTypes::niSurface> getSurface() const override { return surface; }
-    niMatrix4d getTransform() const override { return transform; }
-
-  private:
-    std::shared_ptr<niTypes::niSurface> surface;
-    niMatrix4d transform;
-};
-
 // A wavy rows x columns grid of spacing 1 around the origin in the xy plane, row by row, shifted
 // by offset; scrambled into a fixed random order when asked.
 std::vector<niPoint3<float>> grid(int columns, int rows, const niPoint3<float>& offset, bool scrambled)
@@ -159,12 +140,10 @@ TEST_F(CameraFitTest, PerspectiveFitBringsTheSurfaceIntoViewAndTouchesAnEdge)
     }
 }
 
-TEST_F(CameraFitTest, PerspectiveFitOfALargeSurfaceKeepsTheFirstOfEqualExtremes)
+TEST_F(CameraFitTest, PerspectiveFitOfALargeSurfaceIsThatOfItsOuterVertices)
 {
-    // Seen from the origin, b lies on the ray of a and d on the ray of c: the left and right
-    // extremes (and the top one) are tied between vertices of different depths, where the
-    // earlier one counts. A large surface is searched in two halves; with a and c in the first
-    // and b and d in the second, the fit must be that of the few vertices alone.
+    // A large surface is searched in two halves at once; a and c in the first and b and d in the
+    // second, with many inner vertices between them, must give the fit of the few vertices alone.
     const niPoint3<float> a(-100, 0, -500), b(-200, 0, -1000), c(100, 60, -700), d(200, 120, -1400);
     const std::vector<niPoint3<float>> others{{80, -70, -600}, {0, 10, -400}, {20, -5, -900}};
     std::vector<niPoint3<float>> few{a, c};
@@ -179,7 +158,6 @@ TEST_F(CameraFitTest, PerspectiveFitOfALargeSurfaceKeepsTheFirstOfEqualExtremes)
         list->push_back(b);
         list->push_back(d);
     }
-    ASSERT_EQ(large.size() % 2, 1u);
     const niMatrix4d projection = niControls::perspectiveMatrix(45, double(kWidth) / kHeight, 1, 10000);
 
     niMatrix4d fewFit, largeFit;
@@ -189,26 +167,32 @@ TEST_F(CameraFitTest, PerspectiveFitOfALargeSurfaceKeepsTheFirstOfEqualExtremes)
     EXPECT_NE(fewFit, niMatrix4d());
 }
 
-TEST_F(CameraFitTest, PerspectiveFitByBlocksIsTheFitOfEveryVertex)
+TEST_F(CameraFitTest, PerspectiveFitDoesNotDependOnTheOrderOfTheVertices)
 {
-    // Each scene is fitted with every surface searched block by block and with every vertex
-    // searched; the fits must agree to the bit.
-    // The grids have rows longer than a block, so that most blocks hold no extreme.
+    // The fit is exact: the same vertices in another order, small or large enough to be searched
+    // by two threads, give the same fit to the bit.
+    const niMatrix4d projection = niControls::perspectiveMatrix(45, double(kWidth) / kHeight, 1, 10000);
+    const niMatrix4d start = niControls::lookAtMatrix({150, -400, 200}, {0, 0, 0}, {0, 0, 1});
+    for (const auto& size : {std::pair{61, 29}, std::pair{613, 129}}) {
+        SCOPED_TRACE(size.first * size.second);
+        niMatrix4d inOrder = start, scrambled = start;
+        ASSERT_TRUE(
+            fitPerspective({std::make_shared<VertexRenderer>(grid(size.first, size.second, {}, false))},
+                           inOrder, projection, kViewport));
+        ASSERT_TRUE(
+            fitPerspective({std::make_shared<VertexRenderer>(grid(size.first, size.second, {}, true))},
+                           scrambled, projection, kViewport));
+        EXPECT_EQ(scrambled, inOrder);
+    }
+}
+
+TEST_F(CameraFitTest, PerspectiveFitPutsEveryVertexInViewFromAnyStart)
+{
     const niPoint3<float> nan(std::numeric_limits<float>::quiet_NaN(), 0, 0);
     std::vector<niPoint3<float>> notFinite = grid(640, 15, {0, 0, 0}, false);
     for (std::size_t at : {0u, 300u, 1024u, 1025u, 4000u})
         notFinite[at] = at % 2 ? nan : niPoint3<float>(nan.y, nan.x, 0);
     notFinite[2500].z = std::numeric_limits<float>::infinity();
-    // Seen from the origin, the later vertex of each pair lies on the ray of the earlier one,
-    // twice as far, in a later block: left, right, top and bottom are ties, where the earlier
-    // vertex counts. Two of the later ones start a block for any block size up to 4096.
-    std::vector<niPoint3<float>> ties = grid(600, 15, {0, 0, -800}, false);
-    const niPoint3<float> tied[] = {{-400, 0, -500}, {400, 60, -700}, {20, 300, -600}, {-10, -300, -650}};
-    const std::size_t earlier[] = {300, 1000, 1700, 2400}, later[] = {4096, 8192, 5000, 7000};
-    for (int i = 0; i < 4; ++i) {
-        ties[earlier[i]] = tied[i];
-        ties[later[i]] = tied[i] * 2.0f;
-    }
     const niPoint3<float> far(1e5f, -2e5f, 3e5f);
     const struct
     {
@@ -219,7 +203,7 @@ TEST_F(CameraFitTest, PerspectiveFitByBlocksIsTheFitOfEveryVertex)
         {"grid of an odd size",
          {std::make_shared<VertexRenderer>(grid(613, 29, {0, 0, 0}, false))},
          niControls::lookAtMatrix({150, -400, 200}, {0, 0, 0}, {0, 0, 1})},
-        {"ties between blocks", {std::make_shared<VertexRenderer>(ties)}, niMatrix4d()},
+        {"camera at the origin", {std::make_shared<VertexRenderer>(grid(600, 15, {0, 0, -800}, false))}, {}},
         {"far from the origin",
          {std::make_shared<VertexRenderer>(grid(700, 12, far, false))},
          niControls::lookAtMatrix(far + niPoint3<float>(100, -400, 200), far, {0, 0, 1})},
@@ -239,41 +223,52 @@ TEST_F(CameraFitTest, PerspectiveFitByBlocksIsTheFitOfEveryVertex)
     const niMatrix4d projection = niControls::perspectiveMatrix(45, double(kWidth) / kHeight, 1, 10000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        niMatrix4d byBlocks = c.start, everyVertex = c.start;
-        ASSERT_TRUE(fitPerspective(c.scene, everyVertex, projection, kViewport,
-                                   std::numeric_limits<std::size_t>::max()));
-        EXPECT_TRUE(fitPerspective(c.scene, byBlocks, projection, kViewport, 0));
-        EXPECT_EQ(byBlocks, everyVertex);
-        EXPECT_NE(everyVertex, c.start);
+        niMatrix4d modelViewFit = c.start;
+        ASSERT_TRUE(fitPerspective(c.scene, modelViewFit, projection, kViewport));
+        std::vector<niPoint3<float>> world;
+        for (const auto& renderer : c.scene) {
+            for (const auto& v : renderer->getSurface()->vertices()) {
+                if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+                    world.push_back(renderer->getTransform().transform(v));
+            }
+        }
+        for (const auto& v : world)
+            ASSERT_LT(modelViewFit.transform(v).z, 0);
+        expectFilled(windowExtent(world, modelViewFit, projection), 1e-3);
     }
 }
 
-TEST_F(CameraFitTest, PerspectiveFitByBlocksKeepsTheExtremeThatRoundingSetsApart)
+TEST_F(CameraFitTest, PerspectiveFitKeepsAnElongatedSurfaceSeenEndOnInFrontOfTheCamera)
 {
-    // Vertices on one ray through the eye share their exact window position, but their computed
-    // ones differ in the last bits. The ray, left of everything else, fills every other run of
-    // 256 vertices (a block); the others lie right of it, nearer and farther. A block whose end
-    // vertices (the corners of its box) round to the right of one that rounds to the left holds
-    // the left extreme all the same and must be searched.
-    const niMatrix4d projection = niControls::perspectiveMatrix(45, double(kWidth) / kHeight, 1, 10000);
-    const niMatrix4d start = niControls::lookAtMatrix({0, 0, 0}, {0.5f, 0.1f, -1}, {0, 1, 0});
-    for (unsigned seed = 0; seed < 16; ++seed) {
-        SCOPED_TRACE(seed);
-        std::mt19937 random(seed);
-        std::uniform_real_distribution<float> rayDepth(-800, -400), across(-100, 100), depth(-1500, -200);
-        std::vector<niPoint3<float>> points;
-        for (int i = 0; i < 256 * 40; ++i) {
-            if (i / 256 % 2 == 0)
-                points.push_back({0, 0, rayDepth(random)});
-            else
-                points.push_back({across(random) + 200, across(random), depth(random)});
+    // A bottle seen along its axis from the neck's side: fitted by the width of its body, the
+    // camera would come to lie in its neck. From the bottom's side, the body is nearest. A needle
+    // seen end-on has all its vertices close to the frustum's apex: it keeps a distance of a
+    // hundredth of its length and need not fill the view.
+    const double h = std::tan(22.5 * M_PI / 180), w = h * kWidth / kHeight;
+    const niMatrix4d projection = niControls::frustumMatrix(-w, w, -h, h, 1, 10000);
+    const struct
+    {
+        float length, radius;
+        bool fills;
+    } sizes[] = {{0.2f, 0.02f, true}, {20000, 2000, true}, {1, 1e-4f, false}};
+    for (const auto& size : sizes) {
+        for (const float side : {1.0f, -1.0f}) {
+            SCOPED_TRACE(testing::Message() << "length " << size.length << ", side " << side);
+            const auto bottle = bottleVertices(size.length, size.radius, 2);
+            niMatrix4d fitted = niControls::lookAtMatrix({0, 0, 1500 * side}, {0, 0, 0}, {0, 1, 0});
+            ASSERT_TRUE(
+                fitPerspective({std::make_shared<VertexRenderer>(bottle)}, fitted, projection, kViewport));
+            for (const auto& v : bottle)
+                ASSERT_LE(fitted.transform(v).z, -0.0099 * size.length);
+            const Extent e = windowExtent(bottle, fitted, projection);
+            if (size.fills) {
+                expectFilled(e, 1e-3);
+            } else {
+                EXPECT_GE(e.minY, 0);
+                EXPECT_LE(e.maxY, kHeight);
+            }
+            EXPECT_NEAR(e.minX + e.maxX, kWidth, 1e-3);
         }
-        scene = {std::make_shared<VertexRenderer>(points)};
-        niMatrix4d byBlocks = start, everyVertex = start;
-        ASSERT_TRUE(fitPerspective(scene, everyVertex, projection, kViewport,
-                                   std::numeric_limits<std::size_t>::max()));
-        EXPECT_TRUE(fitPerspective(scene, byBlocks, projection, kViewport, 0));
-        EXPECT_EQ(byBlocks, everyVertex);
     }
 }
 

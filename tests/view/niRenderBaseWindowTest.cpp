@@ -294,6 +294,53 @@ TEST_F(CanvasTest, ProgressiveDrawingStopsAtTheBudgetAndCompletesFromTheTimer)
         EXPECT_EQ(renderer->draws, 1);
 }
 
+// A paint that the windowing system asks for alone (a window over the view repainted, the view
+// uncovered) shows the scene that is drawn; after a refresh, or a renderer added or removed, the
+// next paint draws the scene anew.
+TEST_F(CanvasTest, APaintDrawsTheSceneAnewOnlyAfterAChange)
+{
+    // Drawn over the scene each time the picture is put together.
+    class OverlayCounter : public iRenderer
+    {
+      public:
+        OverlayCounter() { layer = LAYER_OVERLAY; }
+        void render(niControls::RenderContext&) override { ++draws; }
+        int draws = 0;
+    };
+    auto slow = std::make_shared<SlowRenderer>();
+    view().addRenderer(slow);
+    auto overlay = std::make_shared<OverlayCounter>();
+    view().addRenderer(overlay);
+    // A paint as the windowing system sends it, and the drawing it brings to its end.
+    const auto paint = [this, &overlay] {
+        const int shown = overlay->draws;
+        canvas->Refresh(false);
+        canvas->Update();
+        return pumpUntil([&] { return overlay->draws > shown && view().getRenderContext().sceneComplete; },
+                         5000);
+    };
+    ASSERT_TRUE(paint());
+    const int drawn = slow->draws;
+    EXPECT_GE(drawn, 1) << "the added renderer is drawn at the next paint";
+    ASSERT_TRUE(paint());
+    ASSERT_TRUE(paint());
+    EXPECT_EQ(slow->draws, drawn) << "paints without a change show the scene as it is";
+
+    view().refresh();
+    ASSERT_TRUE(paint());
+    EXPECT_EQ(slow->draws, drawn + 1);
+
+    auto other = std::make_shared<SlowRenderer>();
+    const int id = view().addRenderer(other);
+    ASSERT_TRUE(paint());
+    EXPECT_EQ(slow->draws, drawn + 2);
+    EXPECT_EQ(other->draws, 1);
+    view().getRendererCollection().removeRendererById(id);
+    ASSERT_TRUE(paint());
+    EXPECT_EQ(slow->draws, drawn + 3);
+    EXPECT_EQ(other->draws, 1);
+}
+
 TEST_F(CanvasTest, ALargeRendererIsDrawnInPiecesAfterAPreviewAndCameraInputRestartsTheRedraw)
 {
     auto large = std::make_shared<PieceRenderer>();

@@ -373,3 +373,61 @@ TEST_F(ViewCameraTest, TheRotationCentreIsDrawnAsARedSphereWhenThePickIsValid)
         EXPECT_EQ(picture->row(0)[2], 0);
     }
 }
+
+TEST_F(ViewCameraTest, FitOfElongatedSurfacesSeenEndOnPutsTheCameraOutsideAndClipsNothing)
+{
+    // Bottles seen along their axis from either end, small and large, along each axis; the home
+    // camera at 1500 lies inside the large ones.
+    const struct
+    {
+        float length, radius;
+    } sizes[] = {{0.2f, 0.02f}, {20000, 2000}, {1, 1e-4f}};
+    for (int projection : {niViewCamera::PERSPECTIVE, niViewCamera::ORTHOGRAPHIC}) {
+        for (const auto& size : sizes) {
+            for (int axis = 0; axis < 3; ++axis) {
+                for (const float side : {1.0f, -1.0f}) {
+                    SCOPED_TRACE(testing::Message() << "projection " << projection << ", length "
+                                                    << size.length << ", axis " << axis << ", side " << side);
+                    auto bottle =
+                        std::make_shared<VertexRenderer>(bottleVertices(size.length, size.radius, axis));
+                    niPoint3<float> eye(0, 0, 0), up(0, 0, 0);
+                    eye[axis] = 1500 * side;
+                    up[(axis + 1) % 3] = 1;
+                    camera().setProjection(projection, false);
+                    camera().setViewport(kWidth, kHeight);
+                    camera().lookAt(eye, {0, 0, 0}, up, false);
+                    ASSERT_TRUE(camera().fit({bottle}));
+
+                    niTypes::niBox3f box;
+                    ASSERT_TRUE(bottle->getBoundingBox(box));
+                    niMatrix4d toWorld;
+                    ASSERT_TRUE(niControls::invertMatrix(camera().getModelViewMatrix(), toWorld));
+                    const niPoint3<float> at = toWorld.transform({0, 0, 0});
+                    EXPECT_TRUE(at.x < box.min.x || at.x > box.max.x || at.y < box.min.y ||
+                                at.y > box.max.y || at.z < box.min.z || at.z > box.max.z)
+                        << "camera at " << at.x << ", " << at.y << ", " << at.z;
+
+                    const niMatrix4d toClip = camera().getProjectionMatrix() * camera().getModelViewMatrix();
+                    for (int corner = 0; corner < 8; ++corner) {
+                        const niPoint3<float> p(corner & 1 ? box.max.x : box.min.x,
+                                                corner & 2 ? box.max.y : box.min.y,
+                                                corner & 4 ? box.max.z : box.min.z);
+                        const double* m = toClip.data();
+                        const double z = m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11];
+                        const double w = m[12] * p.x + m[13] * p.y + m[14] * p.z + m[15];
+                        EXPECT_GT(w, 0) << "corner " << corner;
+                        EXPECT_GE(z / w, -1) << "corner " << corner;
+                        EXPECT_LE(z / w, 1) << "corner " << corner;
+                    }
+                    for (const auto& v : bottle->getSurface()->vertices()) {
+                        const auto w = onScreen(v);
+                        ASSERT_GE(w.x, -1e-3);
+                        ASSERT_LE(w.x, kWidth + 1e-3);
+                        ASSERT_GE(w.y, -1e-3);
+                        ASSERT_LE(w.y, kHeight + 1e-3);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -248,13 +248,23 @@ void RegisterWindow::open(const std::vector<wxString>& paths, bool moveToOrigin)
     Controls::ProgressBusyInfo progress(_("Loading surfaces. Please wait..."), static_cast<int>(paths.size()),
                                         this);
     const bool emptyView = !showsSurfaces();
-    const std::size_t firstNew = m_entries.size();
+    std::vector<LoadedSurface> loaded;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        loadOne(paths[i], moveToOrigin);
+        if (std::optional<LoadedSurface> one = loadOne(paths[i]))
+            loaded.push_back(std::move(*one));
         progress.update(static_cast<int>(i + 1));
     }
-    if (m_entries.size() == firstNew)
+    if (loaded.empty())
         return;
+    const niTypes::niPoint3<float> shift = moveToOrigin ? commonCentre(loaded) : niTypes::niPoint3<float>();
+    const std::size_t firstNew = m_entries.size();
+    for (const LoadedSurface& one : loaded) {
+        addEntry(one, shift);
+        if (m_fileHandler)
+            m_fileHandler(one.path);
+        for (const niTypes::niLoadWarning& warning : one.warnings.list())
+            wxLogWarning("%s", Utils::loadWarningMessage(warning, wxFileName(one.path).GetFullName()));
+    }
     refreshList();
     std::vector<long> rows;
     for (std::size_t row = firstNew; row < m_entries.size(); ++row)
@@ -274,42 +284,61 @@ bool RegisterWindow::showsSurfaces() const
     return !shown.empty();
 }
 
-// A file that cannot be read, for whatever reason, is reported and left out. What a load
-// had to leave out is reported as warnings after the surface was added.
-void RegisterWindow::loadOne(const wxString& path, bool moveToOrigin)
+// A file that cannot be read, for whatever reason, is reported and left out.
+std::optional<RegisterWindow::LoadedSurface> RegisterWindow::loadOne(const wxString& path)
 {
-    auto surface = std::make_shared<niTypes::niPolySurface>();
+    LoadedSurface one{path, std::make_shared<niTypes::niPolySurface>(), {}, {}};
     std::string reason;
-    niTypes::niLoadWarnings warnings;
     try {
-        if (niTypes::loadSurface(*surface, narrowPath(path), &reason, &warnings)) {
-            addEntry(surface, wxFileName(path).GetName(), moveToOrigin);
-            m_entries.back().path = path.ToStdWstring();
-            m_entries.back().format = niTypes::surfaceFormatOf(narrowPath(path));
-            for (const niTypes::niLoadWarning& warning : warnings.list())
-                wxLogWarning("%s", Utils::loadWarningMessage(warning, wxFileName(path).GetFullName()));
-            return;
+        if (niTypes::loadSurface(*one.surface, narrowPath(path), &reason, &one.warnings)) {
+            if (useRotationCentre() && !one.surface->vertices().empty())
+                one.centre = one.surface->centroid();
+            return one;
         }
     } catch (const std::exception& error) {
         reason = error.what();
     }
     wxLogError("%s", _(niTypes::kCantLoadSurface) + path + withReason(reason));
+    return std::nullopt;
 }
 
-void RegisterWindow::addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
-                              bool moveToOrigin)
+// The mean of the vertices of all the surfaces of one opening: moved by it together, they keep
+// their places relative to each other.
+niTypes::niPoint3<float> RegisterWindow::commonCentre(std::vector<LoadedSurface>& loaded)
 {
-    SurfaceEntry entry;
-    if (moveToOrigin) {
-        const niTypes::niPoint3<float> centre = surface->centroid();
-        surface->translate({-centre.x, -centre.y, -centre.z});
-        entry.filePlacement = niTypes::niMatrix4d::translation(centre);
+    double sum[3] = {0.0, 0.0, 0.0};
+    double count = 0.0;
+    for (LoadedSurface& one : loaded) {
+        const std::size_t vertices = one.surface->vertices().size();
+        if (vertices == 0)
+            continue;
+        if (!one.centre)
+            one.centre = one.surface->centroid();
+        for (int axis = 0; axis < 3; ++axis)
+            sum[axis] += double((*one.centre)[axis]) * double(vertices);
+        count += double(vertices);
     }
+    if (count == 0.0)
+        return {};
+    return {float(sum[0] / count), float(sum[1] / count), float(sum[2] / count)};
+}
+
+// The move to the origin is the first placement of the surface's transform: the vertices stay
+// as the file gave them, and saving takes the move back exactly.
+void RegisterWindow::addEntry(const LoadedSurface& loaded, const niTypes::niPoint3<float>& shift)
+{
+    const std::shared_ptr<niTypes::niPolySurface>& surface = loaded.surface;
+    SurfaceEntry entry;
+    surface->transform() =
+        niTypes::niMatrix4d::translation({-shift.x, -shift.y, -shift.z}) * surface->transform();
+    entry.filePlacement = niTypes::niMatrix4d::translation(shift);
     entry.surface = surface;
     entry.uniqueColour = m_palette->nextColour();
-    entry.name = name.ToStdWstring();
-    if (useRotationCentre()) {
-        entry.centre = surface->centroid();
+    entry.name = wxFileName(loaded.path).GetName().ToStdWstring();
+    entry.path = loaded.path.ToStdWstring();
+    entry.format = niTypes::surfaceFormatOf(narrowPath(loaded.path));
+    if (loaded.centre) {
+        entry.centre = *loaded.centre;
         entry.centreValid = true;
     }
     const Colour colour = uniqueColoursOn() ? entry.uniqueColour : defaultColour();
@@ -372,7 +401,8 @@ void RegisterWindow::updateRotationCentre()
                 entry.centre = entry.surface->centroid();
                 entry.centreValid = true;
             }
-            sum = {sum.x + entry.centre.x, sum.y + entry.centre.y, sum.z + entry.centre.z};
+            // The centre is kept in the surface's own coordinates; the view shows it placed.
+            sum += entry.surface->transform().transform(entry.centre);
         }
         const float count = static_cast<float>(rows.size());
         centre = {sum.x / count, sum.y / count, sum.z / count};
@@ -586,6 +616,8 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     entry.path = path.ToStdWstring();
     entry.format = niTypes::surfaceFormatOf(narrow);
     view().getHistory().markSaved(entry.surface.get());
+    if (m_fileHandler)
+        m_fileHandler(path);
     return true;
 }
 

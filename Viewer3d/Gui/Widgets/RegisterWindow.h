@@ -3,6 +3,7 @@
 #include "Viewer3d/Gui/Widgets/SurfaceEntry.h"
 #include "Viewer3d/Gui/Widgets/SurfaceListStep.h"
 #include "Viewer3d/Utils/iColourBank.h"
+#include "formats/niLoadWarnings.h"
 #include "view/niRendererObserver.h"
 
 #include <wx/imaglist.h>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class wxListEvent;
@@ -40,8 +42,10 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
                    niControls::niRenderWindowFrame& view);
     ~RegisterWindow() override;
 
-    // Loads every path by its extension, adds the surfaces that load (moved to the origin when
-    // asked) and selects exactly the new rows. A file that fails is reported and skipped.
+    // Loads every path by its extension, adds the surfaces that load and selects exactly the new
+    // rows. A file that fails is reported and skipped. Moved to the origin when asked, the
+    // surfaces of one opening are moved together, by the mean of all their vertices, through
+    // their transforms: their vertices stay those of their files.
     void open(const std::vector<wxString>& paths, bool moveToOrigin);
     // Asks for surface files and opens them where they are.
     void openDialog();
@@ -108,6 +112,8 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     void setMenuPopup(MenuPopup popup) { m_popup = std::move(popup); }
     // Told whenever the panel is shown or hidden.
     void setShowHandler(std::function<void(bool)> handler) { m_showHandler = std::move(handler); }
+    // Told of every file a surface was read from or written to.
+    void setFileHandler(std::function<void(const wxString&)> handler) { m_fileHandler = std::move(handler); }
 
     // The list as it is, and the list put back as a state was: the surfaces that come back return
     // to the view, those that go leave it (the state learns their ids in the view).
@@ -120,13 +126,23 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
   private:
     void createToolBar();
     void dropEntry(std::size_t index);
-    void loadOne(const wxString& path, bool moveToOrigin);
+    // A surface read from its file, not yet in the list.
+    struct LoadedSurface
+    {
+        wxString path;
+        std::shared_ptr<niTypes::niPolySurface> surface;
+        niTypes::niLoadWarnings warnings;
+        // The mean of its vertices, once computed.
+        std::optional<niTypes::niPoint3<float>> centre;
+    };
+    std::optional<LoadedSurface> loadOne(const wxString& path);
+    static niTypes::niPoint3<float> commonCentre(std::vector<LoadedSurface>& loaded);
     void askAopSettings();
     // Where the user wants the surface saved, asked with the save dialog; empty when cancelled.
     wxString askSavePath(const SurfaceEntry& entry);
     bool confirmOverwrite(const wxString& path);
-    void addEntry(const std::shared_ptr<niTypes::niPolySurface>& surface, const wxString& name,
-                  bool moveToOrigin);
+    // Adds the surface placed by minus shift, the move to the origin of its opening.
+    void addEntry(const LoadedSurface& loaded, const niTypes::niPoint3<float>& shift);
     void applySelectionAndColours();
     void refreshList();
     void rebuildSwatches();
@@ -170,6 +186,7 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     bool m_removing = false;
     bool m_observing = false;
     std::function<void(bool)> m_showHandler;
+    std::function<void(const wxString&)> m_fileHandler;
     MenuPopup m_popup;
     SavePrompt m_savePrompt;
 };

@@ -29,12 +29,13 @@ struct SurfaceEntry
     std::wstring path;
     // The format of the file the surface was opened from, which Save as proposes.
     niTypes::niSurfaceFormat format = niTypes::niSurfaceFormat::Unknown;
-    // The mean of the vertex positions, once computed.
+    // The mean of the vertex positions in the surface's own coordinates, once computed.
     niTypes::niPoint3<float> centre;
     bool centreValid = false;
-    // Takes the surface's coordinates back to those of its file (the move to the origin made
-    // when it was opened); "Save as" writes the file's coordinates, after the surface's own
-    // transform has placed it.
+    // Takes the view's coordinates back to those of the files: the inverse of the move to the
+    // origin that the surface's transform got when it was opened. "Save as" writes the surface
+    // placed by this after its transform, so an opened surface saved without edits keeps its
+    // file's vertex values exactly.
     niTypes::niMatrix4d filePlacement;
     // The renderer's id in the view's renderer collection.
     int viewId = -1;

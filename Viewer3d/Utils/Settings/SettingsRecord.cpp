@@ -32,11 +32,12 @@ const char* const keyNames[SettingsRecord::keyCount] = {
     "WindowWidth",
     "WindowHeight",
     "WindowMaximized",
+    "RecentFiles",
     "EditHistoryMiB",
 };
 
 const int numberDefaults[SettingsRecord::keyCount] = {24, 111, 173, 100, 100, 80, 0, 50000, 0, 0, 1,
-                                                      1,  1,   0,   0,   1,   0,  0, 0,     0, 0, 1024};
+                                                      1,  1,   0,   0,   1,   0,  0, 0,     0, 0, 0, 1024};
 
 size_t indexOf(SettingKey key)
 {
@@ -45,7 +46,7 @@ size_t indexOf(SettingKey key)
 
 bool isText(size_t index)
 {
-    return index == indexOf(SettingKey::PanesPerspective);
+    return index == indexOf(SettingKey::PanesPerspective) || index == indexOf(SettingKey::RecentFiles);
 }
 
 enum class ReadResult

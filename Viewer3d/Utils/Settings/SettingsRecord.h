@@ -32,13 +32,15 @@ enum class SettingKey
     WindowWidth,
     WindowHeight,
     WindowMaximized,
+    RecentFiles,
     // The memory budget of the edit history in MiB (at most a quarter of the machine's memory).
     EditHistoryMiB,
     Count
 };
 
 // The viewer's user settings: named values with defaults, kept in the group "Settings" of
-// the settings store. All are integers except PanesPerspective, a text. The main window's
+// the settings store. All are integers except PanesPerspective and RecentFiles (a path a line),
+// texts. The main window's
 // normal (not maximised) rectangle is stored with a width of 0 until it was first saved.
 class SettingsRecord
 {
