@@ -345,11 +345,12 @@ TEST_F(WindowManagerTest, AnEraseUndoneAndSavedGivesTheOpenedFileBack)
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_LT(surfaceShare(window), whole - 0.005) << "the stroke erased a part of the surface";
 
-    // Edit > Undo applies the run as one step and takes it back; File > Save as then writes it.
+    // Edit > Undo applies the run as one step and takes it back; File > Save as (after Open and
+    // Open Recent) then writes it.
     menu(59, "Down Return");
     EXPECT_EQ(awaitWindows(viewer.pid(), kTitle).size(), 1u) << "nothing is unsaved after the undo";
     EXPECT_GE(awaitSurfaceShare(window, whole - 0.001), whole - 0.001) << "the erased part is back";
-    menu(19, "Down Down Return");
+    menu(19, "Down Down Down Return");
     const auto dialogs = awaitWindows(viewer.pid(), "Save model");
     ASSERT_EQ(dialogs.size(), 1u);
     const fs::path saved = sandbox.root() / "saved.ply";
