@@ -36,8 +36,8 @@ const char* const keyNames[SettingsRecord::keyCount] = {
     "EditHistoryMiB",
 };
 
-const int numberDefaults[SettingsRecord::keyCount] = {24, 111, 173, 100, 100, 80, 0, 50000, 0, 0, 1,
-                                                      1,  1,   0,   0,   1,   0,  0, 0,     0, 0, 0, 1024};
+const int numberDefaults[SettingsRecord::keyCount] = {24, 111, 173, 100, 100, 80, 0, 50000, 0, 0, 1,   1,
+                                                      1,  0,   0,   1,   0,   0,  0, 0,     0, 0, 1024};
 
 size_t indexOf(SettingKey key)
 {
