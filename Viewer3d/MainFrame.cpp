@@ -107,6 +107,9 @@ const MenuItem viewItems[] = {
     {MainFrame::ID_SELECT_POLYGONS, wxTRANSLATE("Select Polygons"), wxITEM_RADIO},
     {MainFrame::ID_SELECT_POINTS, wxTRANSLATE("Select Points"), wxITEM_RADIO},
     {0, nullptr, wxITEM_SEPARATOR},
+    {MainFrame::ID_SELECT_RECT, wxTRANSLATE("Select with a Rectangle"), wxITEM_RADIO},
+    {MainFrame::ID_SELECT_PAINT, wxTRANSLATE("Select with a Paint Brush"), wxITEM_RADIO},
+    {0, nullptr, wxITEM_SEPARATOR},
     {MainFrame::ID_BACKFACE_SHOW, wxTRANSLATE("Backface Show"), wxITEM_RADIO},
     {MainFrame::ID_BACKFACE_CULL, wxTRANSLATE("Backface Cull"), wxITEM_RADIO},
     {MainFrame::ID_BACKFACE_BLACK, wxTRANSLATE("Backface Black"), wxITEM_RADIO},
@@ -171,6 +174,8 @@ const ButtonItem buttonItems[] = {
     {MainFrame::ID_BACKFACE_CULL, niControls::niViewToolbar::BUTTON_CULL},
     {MainFrame::ID_BACKFACE_BLACK, niControls::niViewToolbar::BUTTON_BLACK},
     {MainFrame::ID_SELECT_THROUGH, niControls::niViewToolbar::BUTTON_SELECT_THROUGH},
+    {MainFrame::ID_SELECT_RECT, niControls::niViewToolbar::BUTTON_SELECT_RECT},
+    {MainFrame::ID_SELECT_PAINT, niControls::niViewToolbar::BUTTON_SELECT_PAINT},
     {MainFrame::ID_TOOL_TRANSFORM, niControls::niViewToolbar::BUTTON_TRANSFORM},
     {MainFrame::ID_TOOL_SMOOTH, niControls::niViewToolbar::BUTTON_SMOOTH_BRUSH},
     {MainFrame::ID_TOOL_ERASER, niControls::niViewToolbar::BUTTON_ERASER},
@@ -348,6 +353,8 @@ void MainFrame::createView()
     view().setTranslucencyTest(isTranslucentSurface);
     m_toolbar = &niControls::niViewToolbar::install(*m_viewHost);
     niControls::niObjectSelector::install(*m_viewHost);
+    // The View menu shows objects chosen from the start: the selector works so from the start.
+    selectElements(niControls::iObjectSelector::TYPE_OBJECT);
     m_toolbar->getToolbar().setVisible(m_toolbar->getId(niControls::niViewToolbar::BUTTON_STEREO), false);
     // The back-face mode starts as black, matching the view's default.
     m_toolbar->click(niControls::niViewToolbar::BUTTON_BLACK);

@@ -62,6 +62,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
         ID_SELECT_OBJECTS = 10024,
         ID_SELECT_POLYGONS = 10025,
         ID_SELECT_POINTS = 10026,
+        ID_SELECT_RECT = 10060,
+        ID_SELECT_PAINT = 10061,
         ID_BACKFACE_SHOW = 10027,
         ID_BACKFACE_CULL = 10028,
         ID_BACKFACE_BLACK = 10029,

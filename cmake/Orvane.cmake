@@ -20,13 +20,20 @@ endfunction()
 # A GoogleTest executable registered with CTest.
 #   orvane_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [GUI])
 # GUI tests link the wx test main (a real wxApp, log to stderr, watchdog) and are
-# listed when CTest runs, so that listing needs no display at build time.
+# listed when CTest runs, so that listing needs no display at build time. Each test carries
+# the executable's name as its label: `ctest -L '^name$'` runs one executable's tests, and
+# tests of executables left unbuilt carry none.
 function(orvane_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE orvane_wx_test_main GTest::gtest)
+    if(ORVANE_SANITIZE)
+      # The test main sets the sanitizer's defaults (no leak check, see WxTestMain.cpp); the
+      # sanitizer's shared runtime finds them only among the program's exported symbols.
+      target_link_options(${T_NAME} PRIVATE -Wl,--export-dynamic-symbol=__asan_default_options)
+    endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
@@ -38,12 +45,14 @@ function(orvane_test)
   if(T_GUI)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+  # Listing the tests of a sanitizer build on a busy machine takes longer than the default 5 s.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     # Each property takes one value here: the discovery splits lists apart.
     PROPERTIES ENVIRONMENT "ORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                ENVIRONMENT_MODIFICATION "ORVANE_RUNTIME_DIR=set:${ORVANE_RUNTIME_DIR}"
-               RUN_SERIAL ${serial})
+               RUN_SERIAL ${serial}
+               LABELS ${T_NAME})
 endfunction()
 
 # Interface targets for the toolkits, created once by whichever folder asks first:

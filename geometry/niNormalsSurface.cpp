@@ -13,7 +13,9 @@
 
 // Hot loops that gain from wider vectors are compiled twice, for AVX2 and for the baseline
 // processor; the loader picks the variant.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// ThreadSanitizer instruments the variant picker, which the loader runs before the sanitizer
+// is set up, so a thread sanitizer build has one variant.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define NI_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define NI_VECTOR_CLONES

@@ -10,7 +10,8 @@ namespace {
 
 bool takesSpace(const TBBoxItem& item)
 {
-    return item.kind != TBBoxItem::ITEM_ELEMENT || (item.element && item.element->isVisible());
+    return item.kind != TBBoxItem::ITEM_ELEMENT ||
+           (item.element && (item.keepsSpace || item.element->isVisible()));
 }
 
 // The item's natural size along axis, without its border.

@@ -36,6 +36,8 @@ struct TBBoxItem
     int flags = 0;
     // Pixels on both sides along both axes.
     int border = 0;
+    // A hidden element keeps its cell, so that the items after it stay in place.
+    bool keepsSpace = false;
     // The element's size when the item was made.
     int width = 0;
     int height = 0;

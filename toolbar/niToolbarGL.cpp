@@ -267,17 +267,19 @@ void niToolbarGL::render(RenderContext&)
     layout();
     if (!shown)
         return;
-    for (niTBElement* element : elements) {
-        if (element->getListener())
+    // Listeners and drawing may add or remove tooltip balloons: the elements are visited by id
+    // and looked up again each time, so that a removed one is never touched.
+    for (int elementId : getElementIds()) {
+        niTBElement* element = find(elementId);
+        if (element && element->getListener())
             element->getListener()->onBeforeDraw(eventInfo(*element, this));
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, 0);
-    // A copy: drawing may add or remove tooltip balloons through a listener.
-    const std::vector<niTBElement*> drawn = elements;
-    for (niTBElement* element : drawn) {
-        if (element->isVisible())
+    for (int elementId : getElementIds()) {
+        niTBElement* element = find(elementId);
+        if (element && element->isVisible())
             element->draw();
     }
     glDisable(GL_BLEND);
@@ -326,55 +328,66 @@ void niToolbarGL::onMotion(wxMouseEvent& event, niRenderWindow&)
 {
     if (!shown)
         return;
-    niTBElement* under = elementUnder(event.GetPosition());
-    const std::vector<niTBElement*> current = elements;
-    for (niTBElement* element : current) {
-        if (element == under || !element->isHovered() || indexOf(element->getId()) < 0)
+    // A leave handler may delete elements: a button hides its tooltip balloon, a group head
+    // rebuilds its caption, and the pointer may stand on that very balloon. Elements are held
+    // by id (ids are never reused) and looked up again after every handler.
+    const niTBElement* hit = elementUnder(event.GetPosition());
+    const int underId = hit ? hit->getId() : 0;
+    for (int elementId : getElementIds()) {
+        niTBElement* element = find(elementId);
+        if (elementId == underId || !element || !element->isHovered())
             continue;
         element->setHovered(false);
         dispatch(DISPATCH_LEAVE, *element, event);
     }
-    if (!under || indexOf(under->getId()) < 0)
+    niTBElement* under = underId != 0 ? find(underId) : nullptr;
+    if (!under)
         return;
     if (!under->isHovered()) {
         under->setHovered(true);
         dispatch(DISPATCH_ENTER, *under, event);
     }
-    if (indexOf(under->getId()) >= 0)
-        dispatch(DISPATCH_MOTION, *under, event);
+    if (niTBElement* still = find(underId))
+        dispatch(DISPATCH_MOTION, *still, event);
 }
 
 void niToolbarGL::dispatch(Dispatch kind, niTBElement& element, wxMouseEvent& event)
 {
     const int elementId = element.getId();
-    niTBElement* target = &element;
-    // A chain of forward ids visits each element at most once.
-    for (std::size_t step = 0; target && step <= elements.size(); ++step) {
+    int targetId = elementId;
+    // A chain of forward ids visits each element at most once. Handlers and listeners may
+    // remove elements, the source and the target among them, so both are found by id each step.
+    for (std::size_t step = 0; step <= elements.size(); ++step) {
+        niTBElement* target = find(targetId);
+        niTBElement* source = find(elementId);
+        if (!target || !source)
+            return;
         switch (kind) {
         case DISPATCH_PRESS:
-            target->handlePress(element, event);
+            target->handlePress(*source, event);
             break;
         case DISPATCH_RELEASE:
-            target->handleRelease(element, event);
+            target->handleRelease(*source, event);
             break;
         case DISPATCH_LEAVE:
-            target->handleLeave(element, event);
+            target->handleLeave(*source, event);
             break;
         case DISPATCH_ENTER:
-            target->handleEnter(element, event);
+            target->handleEnter(*source, event);
             break;
         case DISPATCH_MOTION:
-            target->handleMotion(element, event);
+            target->handleMotion(*source, event);
             break;
         }
-        // A handler may have removed the element itself.
-        if (indexOf(elementId) < 0)
+        source = find(elementId);
+        if (!source)
             return;
-        if (target == &element && element.getListener())
-            notifyListener(kind, element, event.GetPosition());
-        if (indexOf(elementId) < 0 || target->getForwardId() == 0)
+        if (targetId == elementId && source->getListener())
+            notifyListener(kind, *source, event.GetPosition());
+        target = find(targetId);
+        if (!target || !find(elementId) || target->getForwardId() == 0)
             return;
-        target = find(target->getForwardId());
+        targetId = target->getForwardId();
     }
 }
 

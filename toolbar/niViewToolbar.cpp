@@ -24,6 +24,7 @@ const char* const kRenderModePictures[] = {"tb_render_solid", "tb_render_wire", 
                                            "tb_render_wire_solid"};
 const char* const kShadingPictures[] = {"tb_shade_smooth", "tb_shade_flat"};
 const char* const kBackfacePictures[] = {"tb_backface_show", "tb_backface_cull", "tb_backface_black"};
+const char* const kSelectMethodPictures[] = {"tb_select_rect", "tb_select_paint"};
 
 // Tooltips and captions, translated when the buttons are made.
 const char* const kTooltips[niViewToolbar::BUTTON_COUNT] = {
@@ -47,6 +48,9 @@ const char* const kTooltips[niViewToolbar::BUTTON_COUNT] = {
     wxTRANSLATE("Show"),
     wxTRANSLATE("Cull"),
     wxTRANSLATE("Black"),
+    wxTRANSLATE("Selection"),
+    wxTRANSLATE("Select with a Rectangle"),
+    wxTRANSLATE("Select with a Paint Brush"),
     wxTRANSLATE("Select Through"),
     wxTRANSLATE("Move/Rotate/Scale"),
     wxTRANSLATE("Smooth Brush"),
@@ -176,6 +180,7 @@ void niViewToolbar::build(const wxString& resourcesFolder)
                renderModeChoice(settings));
     buildGroup(BUTTON_SHADING, BUTTON_SMOOTH, BUTTON_FLAT, kShadingPictures, settings.shadeMode);
     buildGroup(BUTTON_BACKFACE, BUTTON_SHOW, BUTTON_BLACK, kBackfacePictures, settings.backfaceMode);
+    buildGroup(BUTTON_SELECT_METHOD, BUTTON_SELECT_RECT, BUTTON_SELECT_PAINT, kSelectMethodPictures, 0);
     ids[BUTTON_SELECT_THROUGH] =
         addIcon("tb_select_through", tooltip(BUTTON_SELECT_THROUGH), niTBButton::STYLE_TOGGLE, false);
     ids[BUTTON_TRANSFORM] = addIcon("tb_move", tooltip(BUTTON_TRANSFORM), niTBButton::STYLE_TOGGLE, false);
@@ -190,7 +195,7 @@ void niViewToolbar::build(const wxString& resourcesFolder)
         {BUTTON_HOME, BUTTON_FIT},
         {BUTTON_GRID, BUTTON_TEXTURE, BUTTON_LIGHT, BUTTON_STEREO},
         {BUTTON_RENDER_MODE, BUTTON_SHADING, BUTTON_BACKFACE},
-        {BUTTON_SELECT_THROUGH},
+        {BUTTON_SELECT_METHOD, BUTTON_SELECT_THROUGH},
         {BUTTON_TRANSFORM, BUTTON_SMOOTH_BRUSH, BUTTON_ERASER}};
     bool firstBlock = true;
     for (const auto& block : blocks) {
@@ -275,6 +280,8 @@ int niViewToolbar::addRowButton(const niTBButtonParams& params)
     TBBox& row = *root->items[1].box;
     TBBox single(TBBox::HORIZONTAL);
     single.addElement(toolbar.find(id), 0, 0, kButtonBorder);
+    // Hidden while a tool runs, it leaves its place empty: the buttons under the pointer stay.
+    single.items.back().keepsSpace = true;
     single.addSpacer(kBlockGap);
     // After the row's left margin.
     row.items.insert(row.items.begin() + 1, std::make_move_iterator(single.items.begin()),
@@ -332,6 +339,10 @@ void niViewToolbar::act(Button button, bool on)
         return;
     case BUTTON_SELECT_THROUGH:
         frame.setSelectThrough(on);
+        return;
+    case BUTTON_SELECT_RECT:
+    case BUTTON_SELECT_PAINT:
+        frame.setSelectPaint(button == BUTTON_SELECT_PAINT);
         return;
     default:
         break;

@@ -44,6 +44,9 @@ class niViewToolbar : public niToolbarGLEvent
         BUTTON_SHOW,
         BUTTON_CULL,
         BUTTON_BLACK,
+        BUTTON_SELECT_METHOD,
+        BUTTON_SELECT_RECT,
+        BUTTON_SELECT_PAINT,
         BUTTON_SELECT_THROUGH,
         BUTTON_TRANSFORM,
         BUTTON_SMOOTH_BRUSH,
@@ -74,7 +77,8 @@ class niViewToolbar : public niToolbarGLEvent
     void setAction(Button button, Action action);
     // Shows or hides the apply and cancel buttons.
     void setToolButtonsShown(bool shown);
-    // Adds a button of someone else to the start of the row; returns its id.
+    // Adds a button of someone else to the start of the row, where it keeps its place while
+    // hidden; returns its id.
     int addRowButton(const niTBButtonParams& params);
 
     void onPress(const TBEventInfo& info, int x, int y) override;

@@ -4,17 +4,20 @@
 #include "toolbar/niButtonGroup.h"
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
+#include "tools/niBrushScale.h"
 #include "tools/niBrushShapes.h"
 #include "tools/niDepthGrab.h"
 #include "tools/niEditSteps.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niStrokeHide.h"
+#include "tools/niSurfacePick.h"
 #include "view/MouseState.h"
 #include "view/glMatrices.h"
 #include "view/iIDTranslator.h"
 #include "view/iViewToolbar.h"
 #include "view/niCommandResults.h"
 #include "view/niCommandTables.h"
+#include "view/niFrameBufferObject.h"
 #include "view/niRenderWindow.h"
 
 #include <GL/gl.h>
@@ -204,12 +207,16 @@ void niEraseManipulator::shrink()
 
 void niEraseManipulator::resize(float factor)
 {
+    // The bounds are on screen: the sphere's in model units at its centre, or else at the
+    // surfaces' centre.
     float& radius = mode == MODE_SPHERE ? sphereRadius : circleRadius;
-    const float lowest = mode == MODE_SPHERE ? kMinSphereRadius : kMinCircleRadius;
-    const std::array<int, 4> viewport = window.getCamera().getViewport();
-    const int highest = int(float(std::min(viewport[2], viewport[3])) * 0.5f);
+    const niViewCamera& camera = window.getCamera();
+    const float perPixel =
+        mode == MODE_SPHERE ? niBrushScale::worldPerPixel(camera, centreValid ? centre : anchor) : 1.0f;
+    const float lowest = kMinCircleRadius * perPixel;
+    const float highest = std::floor(niBrushScale::halfViewPixels(camera)) * perPixel;
     const float next = radius * factor;
-    if (next >= lowest && next <= float(highest))
+    if (next >= lowest && next <= highest)
         radius = next;
 }
 
@@ -228,6 +235,7 @@ bool niEraseManipulator::begin(const RendererList&, RenderContext&)
         return false;
     try {
         targets = surfaces;
+        sizeSphere();
         if (mode == MODE_SPHERE)
             prepareSphere();
         else
@@ -250,6 +258,24 @@ bool niEraseManipulator::begin(const RendererList&, RenderContext&)
         endRun();
         return false;
     }
+}
+
+void niEraseManipulator::sizeSphere()
+{
+    niTypes::niPoint3<float> sum{0.0f, 0.0f, 0.0f};
+    int count = 0;
+    for (const auto& target : targets) {
+        if (const niPolySurfRenderer* renderer = surfaceRenderer(target)) {
+            sum = sum + niBrushScale::surfaceCentre(*renderer);
+            ++count;
+        }
+    }
+    if (count == 0)
+        return;
+    anchor = sum * (1.0f / float(count));
+    if (const float sized = niBrushScale::viewShare(window.getCamera(), anchor, kStartSphereShare);
+        sized > 0.0f)
+        sphereRadius = sized;
 }
 
 void niEraseManipulator::prepareSphere()
@@ -356,7 +382,7 @@ bool niEraseManipulator::lookUpCentre(const wxPoint& point)
 {
     centreValid = false;
     niPoint3<float> found;
-    if (!window.pickPoint(point.x, point.y, found))
+    if (!niSurfacePick::pointUnder(window, targets, point.x, point.y, found))
         return false;
     centre = found;
     centreValid = true;
@@ -467,6 +493,8 @@ void niEraseManipulator::commitStroke()
     view.originY = overlay.getOrigin().y;
     overlay.end();
 
+    // What is visible is read from the depth of the complete scene, never a partial frame.
+    window.completeScene();
     window.getCamera().applyEye(0);
     std::array<int, 4> viewport{};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
@@ -484,7 +512,13 @@ void niEraseManipulator::commitStroke()
     const bool visibleOnly = !selectorVisibleOnly || selectorVisibleOnly();
     if (visibleOnly) {
         // A depth picture that does not cover the viewport cannot tell what is visible.
-        if (!niTypes::niGrabDepth(depth) || depth.width != viewport[2] || depth.height != viewport[3])
+        niFrameBufferObject* scene = window.getBuffer(niRenderWindow::BUFFER_SCENE, 0);
+        if (!scene)
+            return;
+        scene->bind();
+        const bool grabbed = niTypes::niGrabDepth(depth);
+        scene->unbind();
+        if (!grabbed || depth.width != viewport[2] || depth.height != viewport[3])
             return;
         view.depth = &depth;
     }

@@ -39,12 +39,16 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent, public 
         MODE_SPHERE = 2
     };
 
+    // The circle's radius in pixels; the sphere's before a run, in model units.
     static constexpr float kDefaultRadius = 20.0f;
+    // A run starts with a sphere radius of this share of the smaller view side at the surfaces'
+    // centre: 20 units on a scan 200 mm across stored in millimetres and framed by the camera
+    // fit, and as large on screen whatever unit the surfaces are stored in.
+    static constexpr float kStartSphereShare = 0.1f;
     static constexpr float kGrowFactor = 1.1f;
     static constexpr float kShrinkFactor = 0.9f;
-    // The smallest circle radius in pixels and sphere radius in model units.
+    // The smallest radius on screen, in pixels, in both modes.
     static constexpr float kMinCircleRadius = 3.0f;
-    static constexpr float kMinSphereRadius = 1.0f;
     static constexpr int kSphereSubdivisions = 30;
 
     // Local ids of the context menu items.
@@ -137,6 +141,8 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent, public 
     void resize(float factor);
     bool lookUpCentre(const wxPoint& point);
     void prepareSphere();
+    // Sizes the sphere for the run from the view at the targets' centre.
+    void sizeSphere();
     void prepareCircleMasks();
     void eraseSelections();
     void commit();
@@ -150,6 +156,8 @@ class niEraseManipulator : public iManipulator, public niToolbarGLEvent, public 
     int mode = MODE_CIRCLE;
     float circleRadius = kDefaultRadius;
     float sphereRadius = kDefaultRadius;
+    // The surfaces' centre, where the sphere is sized while it has no centre of its own.
+    niTypes::niPoint3<float> anchor{0.0f, 0.0f, 0.0f};
     wxPoint cursor{-1, -1};
     niTypes::niPoint3<float> centre{-1.0f, -1.0f, -1.0f};
     bool centreValid = false;

@@ -7,6 +7,7 @@
 #include "view/MouseState.h"
 #include "view/glMatrices.h"
 #include "view/iIDTranslator.h"
+#include "view/iViewToolbar.h"
 #include "view/niCommandResults.h"
 #include "view/niCommandTables.h"
 #include "view/niFrameBufferObject.h"
@@ -574,10 +575,10 @@ bool niObjectSelector::OnCommand(const std::string& command, niCommandResults* r
 {
     switch (findCommandCode(command)) {
     case SELECTOR_RECT:
-        method = METHOD_RECT;
+        setMethod(METHOD_RECT);
         return true;
     case SELECTOR_PAINT:
-        method = METHOD_PAINT;
+        setMethod(METHOD_PAINT);
         return true;
     case SELECTOR_GET_TYPE:
         if (results)
@@ -594,6 +595,21 @@ void niObjectSelector::getCommandList(std::vector<niCommandDescription>& list) c
     list.insert(list.end(), table.begin(), table.end());
 }
 
+void niObjectSelector::setMethod(int value)
+{
+    const bool wasPaint = method == METHOD_PAINT;
+    method = value;
+    iViewToolbar* toolbar = window ? window->getToolbar() : nullptr;
+    if (!toolbar)
+        return;
+    if (method == METHOD_PAINT)
+        toolbar->showHint(_("Hold ctrl and paint over the surfaces to select. Shift adds to the selection, "
+                            "alt removes from it")
+                              .ToStdWstring());
+    else if (wasPaint)
+        toolbar->showHint(L"");
+}
+
 bool niObjectSelector::appendItems(wxMenu& menu, iIDTranslator& translator)
 {
     auto* selector = new wxMenu;
@@ -601,6 +617,9 @@ bool niObjectSelector::appendItems(wxMenu& menu, iIDTranslator& translator)
     for (const TypeItem& item : kTypeItems)
         selector->AppendRadioItem(translator.toGlobal(item.item), wxGetTranslation(item.label))
             ->Check(selectionType == item.type);
+    selector->AppendSeparator();
+    selector->AppendRadioItem(translator.toGlobal(MENU_RECT), _("Rectangle"))->Check(method == METHOD_RECT);
+    selector->AppendRadioItem(translator.toGlobal(MENU_PAINT), _("Paint"))->Check(method == METHOD_PAINT);
     menu.AppendSubMenu(selector, _("Selector"));
     return true;
 }
@@ -610,6 +629,10 @@ void niObjectSelector::onMenuCommand(int localId, niRenderWindow& view)
     if (localId == MENU_ENABLE) {
         setEnabled(!isEnabled());
         view.refresh();
+        return;
+    }
+    if (localId == MENU_RECT || localId == MENU_PAINT) {
+        setMethod(localId == MENU_RECT ? METHOD_RECT : METHOD_PAINT);
         return;
     }
     for (const TypeItem& item : kTypeItems) {

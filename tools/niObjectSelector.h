@@ -39,7 +39,9 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
         MENU_OBJECT = 1,
         MENU_POLYGON = 2,
         MENU_EDGE = 3,
-        MENU_VERTEX = 4
+        MENU_VERTEX = 4,
+        MENU_RECT = 5,
+        MENU_PAINT = 6
     };
 
     static constexpr float kBrushRadius = 20.0f;
@@ -68,6 +70,10 @@ class niObjectSelector : public iObjectSelector, public iRenderer, public niTool
     bool pointUnderCursor(int x, int y, niTypes::niPoint3<float>& point) override;
     void drawFeedback() override;
 
+    int getMethod() const { return method; }
+    // Selects with the rectangle or the paint brush (Method); the brush shows how it is used in
+    // the toolbar's hint while it is chosen.
+    void setMethod(int value);
     float getBrushRadius() const { return brushRadius; }
     bool isPainting() const { return painting; }
     int getOverlayElementId() const { return overlay.getElementId(); }

@@ -35,6 +35,9 @@ constexpr GLubyte kBoundaryColour[3] = {255, 255, 255};
 // Points of a cloud are drawn larger than the simplified view's points, so that sparse clouds
 // read as a shape.
 constexpr float kCloudPointSize = 2.0f;
+// Selected points and the outline of a selected object, in pixels.
+constexpr float kSelectedPointPixels = 6.0f;
+constexpr float kOutlinePixels = 2.0f;
 
 // A GL selection hit record: the number of names on the name stack, the nearest and the
 // farthest depth of the hit, then the names. Picking keeps one name on the stack, the
@@ -49,6 +52,31 @@ std::array<int, 3> brightened(std::array<int, 3> colour)
     for (int& c : colour)
         c = std::min(255, static_cast<int>(c * 1.3));
     return colour;
+}
+
+// Of a few saturated colours, the one farthest from the colour: it marks selected points and
+// objects on a surface of any colour.
+std::array<int, 3> contrasting(const std::array<int, 3>& colour)
+{
+    static constexpr std::array<std::array<int, 3>, 4> kMarks{
+        {{{255, 0, 255}}, {{0, 220, 0}}, {{0, 0, 255}}, {{255, 255, 0}}}};
+    std::array<int, 3> best = kMarks[0];
+    int farthest = -1;
+    for (const auto& mark : kMarks) {
+        int distance = 0;
+        for (int c = 0; c < 3; ++c)
+            distance += (mark[c] - colour[c]) * (mark[c] - colour[c]);
+        if (distance > farthest) {
+            farthest = distance;
+            best = mark;
+        }
+    }
+    return best;
+}
+
+void setColour(const std::array<int, 3>& colour)
+{
+    glColor3ub(GLubyte(colour[0]), GLubyte(colour[1]), GLubyte(colour[2]));
 }
 
 bool insideUnitSquare(const niPoint2<float>& uv)
@@ -264,6 +292,8 @@ void niPolySurfRenderer::drawSurface(RenderContext& context, bool setDepthState)
         drawFull(hasSelection(), piece);
     if (piece.last && m_selection.type() == SELECT_VERTEX)
         drawSelectedVertices();
+    if (piece.last && !simplified && m_selection.type() == SELECT_OBJECT && hasSelection())
+        drawObjectOutline();
 }
 
 niPolySurfRenderer::Piece niPolySurfRenderer::pieceOf(const RenderContext& context) const
@@ -673,16 +703,58 @@ void niPolySurfRenderer::drawSelectedVertices()
         return;
     const auto& vertices = m_surface->vertices();
     glDisable(GL_LIGHTING);
-    glPointSize(2.0f);
-    glColor3d(1.0, 1.0, 0.0);
-    glBegin(GL_POINTS);
-    for (int s : m_selection.indices()) {
-        const std::size_t i = static_cast<std::size_t>(s);
-        if (s >= 0 && i < vertices.size() && !isVertexHidden(i))
-            glVertex3fv(&vertices[i].x);
+    glDisable(GL_TEXTURE_2D);
+    // Large points in a colour far from the surface's, each with a black rim.
+    const std::array<int, 3> colours[2] = {{{0, 0, 0}}, contrasting(m_surfaceColour)};
+    const float sizes[2] = {kSelectedPointPixels + 2.0f, kSelectedPointPixels};
+    for (int pass = 0; pass < 2; ++pass) {
+        glPointSize(sizes[pass]);
+        setColour(colours[pass]);
+        glBegin(GL_POINTS);
+        for (int s : m_selection.indices()) {
+            const std::size_t i = static_cast<std::size_t>(s);
+            if (s >= 0 && i < vertices.size() && !isVertexHidden(i))
+                glVertex3fv(&vertices[i].x);
+        }
+        glEnd();
+    }
+    glPointSize(1.0f);
+    if (getRenderSettings().lightOn)
+        glEnable(GL_LIGHTING);
+}
+
+void niPolySurfRenderer::drawObjectOutline()
+{
+    if (!m_surface || m_surface->vertices().empty())
+        return;
+    if (m_outlineRevision != m_surface->getRevision()) {
+        m_outlineBox = niTypes::boundingBox(m_surface->vertices().data(), m_surface->vertices().size());
+        m_outlineRevision = m_surface->getRevision();
+    }
+    const niPoint3<float>& low = m_outlineBox.min;
+    const niPoint3<float>& high = m_outlineBox.max;
+    const auto corner = [&low, &high](int bits) {
+        return niPoint3<float>(bits & 1 ? high.x : low.x, bits & 2 ? high.y : low.y,
+                               bits & 4 ? high.z : low.z);
+    };
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(kOutlinePixels);
+    setColour(contrasting(m_surfaceColour));
+    glBegin(GL_LINES);
+    // The twelve edges: corners that differ in one coordinate bit.
+    for (int from = 0; from < 8; ++from) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (from & bit)
+                continue;
+            const niPoint3<float> a = corner(from);
+            const niPoint3<float> b = corner(from | bit);
+            glVertex3f(a.x, a.y, a.z);
+            glVertex3f(b.x, b.y, b.z);
+        }
     }
     glEnd();
-    glPointSize(1.0f);
+    glLineWidth(1.0f);
     if (getRenderSettings().lightOn)
         glEnable(GL_LIGHTING);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/niBox3f.h"
 #include "geometry/niPolySurface.h"
 #include "tools/niElementSelection.h"
 #include "view/iRenderer.h"
@@ -173,6 +174,8 @@ class niPolySurfRenderer : public iRenderer
     void drawNormals();
     void drawBoundary();
     void drawSelectedVertices();
+    // The surface's bounding box in the contrasting colour: what marks a selected object.
+    void drawObjectOutline();
     void drawPickElements(int selectionType, int firstId);
     std::vector<int> readHits(int selectionType, int& elementCount);
     bool cpuPickExact() const;
@@ -208,6 +211,9 @@ class niPolySurfRenderer : public iRenderer
     std::vector<unsigned char> m_vertexVisibility;
     std::vector<float> m_normalLengths;
     int m_normalLengthsRevision = 0;
+    // The box the object outline is drawn around, for the surface revision it was found for.
+    niTypes::niBox3f m_outlineBox;
+    int m_outlineRevision = -1;
     mutable int m_coordinateCheckRevision = 0;
     mutable bool m_coordinatesOutside = false;
     // The vertex normals being built on a worker thread; invalid once waited for.

@@ -1,6 +1,9 @@
 #include "tools/niSmoothManipulator.h"
 
+#include "tools/niBrushScale.h"
 #include "tools/niEditSteps.h"
+#include "tools/niSurfacePick.h"
+
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niSmoothing.h"
 #include "view/MouseState.h"
@@ -73,6 +76,10 @@ bool niSmoothManipulator::begin(const std::vector<std::shared_ptr<iRenderer>>&, 
         niTypes::niPolySurface& surface = *target->surface();
         std::vector<niPoint3<float>> start = surface.vertices();
         surface.update(kBrushData);
+        anchor = niBrushScale::surfaceCentre(*target);
+        if (const float sized = niBrushScale::viewShare(window.getCamera(), anchor, kStartViewShare);
+            sized > 0.0f)
+            radius = sized;
         PointOctree octree;
         octree.build(surface.vertices(), radius);
 
@@ -243,11 +250,13 @@ bool niSmoothManipulator::resizeBy(float factor)
     const std::array<int, 4> viewport = window.getCamera().getViewport();
     if (viewport[2] <= 0 || viewport[3] <= 0)
         return false;
-    // Larger than half the view the sphere would hide what it works on; at 3 units or less the
-    // octree's cells would have to shrink without end.
-    const float largest = 0.5f * static_cast<float>(std::min(viewport[2], viewport[3]));
+    // Larger than half the view the sphere would hide what it works on; below a few pixels it
+    // would find no vertex to move.
+    const niViewCamera& camera = window.getCamera();
+    const float perPixel = niBrushScale::worldPerPixel(camera, centreValid ? centre : anchor);
+    const float largest = niBrushScale::halfViewPixels(camera) * perPixel;
     const float wanted = std::min(radius * factor, largest);
-    if (wanted > kSmallestRadius)
+    if (wanted > niBrushScale::kSmallestPixels * perPixel)
         setRadius(wanted);
     window.refresh();
     return true;
@@ -265,11 +274,14 @@ void niSmoothManipulator::onKeyDown(wxKeyEvent& event, niRenderWindow&)
 {
     const int key =
         event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
-    if (key == '[' || key == '{')
+    // Only the brackets are the brush's own; other keys go on to the view and the menus.
+    if (key == '[' || key == '{') {
         resizeBy(kShrinkFactor);
-    else if (key == ']' || key == '}')
+        event.Skip();
+    } else if (key == ']' || key == '}') {
         resizeBy(kGrowFactor);
-    event.Skip();
+        event.Skip();
+    }
     if (!event.ControlDown())
         return;
     wxPoint point = wxGetMousePosition();
@@ -316,7 +328,7 @@ bool niSmoothManipulator::applyBrush(int x, int y, bool control, bool left)
     centreValid = false;
     try {
         niPoint3<float> world;
-        if (window.pickPoint(x, y, world)) {
+        if (niSurfacePick::pointUnder(window, {targets.begin(), targets.end()}, x, y, world)) {
             for (std::size_t i = 0; i < targets.size(); ++i) {
                 if (!brushTarget(i, world, left))
                     return false;

@@ -23,11 +23,14 @@ class niRenderWindow;
 class niSmoothManipulator : public iManipulator
 {
   public:
+    // The radius before a run, in model units.
     static constexpr float kDefaultRadius = 50.0f;
+    // A run starts with a radius of this share of the smaller view side at the surface's centre:
+    // 50 units on a scan 200 mm across stored in millimetres and framed by the camera fit, and as
+    // large on screen whatever unit the surface is stored in.
+    static constexpr float kStartViewShare = 0.25f;
     static constexpr float kGrowFactor = 1.1f;
     static constexpr float kShrinkFactor = 0.9f;
-    // The brush never gets this small or smaller.
-    static constexpr float kSmallestRadius = 3.0f;
 
     explicit niSmoothManipulator(niRenderWindow& window);
 
@@ -78,8 +81,9 @@ class niSmoothManipulator : public iManipulator
 
   private:
     bool brushTarget(std::size_t index, const niTypes::niPoint3<float>& world, bool left);
-    // Multiplies the radius by factor within the bounds (above 3, at most half the smaller viewport
-    // side) and redraws; false when there is no viewport.
+    // Multiplies the radius by factor within the bounds (on screen, above a few pixels and at most
+    // half the smaller viewport side, at the brush centre or else the surface's centre) and
+    // redraws; false when there is no viewport.
     bool resizeBy(float factor);
     void drawTarget(std::size_t index, RenderContext& context);
     void showHint(const std::wstring& text);
@@ -93,6 +97,8 @@ class niSmoothManipulator : public iManipulator
     niEventListener* selector = nullptr;
     bool selectorWasEnabled = false;
     float radius = kDefaultRadius;
+    // The surface's centre, where the brush is sized while it has no centre of its own.
+    niTypes::niPoint3<float> anchor;
     niTypes::niPoint3<float> centre;
     bool centreValid = false;
     wxPoint cursor{-1, -1};

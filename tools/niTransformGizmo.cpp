@@ -5,8 +5,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace niControls {
 
@@ -336,6 +339,50 @@ void drawGizmo(const GizmoState& state, const niTypes::niMatrix4d& modelView)
     else
         drawIdle(state, modelView);
     glPopAttrib();
+}
+
+namespace {
+
+double segmentDistance(const WindowPoint& a, const WindowPoint& b, double x, double y)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t = length > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
+}
+
+} // namespace
+
+RingDistance nearestRing(const GizmoState& state, const niTypes::niMatrix4d& modelView,
+                         const niTypes::niMatrix4d& projection, const std::array<int, 4>& viewport, double x,
+                         double y)
+{
+    RingDistance best{HANDLE_NONE, std::numeric_limits<double>::max()};
+    double bestOpenness = 0.0;
+    std::vector<WindowPoint> outline(kRingSegments);
+    for (int handle = HANDLE_RING_X; handle <= HANDLE_RING_Z; ++handle) {
+        for (int i = 0; i < kRingSegments; ++i) {
+            const niPoint3<float> p = ringPoint(state, handleAxis(handle), kTwoPi * i / kRingSegments);
+            outline[std::size_t(i)] = projectToWindow({p.x, p.y, p.z}, modelView, projection, viewport);
+        }
+        double pixels = std::numeric_limits<double>::max();
+        // Twice the area the ring's outline encloses on screen: how open the ring is to the viewer.
+        double openness = 0.0;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const WindowPoint& a = outline[i];
+            const WindowPoint& b = outline[(i + 1) % outline.size()];
+            pixels = std::min(pixels, segmentDistance(a, b, x, y));
+            openness += a.x * b.y - b.x * a.y;
+        }
+        openness = std::abs(openness);
+        const bool tie = std::abs(pixels - best.pixels) <= kRingTiePixels;
+        if ((tie && openness > bestOpenness) || (!tie && pixels < best.pixels)) {
+            best = {handle, pixels};
+            bestOpenness = openness;
+        }
+    }
+    return best;
 }
 
 void drawGizmoNames(const GizmoState& state, const niTypes::niMatrix4d& modelView)

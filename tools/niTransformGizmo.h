@@ -3,6 +3,8 @@
 #include "geometry/niMatrix4.h"
 #include "geometry/niPoint3.h"
 
+#include <array>
+
 namespace niControls {
 
 // The handles of the transform tool's gizmo; the numbers are also its GL selection names.
@@ -64,5 +66,20 @@ struct GizmoState
 void drawGizmo(const GizmoState& state, const niTypes::niMatrix4d& modelView);
 // Draws what can be picked in the state's mode, each part under its selection name.
 void drawGizmoNames(const GizmoState& state, const niTypes::niMatrix4d& modelView);
+
+// A ring handle and how far its drawn line passes from a window point, in pixels.
+struct RingDistance
+{
+    int handle = HANDLE_NONE;
+    double pixels = 0.0;
+};
+// Rings whose lines pass this near each other's distance from the pointer count as equally near.
+constexpr double kRingTiePixels = 2.0;
+// The ring whose line on screen passes nearest the window point (x, y counted from the bottom).
+// Rings about as near go to the one most open to the viewer: a ring seen edge-on is a line
+// through the centre that meets the outline of the ring facing the viewer.
+RingDistance nearestRing(const GizmoState& state, const niTypes::niMatrix4d& modelView,
+                         const niTypes::niMatrix4d& projection, const std::array<int, 4>& viewport, double x,
+                         double y);
 
 } // namespace niControls

@@ -285,6 +285,12 @@ int niTransformManipulator::hitTest(int x, int y)
         }
         at += 3 + names;
     }
+    // The selection answers every ring within the pick square in drawing order; of those the one
+    // nearest the pointer on screen is meant.
+    if (handleAxis(found) >= 0 && mode == MODE_ROTATE)
+        return nearestRing(gizmoState(), camera.getModelViewMatrix(), camera.getProjectionMatrix(), viewport,
+                           x, viewport[3] - 1 - y)
+            .handle;
     return found;
 }
 

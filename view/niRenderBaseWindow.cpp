@@ -2,6 +2,7 @@
 
 #include "view/iRenderer.h"
 #include "view/niMenuCollection.h"
+#include "view/niMenuShortcut.h"
 #include "view/niRenderWindow.h"
 #include "view/viewMessage.h"
 
@@ -190,14 +191,27 @@ void niRenderBaseWindow::onWheel(wxMouseEvent& event)
 
 void niRenderBaseWindow::onKeyDown(wxKeyEvent& event)
 {
-    wxKeyEvent copy(event);
-    renderWindow->dispatchKey(&niKeyboardListener::onKeyDown, copy);
+    passKey(&niKeyboardListener::onKeyDown, event);
 }
 
 void niRenderBaseWindow::onKeyUp(wxKeyEvent& event)
 {
+    passKey(&niKeyboardListener::onKeyUp, event);
+}
+
+void niRenderBaseWindow::passKey(niRenderWindow::KeyHandler handler, wxKeyEvent& event)
+{
+    // The menus' shortcuts and the Alt keys that open the menus belong to the frame whatever a
+    // tool would make of them; the tools use neither. A key no listener used goes on to the
+    // frame too: a key event the canvas keeps never reaches the menu accelerators.
+    if (event.AltDown() || isMenuShortcut(*this, event)) {
+        event.Skip();
+        return;
+    }
     wxKeyEvent copy(event);
-    renderWindow->dispatchKey(&niKeyboardListener::onKeyUp, copy);
+    renderWindow->dispatchKey(handler, copy);
+    if (!copy.GetSkipped())
+        event.Skip();
 }
 
 void niRenderBaseWindow::onMenu(wxCommandEvent& event)

@@ -9,6 +9,7 @@
 
 namespace niControls {
 
+class niKeyboardListener;
 class niRenderWindow;
 
 // The OpenGL canvas of the 3D view. It owns the GL context and the render window, turns wx
@@ -48,6 +49,7 @@ class niRenderBaseWindow : public wxGLCanvas
     void onWheel(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);
+    void passKey(void (niKeyboardListener::*handler)(wxKeyEvent&, niRenderWindow&), wxKeyEvent& event);
     void onMenu(wxCommandEvent& event);
     void onProgressiveTimer(wxTimerEvent& event);
     void onClickTimer(wxTimerEvent& event);

@@ -613,6 +613,27 @@ void niRenderWindow::adaptPieceLength(std::size_t drawn, double ms, std::size_t 
     pieceLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::min(length, double(longest))));
 }
 
+void niRenderWindow::completeScene()
+{
+    if (context.sceneComplete || !buffers[BUFFER_SCENE] || displayChanged() || !makeCurrent())
+        return;
+    progressiveTimer.Stop();
+    const DrawPosition end{mainList.size(), 0};
+    for (int eye = 0; eye < eyeCount(); ++eye) {
+        niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, eye);
+        scene->bind();
+        camera.applyEye(eye);
+        drawIntoAttachment();
+        drawUntil(end);
+        finishScene();
+        manipulators.draw(context, iRenderer::LAYER_SCENE);
+        scene->unbind();
+    }
+    nextIndex = end.index;
+    nextPiece = end.piece;
+    overlayAndCompose();
+}
+
 void niRenderWindow::finishScene()
 {
     for (const auto& renderer : secondList)
@@ -816,6 +837,7 @@ void niRenderWindow::doubleClickPick(wxMouseEvent& event)
 
 bool niRenderWindow::pickPoint(int x, int y, niTypes::niPoint3<float>& point)
 {
+    completeScene();
     niFrameBufferObject* scene = getBuffer(BUFFER_SCENE, 0);
     const std::array<int, 4> viewport = camera.getViewport();
     if (!scene || x < viewport[0] || y < 0 || x >= viewport[0] + viewport[2] || y >= viewport[3] ||

@@ -178,6 +178,9 @@ class niRenderWindow : public niCommandListener
     // the progressive timer while the list is unfinished. It stops at a renderer that is not
     // ready to draw, so that the timer, not a wait, brings the drawing on.
     void progressiveStep();
+    // Draws what the progressive drawing has still to draw at once and shows the complete scene:
+    // a pick then reads the depth of the whole scene, whatever the drawing had reached.
+    void completeScene();
     // Draws the overlay buffer, composes the scene with it and swaps the canvas's buffers.
     void overlayAndCompose();
     // Picks the point under the cursor as the rotation centre, tells the listeners of the double
@@ -192,8 +195,8 @@ class niRenderWindow : public niCommandListener
     // a size out of range or one the driver cannot draw.
     std::shared_ptr<niTypes::niImage<unsigned char>> drawPicture(int width, int height, bool withOverlay,
                                                                  bool withAlpha);
-    // The world point under window pixel (x, y) from the scene's depth; false outside the
-    // viewport or on the background.
+    // The world point under window pixel (x, y) from the depth of the complete scene; false
+    // outside the viewport or on the background.
     bool pickPoint(int x, int y, niTypes::niPoint3<float>& point);
 
     const RendererList& getMainDrawList() const { return mainList; }

@@ -80,6 +80,20 @@ void niRenderWindowFrame::connectCanvas()
 {
     canvas->getRenderWindow().setRecreateHandler([this](bool stereo) { requestRecreate(stereo); });
     canvas->getRenderWindow().setToolActivator([this](int id) { activateTool(id); });
+    canvas->Bind(wxEVT_KEY_DOWN, &niRenderWindowFrame::onCanvasKey, this);
+}
+
+void niRenderWindowFrame::onCanvasKey(wxKeyEvent& event)
+{
+    // Escape ends a brush or eraser run undone, as the toolbar's cancel button does; the
+    // transform tool keeps Escape for the value being typed.
+    const int active = getRenderWindow().getManipulators().getActiveId();
+    if (event.GetKeyCode() != WXK_ESCAPE ||
+        (active != iManipulator::ID_SMOOTH && active != iManipulator::ID_ERASE)) {
+        event.Skip();
+        return;
+    }
+    finishTool(true);
 }
 
 void niRenderWindowFrame::requestRecreate(bool stereo)
@@ -195,6 +209,11 @@ void niRenderWindowFrame::setSelectThrough(bool on)
 {
     if (iObjectSelector* selector = getRenderWindow().getSelector())
         selector->setVisibleOnly(!on);
+}
+
+void niRenderWindowFrame::setSelectPaint(bool paint)
+{
+    send(paint ? kSelectorPaintCommand : kSelectorRectCommand);
 }
 
 void niRenderWindowFrame::selectionChanged(int, const std::vector<std::shared_ptr<iRenderer>>&,

@@ -65,6 +65,8 @@ class niRenderWindowFrame : public wxWindow, public niObjectSelectorlListener
     void setBackface(int choice);
     // Pressed: the selector selects through the surfaces; released: only what is visible.
     void setSelectThrough(bool on);
+    // The selector selects with the rectangle (false) or the paint brush (true).
+    void setSelectPaint(bool paint);
 
     void selectionChanged(int selectionType, const std::vector<std::shared_ptr<iRenderer>>& renderers,
                           iObjectSelector& selector) override;
@@ -85,6 +87,7 @@ class niRenderWindowFrame : public wxWindow, public niObjectSelectorlListener
     void recreate();
     void waitForColour();
     void connectCanvas();
+    void onCanvasKey(wxKeyEvent& event);
     void send(const char* command);
     // Ends the active tool's run, if it holds surfaces; an exception of the tool is swallowed.
     void endRun(bool revert);

@@ -3,8 +3,11 @@
 // Each figure is set beside a reference measured in the same run, as a ratio:
 //   - apply (the one rewrite of a textured surface with a third of its triangles erased) against
 //     copying its vertex, triangle and texture coordinate arrays once;
-//   - committing a circle stroke that covers the whole view against one full draw of the scene;
-//   - one sphere erase step (a Ctrl-drag event with the button held) against the same draw.
+//   - committing a circle stroke that covers the whole view against one full draw of the scene,
+//     on the finished scene and right after a camera change;
+//   - one sphere erase step (a Ctrl-drag event with the button held) against the same draw, on
+//     the finished scene and while the progressive drawing runs (with the distance between the
+//     sphere centres the two give).
 // Options: --triangles N (default 10000000).
 
 #include "ScanMesh.h"
@@ -16,6 +19,7 @@
 #include "tools/niPolySurfRenderer.h"
 #include "view/niRenderBaseWindow.h"
 #include "view/niRenderWindow.h"
+#include "view/niViewCamera.h"
 
 #include <GL/gl.h>
 #include <wx/app.h>
@@ -24,6 +28,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,22 +166,36 @@ int run(std::size_t triangleCount)
     };
     // A zigzag over the whole view, rows one brush radius apart; only the commit at the release
     // is timed.
-    const double stroke = medianMs(
-        3,
-        [&] {
-            showAll();
-            // Pressed in the middle, away from the hint panel in the corner.
-            send(*canvas, wxEVT_LEFT_DOWN, {kSize / 2, kSize / 2}, true);
-            for (int y = 0, row = 0; y <= kSize + step; y += step, ++row)
-                send(*canvas, wxEVT_MOTION, {row % 2 ? 0 : kSize, std::min(y, kSize - 1)}, true);
-        },
-        [&] {
-            send(*canvas, wxEVT_LEFT_UP, {kSize / 2, kSize / 2}, false);
-        });
+    const auto zigzag = [&] {
+        showAll();
+        // Pressed in the middle, away from the hint panel in the corner.
+        send(*canvas, wxEVT_LEFT_DOWN, {kSize / 2, kSize / 2}, true);
+        for (int y = 0, row = 0; y <= kSize + step; y += step, ++row)
+            send(*canvas, wxEVT_MOTION, {row % 2 ? 0 : kSize, std::min(y, kSize - 1)}, true);
+    };
+    const double stroke = medianMs(3, zigzag, [&] {
+        send(*canvas, wxEVT_LEFT_UP, {kSize / 2, kSize / 2}, false);
+    });
     const auto& mask = renderer->triangleVisibility();
     std::printf("stroke radius %d px hid %zu of %zu triangles\n", step,
                 std::size_t(std::count(mask.begin(), mask.end(), 0)), mask.size());
     report("circle stroke commit, whole view", stroke, redraw, "one full draw of the scene", "goal <= 2");
+    // The same right after a camera change: the drawing has just started again, so the commit
+    // first finishes the scene whose depth tells what is visible.
+    const double strokeRestarted = medianMs(
+        3,
+        [&] {
+            zigzag();
+            niControls::niViewCamera& camera = view.getCamera();
+            camera.setModelViewMatrix(camera.getModelViewMatrix() *
+                                      niTypes::niMatrix4d::rotation(0.01, niTypes::niPoint3<float>(0, 1, 0)));
+            view.restartScene();
+        },
+        [&] {
+            send(*canvas, wxEVT_LEFT_UP, {kSize / 2, kSize / 2}, false);
+        });
+    report("circle commit after a camera change", strokeRestarted, redraw, "one full draw of the scene",
+           "goal <= 2");
 
     eraser.setMode(niEraseManipulator::MODE_SPHERE);
     drawWhole();
@@ -191,6 +210,26 @@ int run(std::size_t triangleCount)
         "sphere radius %.1f hid %zu vertices along its path\n", eraser.getSphereRadius(),
         std::size_t(std::count(renderer->vertexVisibility().begin(), renderer->vertexVisibility().end(), 0)));
     report("sphere erase step", sphere, redraw, "one full draw of the scene", "goal <= 0.1");
+
+    // While the progressive drawing runs: the scene has just been started again before each step.
+    // The sphere must find the same centre as on the finished frame.
+    const wxPoint probe = path.front();
+    drawWhole();
+    send(*canvas, wxEVT_MOTION, probe, false);
+    const niTypes::niPoint3<float> finishedCentre = eraser.getCentre();
+    view.restartScene();
+    send(*canvas, wxEVT_MOTION, probe, false);
+    const niTypes::niPoint3<float> drawingCentre = eraser.getCentre();
+    const niTypes::niPoint3<float> apart = drawingCentre - finishedCentre;
+    std::printf("sphere centre while drawing vs finished frame: %.4f apart (radius %.2f), %s\n",
+                std::sqrt(niTypes::dot(apart, apart)), eraser.getSphereRadius(),
+                view.getRenderContext().sceneComplete ? "scene finished meanwhile" : "scene still partial");
+    showAll();
+    next = 0;
+    const double sphereDrawing = medianMs(
+        int(path.size()), [&] { view.restartScene(); },
+        [&] { send(*canvas, wxEVT_MOTION, path[next++ % path.size()], true); });
+    report("sphere step while drawing", sphereDrawing, redraw, "one full draw of the scene", "goal <= 0.1");
 
     eraser.finish(true, view.getContext());
     frame->Destroy();

@@ -5,7 +5,9 @@
 // the pick, the octree query, the smoothing, the octree update, the normals and the revision;
 // the redraw it asks for is left queued. Figure, beside a reference measured in the same run, as
 // a ratio: the median step against one single-piece draw of the whole surface in the view's
-// scene buffer (goal <= 0.1).
+// scene buffer (goal <= 0.1). The same once more while the progressive drawing runs (the scene
+// started again before each step), with the distance between the brush centres the partial and
+// the finished frame give.
 // Options: --triangles N (default 10000000), --vertices N (under the brush, default 5000).
 
 #include "ScanMesh.h"
@@ -127,6 +129,29 @@ int run(niRenderBaseWindow& canvas, std::size_t triangles, std::size_t wanted)
     if (surface->getRevision() != revision + kSteps + 1)
         std::fprintf(stderr, "not every event smoothed: revision %d, expected %d\n", surface->getRevision(),
                      revision + kSteps + 1);
+    const int drawingRevision = surface->getRevision();
+
+    // The same while the progressive drawing runs: the scene is started again before each step, as
+    // the redraw a step asks for does, and the pick must find the centre the finished frame gives.
+    view.restartScene();
+    orvane::bench::runUntilSceneComplete(view);
+    ctrlMouse(canvas, wxEVT_MOTION, x, y, false);
+    const niTypes::niPoint3<float> finishedCentre = brush.getCentre();
+    view.restartScene();
+    const bool partial = !view.getRenderContext().sceneComplete;
+    ctrlMouse(canvas, wxEVT_MOTION, x, y, false);
+    const niTypes::niPoint3<float> apart = brush.getCentre() - finishedCentre;
+    std::vector<double> drawingSteps;
+    ctrlMouse(canvas, wxEVT_LEFT_DOWN, x, y, true);
+    for (int i = 0; i < kSteps; ++i) {
+        view.restartScene();
+        const auto start = Clock::now();
+        ctrlMouse(canvas, wxEVT_MOTION, x + (i % 2), y, true);
+        drawingSteps.push_back(msSince(start));
+    }
+    ctrlMouse(canvas, wxEVT_LEFT_UP, x, y, false);
+    if (surface->getRevision() != drawingRevision + kSteps + 1)
+        std::fprintf(stderr, "not every event smoothed while drawing\n");
 
     const double step = median(steps);
     const double draw = median(draws);
@@ -135,6 +160,11 @@ int run(niRenderBaseWindow& canvas, std::size_t triangles, std::size_t wanted)
                 surface->triangles().size(), surface->vertices().size(), brush.getRadius(), under, beginMs);
     std::printf("  %-44s %10.3f %10.1f %-28s ratio %6.4f (%s)\n", "one brush step (ms)", step, draw,
                 "one single-piece draw", step / draw, "<= 0.1");
+    const double drawingStep = median(drawingSteps);
+    std::printf("  brush centre while drawing (%s) vs finished frame: %.4f apart\n",
+                partial ? "scene partial" : "scene finished", std::sqrt(niTypes::dot(apart, apart)));
+    std::printf("  %-44s %10.3f %10.1f %-28s ratio %6.4f (%s)\n", "one brush step while drawing (ms)",
+                drawingStep, draw, "one single-piece draw", drawingStep / draw, "<= 0.1");
     brush.finish(true, view.getContext());
     view.getManipulators().activate(0);
     view.makeCurrent();

@@ -302,18 +302,38 @@ def icon_backface(kind):
     return c
 
 
+def dashed_outline(c, corners, dashes, width):
+    """The closed outline through corners, each side cut into dashes dashes and gaps."""
+    for i in range(len(corners)):
+        a, b = corners[i], corners[(i + 1) % len(corners)]
+        for k in range(0, 2 * dashes, 2):
+            t0, t1 = k / (2 * dashes), (k + 1) / (2 * dashes)
+            c.line((a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0),
+                   (a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1), width, LIGHT)
+
+
 def icon_select_through():
     c = Canvas()
-    back = [(12, 4), (28, 4), (28, 20), (12, 20)]
-    for i in range(4):
-        a, b = back[i], back[(i + 1) % 4]
-        for k in range(0, 8, 2):
-            t0, t1 = k / 8, (k + 1) / 8
-            c.line((a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0),
-                   (a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1), 1.4, LIGHT)
+    dashed_outline(c, [(12, 4), (28, 4), (28, 20), (12, 20)], 4, 1.4)
     c.rect(4, 11, 20, 27, BLUE, 0.45)
     c.polyline([(4, 11), (20, 11), (20, 27), (4, 27), (4, 11)], 1.4, LIGHT)
     c.polygon([(15, 13), (15, 28), (18.5, 24.5), (21, 30), (23.5, 29), (21, 23.5), (26, 23.5)], LIGHT)
+    return c
+
+
+def icon_select_rect():
+    c = Canvas()
+    dashed_outline(c, [(5, 6), (27, 6), (27, 24), (5, 24)], 5, 1.6)
+    c.rect(5, 6, 27, 24, BLUE, 0.35)
+    return c
+
+
+def icon_select_paint():
+    c = Canvas()
+    stroke = [(5, 22), (9, 14), (14, 18), (19, 10), (24, 15), (27, 8)]
+    c.polyline(stroke, 6, BLUE, 0.6)
+    c.polyline(stroke, 1.4, LIGHT)
+    c.circle((27, 8), 3.5, LIGHT)
     return c
 
 
@@ -438,6 +458,8 @@ def main():
         "tb_backface_cull": icon_backface("cull"),
         "tb_backface_black": icon_backface("black"),
         "tb_select_through": icon_select_through(),
+        "tb_select_rect": icon_select_rect(),
+        "tb_select_paint": icon_select_paint(),
         "tb_move": icon_move(),
         "tb_brush": icon_brush(),
         "tb_eraser": icon_eraser(),

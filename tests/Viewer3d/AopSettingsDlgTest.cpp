@@ -35,7 +35,7 @@ wxPropertyGrid& gridOf(wxDialog& dialog)
 void type(wxPropertyGrid& grid, const char* path, const wxString& text)
 {
     ASSERT_TRUE(grid.SelectProperty(path, true)) << path;
-    auto* editor = wxDynamicCast(grid.GetEditorControl(), wxTextCtrl);
+    auto* editor = dynamic_cast<wxTextCtrl*>(grid.GetEditorControl());
     ASSERT_NE(editor, nullptr) << path;
     editor->SetValue(text);
 }
@@ -97,7 +97,9 @@ TEST_F(AopSettingsTest, SavingAsAopShowsTheSettingsAndOkStoresThemClamped)
         EXPECT_TRUE(wxRect(dialog.GetClientSize()).Contains(cancel->GetRect()));
         bool cautionShown = false;
         for (const wxWindow* child : dialog.GetChildren()) {
-            const auto* text = wxDynamicCast(child, wxStaticText);
+            // Not wxDynamicCast: it static_casts to the class first, which is undefined for
+            // the children that are not static texts.
+            const auto* text = dynamic_cast<const wxStaticText*>(child);
             wxString label = text ? text->GetLabel() : wxString();
             // The text is wrapped at line ends.
             label.Replace("\n", " ");

@@ -10,8 +10,10 @@
 #include "tests/support/EventPump.h"
 #include "toolbar/niGrid.h"
 #include "toolbar/niTBElement.h"
+#include "toolbar/niTBTextPanel.h"
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
+#include "tools/niObjectSelector.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niSmoothManipulator.h"
 #include "view/iMenu.h"
@@ -217,6 +219,7 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         {"&View", MainFrame::ID_ORTHOGONAL, "Orthogonal view", wxITEM_RADIO},
         {"&View", MainFrame::ID_WIRE_OVER_SOLID, "Show Wireframe Over Solid", wxITEM_CHECK},
         {"&View", MainFrame::ID_SELECT_POINTS, "Select Points", wxITEM_RADIO},
+        {"&View", MainFrame::ID_SELECT_PAINT, "Select with a Paint Brush", wxITEM_RADIO},
         {"&View", MainFrame::ID_BACKFACE_BLACK, "Backface Black", wxITEM_RADIO},
         {"&View", MainFrame::ID_TOGGLE_BOUNDARY, "Toggle boundary on/off", wxITEM_CHECK},
         {"&View", MainFrame::ID_TOOL_TRANSFORM, "Move/Rotate/Scale", wxITEM_CHECK},
@@ -238,7 +241,7 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         EXPECT_EQ(item->GetItemLabel(), entry.label);
         EXPECT_EQ(item->GetKind(), entry.kind);
     }
-    EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 34u);
+    EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 37u);
 
     frame->UpdateWindowUI();
     for (int id : {MainFrame::ID_SELECT_THROUGH, MainFrame::ID_SELECT_OBJECTS, MainFrame::ID_SELECT_POLYGONS,
@@ -320,7 +323,9 @@ TEST_F(MainFrameFlowTest, SelectionItemsSwitchTheSelectorAndShowItsState)
 {
     niControls::iObjectSelector* selector = frame->view().getSelector();
     ASSERT_NE(selector, nullptr);
-    EXPECT_FALSE(selector->isEnabled());
+    // Objects are chosen from the start, and the selector selects them from the start.
+    EXPECT_TRUE(selector->isEnabled());
+    EXPECT_EQ(selector->getSelectionType(), niControls::iObjectSelector::TYPE_OBJECT);
     EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_OBJECTS));
 
     choose(MainFrame::ID_SELECT_POLYGONS);
@@ -336,6 +341,54 @@ TEST_F(MainFrameFlowTest, SelectionItemsSwitchTheSelectorAndShowItsState)
     choose(MainFrame::ID_SELECT_THROUGH, true);
     EXPECT_FALSE(selector->isVisibleOnly());
     EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_THROUGH)) << "the item follows the toolbar button";
+}
+
+// Paint selection is reached from the View menu, the toolbar's selection group beside "Select
+// Through" and the view's "Selector" menu; chosen, it says how it is used.
+TEST_F(MainFrameFlowTest, PaintSelectionHasItsPlacesAndItsHint)
+{
+    auto& selector = dynamic_cast<niControls::niObjectSelector&>(*frame->view().getSelector());
+    niControls::niToolbarGL& toolbar = frame->viewToolbar().getToolbar();
+    // The hint shown, empty while none is.
+    const auto hint = [&toolbar] {
+        niControls::niTBTextPanel& panel = toolbar.hintPanel();
+        return panel.isVisible() ? panel.getText() : std::wstring();
+    };
+    EXPECT_EQ(ask(niControls::kSelectorGetTypeCommand), niControls::niObjectSelector::METHOD_RECT);
+    EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_RECT));
+
+    const struct
+    {
+        const char* place;
+        std::function<void(bool paint)> choose;
+    } places[] = {
+        {"View menu",
+         [this](bool paint) { choose(paint ? MainFrame::ID_SELECT_PAINT : MainFrame::ID_SELECT_RECT); }},
+        {"toolbar group",
+         [this](bool paint) {
+             frame->viewToolbar().click(niControls::niViewToolbar::BUTTON_SELECT_METHOD);
+             frame->viewToolbar().click(paint ? niControls::niViewToolbar::BUTTON_SELECT_PAINT
+                                              : niControls::niViewToolbar::BUTTON_SELECT_RECT);
+         }},
+        {"Selector menu",
+         [&selector, this](bool paint) {
+             selector.onMenuCommand(paint ? niControls::niObjectSelector::MENU_PAINT
+                                          : niControls::niObjectSelector::MENU_RECT,
+                                    frame->view());
+         }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        place.choose(true);
+        EXPECT_EQ(ask(niControls::kSelectorGetTypeCommand), niControls::niObjectSelector::METHOD_PAINT);
+        EXPECT_NE(hint().find(L"paint"), std::wstring::npos);
+        place.choose(false);
+        EXPECT_EQ(ask(niControls::kSelectorGetTypeCommand), niControls::niObjectSelector::METHOD_RECT);
+        EXPECT_TRUE(hint().empty());
+    }
+    choose(MainFrame::ID_SELECT_PAINT);
+    EXPECT_TRUE(isChecked(MainFrame::ID_SELECT_PAINT));
+    EXPECT_TRUE(frame->viewToolbar().isPressed(niControls::niViewToolbar::BUTTON_SELECT_PAINT));
 }
 
 TEST_F(MainFrameFlowTest, DroppedFilesLoadInOrderMovedToTheOriginWhenAsked)

@@ -43,7 +43,7 @@ class ModalDriver : public wxModalDialogHook
     // Presses one of the dialog's buttons as a click would.
     static void press(wxDialog& dialog, int id)
     {
-        auto* button = wxDynamicCast(dialog.FindWindow(id), wxButton);
+        auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
         if (!button)
             return;
         wxCommandEvent click(wxEVT_BUTTON, id);

@@ -559,4 +559,127 @@ TEST_F(WindowManagerTest, TheSaveDialogLeadsToTheAopSettingsAndAsksBeforeWriting
     }
 }
 
+// After a click in the 3D view the view has the keyboard: the menus' shortcuts still open their
+// dialogs, and Escape closes each.
+TEST_F(WindowManagerTest, MenuShortcutsWorkWithTheViewFocused)
+{
+    Program viewer({boxFile(sandbox.root())});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_GT(awaitSurfaceShare(windows[0], 0.3), 0.3);
+    const struct
+    {
+        const char* keys;
+        const char* dialog;
+    } cases[] = {{"alt+s", "Settings dialog"}, {"alt+o", "Pick up surfaces"}, {"ctrl+s", "Save model"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        // A click near the bottom-left corner of the view, away from the toolbar and the surface.
+        commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " mousemove --window " +
+                      windows[0] + " 30 400 click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        commandOutput("timeout 10 xdotool key " + std::string(c.keys));
+        const auto dialogs = awaitWindows(viewer.pid(), c.dialog);
+        ASSERT_EQ(dialogs.size(), 1u);
+        commandOutput("timeout 10 xdotool windowactivate --sync " + dialogs[0] + " key Escape");
+        EXPECT_TRUE(
+            pollUntil([&] { return windowsOf(viewer.pid(), c.dialog).empty(); }, std::chrono::seconds(5)));
+    }
+}
+
+// A scan stored in metres: 0.3 units across, 21 x 21 vertices with a little height noise, as
+// ASCII PLY.
+std::string metreScan(const fs::path& folder)
+{
+    const int side = 21;
+    std::ostringstream text;
+    text << "ply\nformat ascii 1.0\nelement vertex " << side * side
+         << "\nproperty float x\nproperty float y\nproperty float z\nelement face "
+         << 2 * (side - 1) * (side - 1) << "\nproperty list uchar int vertex_indices\nend_header\n";
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i)
+            text << -0.15 + 0.015 * i << " " << -0.15 + 0.015 * j << " " << 0.001 * ((i * 7 + j * 13) % 5 - 2)
+                 << "\n";
+    }
+    for (int j = 0; j + 1 < side; ++j) {
+        for (int i = 0; i + 1 < side; ++i) {
+            const int a = j * side + i;
+            text << "3 " << a << " " << a + 1 << " " << a + side + 1 << "\n";
+            text << "3 " << a << " " << a + side + 1 << " " << a + side << "\n";
+        }
+    }
+    const fs::path path = folder / "metre scan.ply";
+    ConfigSandbox::writeFile(path, text.str());
+    return path.string();
+}
+
+// The vertex positions of a surface file.
+std::vector<niTypes::niPoint3<float>> verticesOf(const fs::path& path)
+{
+    niTypes::niPolySurface surface;
+    if (!niTypes::loadSurface(surface, path.string()))
+        return {};
+    return surface.vertices();
+}
+
+// Toggles the View menu's item that many entries above its last one, from the keyboard.
+void viewMenuItem(const std::string& window, int aboveLast)
+{
+    std::string keys = "alt+v End";
+    for (int i = 0; i < aboveLast; ++i)
+        keys += " Up";
+    commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key --delay 150 " + keys +
+                  " Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// On a scan in metres the smooth brush starts at a size that fits the view, and the bracket key
+// makes it small enough to touch a few vertices: a short stroke moves a few of the 441 vertices,
+// not the whole surface.
+TEST_F(WindowManagerTest, TheSmoothBrushFitsAScanInMetres)
+{
+    ConfigSandbox::writeFile(sandbox.userFolder() / "Zantor Group/Orvane.conf",
+                             "[Settings]\nMoveToOrigin=0\n");
+    const std::string scan = metreScan(sandbox.root());
+    Program viewer({scan});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_GT(awaitSurfaceShare(windows[0], 0.2), 0.2);
+    const WindowPicture shot = picture(windows[0]);
+    ASSERT_GT(shot.width, 0);
+    const std::string middle = std::to_string(shot.width / 2) + " " + std::to_string(shot.height / 2);
+
+    // The view takes the keyboard with a click; the brush comes from the View menu (the item
+    // before the eraser) and shrinks with the bracket key.
+    commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " mousemove --window " +
+                  windows[0] + " 30 " + std::to_string(shot.height - 40) + " click 1");
+    viewMenuItem(windows[0], 1);
+    commandOutput("timeout 10 xdotool key --delay 30 --repeat 20 bracketleft");
+    commandOutput(
+        "timeout 10 xdotool mousemove --window " + windows[0] + " " + middle +
+        " keydown ctrl sleep 0.3 mousedown 1 sleep 0.3 mousemove_relative 3 0 sleep 0.3 mousemove_relative 3 "
+        "0 sleep 0.3 mouseup 1 keyup ctrl");
+    // The tool's item again ends the run keeping the result.
+    viewMenuItem(windows[0], 1);
+
+    const fs::path saved = sandbox.root() / "smoothed.ply";
+    commandOutput("timeout 10 xdotool windowactivate --sync " + windows[0] + " key ctrl+s");
+    const auto dialogs = awaitWindows(viewer.pid(), "Save model");
+    ASSERT_EQ(dialogs.size(), 1u);
+    commandOutput("timeout 10 xdotool windowactivate --sync " + dialogs[0] + " key ctrl+a");
+    commandOutput("timeout 10 xdotool type --delay 20 '" + saved.string() + "'");
+    commandOutput("timeout 10 xdotool key Return");
+    ASSERT_TRUE(pollUntil([&] { return fs::exists(saved) && verticesOf(saved).size() == 441; },
+                          std::chrono::seconds(10)));
+
+    const auto before = verticesOf(scan);
+    const auto after = verticesOf(saved);
+    ASSERT_EQ(before.size(), after.size());
+    int moved = 0;
+    for (std::size_t v = 0; v < before.size(); ++v)
+        moved += before[v] != after[v] ? 1 : 0;
+    EXPECT_GE(moved, 1) << "the stroke smoothed";
+    EXPECT_LE(moved, 44) << "the brush moved a few vertices, not the surface";
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -38,15 +39,40 @@ bool listingOnly(int argc, char** argv)
     return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// GTK, its libraries and the GL driver keep allocations until the process ends, which the leak
+// checker would report at the end of every GUI test. GUI tests and the programs they start run
+// without it; the display-free tests keep it.
+void skipLeakCheckInChildren()
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string joined = std::string(options ? options : "") + ":detect_leaks=0";
+    setenv("ASAN_OPTIONS", joined.c_str(), 1);
+}
+#else
+void skipLeakCheckInChildren() {}
+#endif
+
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif
 
 int main(int argc, char** argv)
 {
     setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Asked before InitGoogleTest, which takes its own flags out of argv: listing the tests
+    // starts no toolkit and needs no display.
+    const bool listing = listingOnly(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    if (listingOnly(argc, argv))
+    if (listing)
         return RUN_ALL_TESTS();
 
+    skipLeakCheckInChildren();
     // GLib reads the folder once, when it is first asked: before the toolkit starts.
     const OrvaneTests::ScratchFolder dataHome("orvane-data-home");
     setenv("XDG_DATA_HOME", dataHome.path().c_str(), 0);

@@ -101,6 +101,41 @@ class ToolbarTest : public ToolbarViewFixture
         return toolbar->addButton(params);
     }
 
+    // Two hidden toggle members stacked under the group head, forwarding to it.
+    std::vector<int> addMembers(int head)
+    {
+        toolbar->beginGroup();
+        std::vector<int> members;
+        int previous = head;
+        for (int i = 0; i < 2; ++i) {
+            niTBButtonParams params;
+            params.normal = solidPicture(32, 32, 60, 200, 60);
+            params.style = niTBButton::STYLE_TOGGLE | niTBButton::STYLE_GROUP_MEMBER;
+            params.x = niTBButton::kMemberGap;
+            params.anchor = niTBElement::BELOW;
+            params.visible = false;
+            params.tooltip = L"Member";
+            params.relativeToId = previous;
+            params.forwardId = head;
+            previous = toolbar->addButton(params);
+            members.push_back(previous);
+        }
+        toolbar->endGroup();
+        button(head).setGroupMembers(members);
+        return members;
+    }
+
+    // Moves the pointer onto the middle of the button's tooltip element.
+    void moveOntoTooltip(int id)
+    {
+        const niTBElement* tooltip = toolbar->find(button(id).getTooltipElementId());
+        ASSERT_NE(tooltip, nullptr);
+        const niControls::niTBRect rect = toolbar->rectOf(*tooltip);
+        const wxPoint middle((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ASSERT_EQ(toolbar->elementUnder(middle), tooltip);
+        moveTo(middle.x, middle.y);
+    }
+
     niTBButton& button(int id) { return *toolbar->findButton(id); }
 
     niToolbarGL* toolbar = nullptr;
@@ -301,24 +336,7 @@ TEST_F(ToolbarTest, DisabledButtonIgnoresClicksAndEnablingRestoresItsState)
 TEST_F(ToolbarTest, GroupOpensOnHoverStaysOpenOverItsMembersAndClosesAfterLeaving)
 {
     const int head = addButton(100, 5, niTBButton::STYLE_GROUP_HEAD, L"Modes");
-    toolbar->beginGroup();
-    std::vector<int> members;
-    int previous = head;
-    for (int i = 0; i < 2; ++i) {
-        niTBButtonParams params;
-        params.normal = solidPicture(32, 32, 60, 200, 60);
-        params.style = niTBButton::STYLE_TOGGLE | niTBButton::STYLE_GROUP_MEMBER;
-        params.x = niTBButton::kMemberGap;
-        params.anchor = niTBElement::BELOW;
-        params.visible = false;
-        params.tooltip = L"Member";
-        params.relativeToId = previous;
-        params.forwardId = head;
-        previous = toolbar->addButton(params);
-        members.push_back(previous);
-    }
-    toolbar->endGroup();
-    button(head).setGroupMembers(members);
+    const std::vector<int> members = addMembers(head);
     const niControls::niTBRect second = toolbar->rectOf(button(members[1]));
     EXPECT_EQ(second.top, 5 + 32 + 3 + 32 + 3) << "members stack under the head with a gap of 3";
     EXPECT_EQ(second.left, 100);
@@ -378,6 +396,39 @@ TEST_F(ToolbarTest, TooltipBalloonAppearsBelowItsButtonAndGoesWhenLeft)
     mouse(wxEVT_LEAVE_WINDOW, 10, 0);
     EXPECT_FALSE(button(id).isTooltipShown());
     EXPECT_EQ(button(id).getState(), niTBButton::STATE_NORMAL);
+}
+
+// Leaving a button for its own balloon deletes the balloon under the pointer while the
+// toolbar is handing out that motion.
+TEST_F(ToolbarTest, MovingOntoTheTooltipBalloonLeavesTheButtonAndTheBalloonGoes)
+{
+    const int id = addButton(5, 5, 0, L"Home");
+    moveTo(10, 10);
+    ASSERT_TRUE(pumpUntil([&] { return button(id).isTooltipShown(); }, 1000));
+    log.events.clear();
+    moveOntoTooltip(id);
+    EXPECT_FALSE(button(id).isTooltipShown());
+    EXPECT_EQ(toolbar->getElementIds(), std::vector<int>{id});
+    EXPECT_EQ(button(id).getState(), niTBButton::STATE_NORMAL);
+    EXPECT_EQ(log.events, std::vector<std::string>{"leave " + std::to_string(id) + " 0"});
+}
+
+// An open group's head rebuilds its caption when left: the caption under the pointer is
+// replaced by a new one while the toolbar is handing out that motion.
+TEST_F(ToolbarTest, MovingOntoAGroupCaptionKeepsTheGroupOpenWithANewCaption)
+{
+    const int head = addButton(100, 5, niTBButton::STYLE_GROUP_HEAD, L"Modes");
+    addMembers(head);
+    moveTo(110, 10);
+    click(110, 10);
+    ASSERT_TRUE(button(head).isOpen());
+    ASSERT_TRUE(button(head).isTooltipShown());
+    const int caption = button(head).getTooltipElementId();
+    moveOntoTooltip(head);
+    EXPECT_TRUE(button(head).isOpen());
+    EXPECT_TRUE(button(head).isTooltipShown());
+    EXPECT_EQ(toolbar->find(caption), nullptr);
+    EXPECT_NE(toolbar->find(button(head).getTooltipElementId()), nullptr);
 }
 
 TEST_F(ToolbarTest, HintPanelSpansTheViewInTheToolStyleAndHidesOnEmptyText)

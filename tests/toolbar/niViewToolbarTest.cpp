@@ -8,6 +8,7 @@
 #include "view/niRenderWindowFrame.h"
 
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 
 #include <array>
 #include <memory>
@@ -118,6 +119,23 @@ TEST_F(ViewToolbarTest, WireframeInTheOpenedRenderModeGroupChangesTheDrawnSurfac
     EXPECT_LT(countRed(scene()), solidRed / 4);
 }
 
+TEST_F(ViewToolbarTest, AHiddenRowButtonKeepsItsPlaceSoTheOtherButtonsStay)
+{
+    niControls::niTBButtonParams params;
+    params.normal = buttons->getButton(niViewToolbar::BUTTON_HOME)->getPicture(niTBButton::PICTURE_NORMAL);
+    const int added = buttons->addRowButton(params);
+    std::vector<int> shown;
+    for (auto button : {niViewToolbar::BUTTON_HOME, niViewToolbar::BUTTON_GRID, niViewToolbar::BUTTON_ERASER})
+        shown.push_back(rectOf(button).left);
+    ASSERT_EQ(shown[0], 5 + 36 + 4) << "the added button comes first";
+
+    buttons->getToolbar().setVisible(added, false);
+    std::vector<int> hidden;
+    for (auto button : {niViewToolbar::BUTTON_HOME, niViewToolbar::BUTTON_GRID, niViewToolbar::BUTTON_ERASER})
+        hidden.push_back(rectOf(button).left);
+    EXPECT_EQ(hidden, shown);
+}
+
 TEST_F(ViewToolbarTest, SwitchesReachTheViewAndUnconnectedToolsStayReleased)
 {
     clickOn(niViewToolbar::BUTTON_GRID);
@@ -159,6 +177,12 @@ class RecordingTool : public niControls::iManipulator
     bool canBegin() const override { return takes; }
     int getId() const override { return id; }
     bool hasTargets() const override { return running; }
+    // Uses every key it is given, as a tool with letter keys does.
+    void onKeyDown(wxKeyEvent& event, niControls::niRenderWindow&) override
+    {
+        log.push_back("key " + std::to_string(id) + " " + std::to_string(event.GetKeyCode()));
+        event.Skip();
+    }
 
     int id;
     std::vector<std::string>& log;
@@ -274,6 +298,76 @@ TEST_F(ViewToolButtonsTest, AToolThatCannotStartLeavesTheRunningRunAndOneThatFai
     EXPECT_EQ(takeLog(), (Log{"finish 1 keep", "begin 3 with 1", "tool 1 off"}));
     EXPECT_EQ(buttonState(), "000");
     EXPECT_EQ(view().getManipulators().getActiveId(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A key pressed in the canvas; true when it went on past the view (to the frame's menus).
+bool pressKey(wxWindow& canvas, int keyCode, int modifiers)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = keyCode;
+    event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+    event.SetAltDown((modifiers & wxMOD_ALT) != 0);
+    event.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(event);
+    return event.GetSkipped();
+}
+
+TEST_F(ViewToolButtonsTest, EscapeInTheViewCancelsABrushOrEraserRunAsTheCancelButtonDoes)
+{
+    const struct
+    {
+        niViewToolbar::Button button;
+        Log escaped;
+        const char* state;
+    } cases[] = {{niViewToolbar::BUTTON_TRANSFORM, {"key 1 27"}, "100 confirm"},
+                 {niViewToolbar::BUTTON_SMOOTH_BRUSH, {"finish 2 revert", "tool 2 off"}, "000"},
+                 {niViewToolbar::BUTTON_ERASER, {"finish 3 revert", "tool 3 off"}, "000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        clickOn(c.button);
+        takeLog();
+        pressKey(*canvas, WXK_ESCAPE, 0);
+        EXPECT_EQ(takeLog(), c.escaped);
+        EXPECT_EQ(buttonState(), c.state);
+        viewFrame().finishTool(false);
+        takeLog();
+    }
+}
+
+TEST_F(ViewToolButtonsTest, MenuShortcutsPassTheViewWhileATool)
+{
+    auto* file = new wxMenu;
+    file->Append(wxID_OPEN, "&Open...\tAlt-O");
+    file->Append(wxID_SAVEAS, "S&ave as...\tCtrl-S");
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    frame->SetMenuBar(bar);
+    clickOn(niViewToolbar::BUTTON_TRANSFORM);
+    takeLog();
+
+    const struct
+    {
+        int key;
+        int modifiers;
+        bool passes;
+        Log seen;
+    } cases[] = {{'S', wxMOD_CONTROL, true, {}},
+                 {'O', wxMOD_ALT, true, {}},
+                 {'F', wxMOD_ALT, true, {}},
+                 {'S', 0, false, {"key 1 83"}},
+                 {'7', 0, false, {"key 1 55"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " " + std::to_string(c.modifiers));
+        EXPECT_EQ(pressKey(*canvas, c.key, c.modifiers), c.passes);
+        EXPECT_EQ(takeLog(), c.seen);
+    }
+    viewFrame().finishTool(false);
+    // A key no listener uses goes on as well.
+    EXPECT_TRUE(pressKey(*canvas, 'Q', 0));
 }
 
 } // namespace

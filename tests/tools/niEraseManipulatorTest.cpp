@@ -6,6 +6,7 @@
 #include "toolbar/niSceneDecorations.h"
 #include "toolbar/niTBButton.h"
 #include "toolbar/niToolbarGL.h"
+#include "tools/niBrushScale.h"
 #include "tools/niPolySurfRenderer.h"
 #include "view/glMatrices.h"
 #include "view/iIDTranslator.h"
@@ -299,34 +300,76 @@ TEST_F(EraserTest, WithoutARenderableSurfaceTheEraserDoesNotStart)
     EXPECT_FALSE(eraser->hasTargets());
 }
 
-TEST_F(EraserTest, BrushSizeStaysWithinItsBoundsInBothModes)
+TEST_F(EraserTest, BrushSizeStaysWithinItsBoundsOnScreenInBothModes)
 {
-    add(makeSquare());
+    const RendererPtr square = add(makeSquare());
     show();
     ASSERT_TRUE(start());
+    // Pixels for the circle; model units at the surface's centre for the sphere.
+    const float perPixel = niControls::niBrushScale::worldPerPixel(
+        view().getCamera(), niControls::niBrushScale::surfaceCentre(*square));
     struct Bound
     {
         int mode;
-        float lowest;
+        float pixel;
     };
     // Half the smaller side of the 640 x 480 view.
-    const float highest = 240.0f;
     for (const Bound& bound :
-         {Bound{niEraseManipulator::MODE_CIRCLE, 3.0f}, Bound{niEraseManipulator::MODE_SPHERE, 1.0f}}) {
+         {Bound{niEraseManipulator::MODE_CIRCLE, 1.0f}, Bound{niEraseManipulator::MODE_SPHERE, perPixel}}) {
         eraser->setMode(bound.mode);
         const auto radius = [&] {
             return bound.mode == niEraseManipulator::MODE_CIRCLE ? eraser->getCircleRadius()
                                                                  : eraser->getSphereRadius();
         };
+        const float lowest = 3.0f * bound.pixel;
+        const float highest = 240.0f * bound.pixel;
         for (int i = 0; i < 35; ++i)
             key('[', false);
-        EXPECT_GE(radius(), bound.lowest) << bound.mode;
-        EXPECT_LT(radius() * 0.9f, bound.lowest) << bound.mode;
+        EXPECT_GE(radius(), lowest) << bound.mode;
+        EXPECT_LT(radius() * 0.9f, lowest) << bound.mode;
         for (int i = 0; i < 65; ++i)
             key(i % 2 ? ']' : '}', false);
         EXPECT_LE(radius(), highest) << bound.mode;
         EXPECT_GT(radius() * 1.1f, highest) << bound.mode;
     }
+}
+
+// A surface stored in metres, in millimetres or in tenths of a millimetre looks alike once framed:
+// the sphere starts at the same size on screen and goes from a few pixels to half the view.
+TEST_F(EraserTest, TheSphereFollowsTheViewWhateverTheModelsUnit)
+{
+    std::vector<float> startPixels;
+    RendererPtr previous;
+    for (const float across : {1.0f, 100.0f, 10000.0f}) {
+        SCOPED_TRACE(across);
+        if (previous)
+            view().getRendererCollection().removeRenderer(previous.get());
+        const RendererPtr grid = add(makeGrid(40, across / 2));
+        previous = grid;
+        show();
+        ASSERT_TRUE(start());
+        eraser->setMode(niEraseManipulator::MODE_SPHERE);
+        const float perPixel = niControls::niBrushScale::worldPerPixel(
+            view().getCamera(), niControls::niBrushScale::surfaceCentre(*grid));
+        ASSERT_GT(perPixel, 0.0f);
+        startPixels.push_back(eraser->getSphereRadius() / perPixel);
+        for (int i = 0; i < 80; ++i)
+            key('[', false);
+        EXPECT_NEAR(eraser->getSphereRadius() / perPixel, 3.0f, 0.4f);
+        // The smallest sphere erases a few vertices, not the surface.
+        send(wxEVT_MOTION, toWindow({0, 0, 0}), true, false);
+        send(wxEVT_MOTION, toWindow({0, 0, 0}), true, true);
+        const auto erased = std::count(grid->vertexVisibility().begin(), grid->vertexVisibility().end(), 0);
+        EXPECT_GE(erased, 1);
+        EXPECT_LE(erased, 9);
+        for (int i = 0; i < 80; ++i)
+            key(']', false);
+        EXPECT_NEAR(eraser->getSphereRadius() / perPixel, 240.0f, 24.0f);
+        eraser->finish(true, view().getContext());
+        view().getManipulators().activate(iManipulator::ID_NONE);
+    }
+    EXPECT_NEAR(startPixels[1], startPixels[0], startPixels[0] * 0.01f);
+    EXPECT_NEAR(startPixels[2], startPixels[0], startPixels[0] * 0.01f);
 }
 
 TEST_F(EraserTest, TheWheelSizesTheBrushOnlyWithCtrlAndOtherwiseZoomsTheCamera)
@@ -385,7 +428,8 @@ TEST_F(EraserTest, TheSphereErasesTheVerticesWithinItsRadiusOfThePointUnderTheCu
         const float dx = vertices[v].x - centre.x;
         const float dy = vertices[v].y - centre.y;
         const float dz = vertices[v].z - centre.z;
-        const bool inside = dx * dx + dy * dy + dz * dz < 20.0f * 20.0f;
+        const float radius = eraser->getSphereRadius();
+        const bool inside = dx * dx + dy * dy + dz * dz < radius * radius;
         EXPECT_EQ(grid->vertexVisibility()[v] == 0, inside) << v;
         hidden += inside ? 1 : 0;
     }

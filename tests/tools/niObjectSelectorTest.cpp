@@ -427,13 +427,20 @@ TEST_F(SelectorTest, ViewMenuItemsAndContextMenuReachTheSelector)
     ASSERT_NE(selectorItem, wxNOT_FOUND);
     wxMenu* sub = menu.FindItem(selectorItem)->GetSubMenu();
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(sub->GetMenuItemCount(), 5u);
+    // Enable, four kinds, a separator and the two ways to select.
+    EXPECT_EQ(sub->GetMenuItemCount(), 8u);
     const int polygon = sub->FindItem(_("Polygon"));
     ASSERT_NE(polygon, wxNOT_FOUND);
     recorder->reports.clear();
     EXPECT_TRUE(view().getMenuCollection().onMenuCommand(polygon, view()));
     EXPECT_EQ(selector->getSelectionType(), iObjectSelector::TYPE_POLYGON);
     EXPECT_EQ(recorder->reports.size(), 1u);
+    const int paint = sub->FindItem(_("Paint"));
+    ASSERT_NE(paint, wxNOT_FOUND);
+    EXPECT_TRUE(view().getMenuCollection().onMenuCommand(paint, view()));
+    EXPECT_EQ(selector->getMethod(), niObjectSelector::METHOD_PAINT);
+    EXPECT_TRUE(view().getMenuCollection().onMenuCommand(sub->FindItem(_("Rectangle")), view()));
+    EXPECT_EQ(selector->getMethod(), niObjectSelector::METHOD_RECT);
     const int enable = sub->FindItem(_("Enable"));
     EXPECT_TRUE(view().getMenuCollection().onMenuCommand(enable, view()));
     EXPECT_FALSE(selector->isEnabled());

@@ -349,16 +349,40 @@ TEST_F(SurfaceDrawTest, SelectedPolygonsRedAndTheRestHighlighted)
     EXPECT_EQ(renderer.materialColour()[0], 255);
 }
 
-TEST_F(SurfaceDrawTest, SelectedVerticesYellow)
+// Selected points are large and selected objects outlined, in a colour far from the surface's,
+// so that they show on a surface of any colour.
+TEST_F(SurfaceDrawTest, SelectedPointsAndObjectsStandOutOnAnySurfaceColour)
 {
-    const auto isYellow = [](const Pixel& p) { return near(p, 255, 255, 0); };
-    show(makeGrid(1, 0.5f));
-    draw();
-    EXPECT_EQ(window().count(isYellow), 0);
-    renderer.setSelection(iRenderer::SELECT_VERTEX, {0, 3});
-    draw();
-    EXPECT_GE(window().count(isYellow), 2);
-    EXPECT_LE(window().count(isYellow), 8);
+    const std::array<int, 3> surfaceColours[] = {
+        {{255, 255, 0}}, {{255, 0, 255}}, {{128, 128, 128}}, {{255, 255, 255}}, {{0, 0, 255}}};
+    for (const auto& colour : surfaceColours) {
+        SCOPED_TRACE(std::to_string(colour[0]) + " " + std::to_string(colour[1]) + " " +
+                     std::to_string(colour[2]));
+        renderer.setSurface(makeGrid(2, 0.5f), std::nullopt, colour[0], colour[1], colour[2], L"test");
+        window().beginFrame();
+        renderer.prepareResources();
+        settings().lightOn = false;
+        // Far from the surface colour.
+        const auto marks = [&colour](const Pixel& p) {
+            const int r = p.r - colour[0];
+            const int g = p.g - colour[1];
+            const int b = p.b - colour[2];
+            return r * r + g * g + b * b > 180 * 180;
+        };
+        draw();
+        const int background = window().count(marks);
+
+        // The middle vertex of the grid.
+        renderer.setSelection(iRenderer::SELECT_VERTEX, {4});
+        draw();
+        EXPECT_GE(window().count(marks) - background, 5 * 5);
+        EXPECT_LE(window().count(marks) - background, 10 * 10);
+
+        renderer.setSelection(iRenderer::SELECT_OBJECT, {0});
+        draw();
+        // The outline runs round the square, which covers half the window's width and height.
+        EXPECT_GE(window().count(marks) - background, GLPixelWindow::kSize) << "the outline";
+    }
 }
 
 TEST_F(SurfaceDrawTest, HiddenTrianglesAreNotDrawn)

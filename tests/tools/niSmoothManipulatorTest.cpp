@@ -1,4 +1,5 @@
 #include "tools/niSmoothManipulator.h"
+#include "tools/niBrushScale.h"
 
 #include "TestSurfaces.h"
 #include "tests/support/EventPump.h"
@@ -215,7 +216,7 @@ TEST_F(SmoothBrushTest, CtrlMoveMarksTheVerticesInsideTheSphereWithoutChangingTh
     std::vector<int> expected;
     for (std::size_t v = 0; v < before.size(); ++v) {
         const niPoint3<float> d = before[v] - centre;
-        if (d.x * d.x + d.y * d.y + d.z * d.z < 50.0f * 50.0f)
+        if (d.x * d.x + d.y * d.y + d.z * d.z < brush->getRadius() * brush->getRadius())
             expected.push_back(static_cast<int>(v));
     }
     std::vector<int> marked = brush->getBrushVertices().front();
@@ -276,40 +277,46 @@ TEST_F(SmoothBrushTest, CtrlDragSmoothsTheNoisyPatchUnderTheBrushOnly)
     mouse(wxEVT_MOTION, kMiddleX, kMiddleY, true, false);
     for (const int v : brush->getBrushVertices().front()) {
         const niPoint3<float> d = surface->vertices()[v] - brush->getCentre();
-        EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, 50.0f * 50.0f);
+        EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, brush->getRadius() * brush->getRadius());
     }
 }
 
-TEST_F(SmoothBrushTest, WheelAndBracketsKeepTheRadiusAboveThreeAndWithinHalfTheView)
+TEST_F(SmoothBrushTest, WheelAndBracketsKeepTheRadiusAboveAFewPixelsAndWithinHalfTheView)
 {
     ASSERT_TRUE(start());
+    // The grid is 200 units across, framed by the fit: the brush starts at 50 units.
+    EXPECT_NEAR(brush->getRadius(), 50.0f, 1.0f);
     // Without a cursor under Ctrl the wheel is the camera's.
+    const float started = brush->getRadius();
     mouse(wxEVT_MOUSEWHEEL, kMiddleX, kMiddleY, false, false, 120);
-    EXPECT_EQ(brush->getRadius(), 50.0f);
+    EXPECT_EQ(brush->getRadius(), started);
 
     mouse(wxEVT_MOTION, kMiddleX, kMiddleY, true, false);
+    ASSERT_TRUE(brush->isCentreValid());
     const auto camera = view().getCamera().getModelViewMatrix();
-    const float largest = 0.5f * std::min(kWidth, kHeight);
+    const float perPixel = niControls::niBrushScale::worldPerPixel(view().getCamera(), brush->getCentre());
+    const float largest = 0.5f * std::min(kWidth, kHeight) * perPixel;
     for (int turn = 0; turn < 20; ++turn) {
         mouse(wxEVT_MOUSEWHEEL, kMiddleX, kMiddleY, true, false, 120);
-        EXPECT_LE(brush->getRadius(), largest);
+        EXPECT_LE(brush->getRadius(), largest * 1.001f);
     }
-    EXPECT_EQ(brush->getRadius(), largest);
+    EXPECT_NEAR(brush->getRadius(), largest, largest * 0.001f);
     EXPECT_EQ(view().getCamera().getModelViewMatrix(), camera) << "the tool kept the wheel from the camera";
     key('[');
-    EXPECT_FLOAT_EQ(brush->getRadius(), largest * 0.9f);
+    EXPECT_NEAR(brush->getRadius(), largest * 0.9f, largest * 0.001f);
     key(']');
     key('}');
-    EXPECT_EQ(brush->getRadius(), largest);
+    EXPECT_NEAR(brush->getRadius(), largest, largest * 0.001f);
 
+    const float smallest = 3.0f * perPixel;
     for (int turn = 0; turn < 60; ++turn) {
         mouse(wxEVT_MOUSEWHEEL, kMiddleX, kMiddleY, true, false, -120);
-        EXPECT_GT(brush->getRadius(), 3.0f);
+        EXPECT_GT(brush->getRadius(), smallest * 0.999f);
     }
     for (int press = 0; press < 5; ++press)
         key('{');
-    EXPECT_GT(brush->getRadius(), 3.0f);
-    EXPECT_LE(brush->getRadius(), 3.0f / 0.9f);
+    EXPECT_GT(brush->getRadius(), smallest * 0.999f);
+    EXPECT_LE(brush->getRadius(), smallest / 0.9f * 1.001f);
 
     // The brush still finds the few vertices of the small sphere, and the drawn sphere follows
     // the radius.
@@ -317,6 +324,42 @@ TEST_F(SmoothBrushTest, WheelAndBracketsKeepTheRadiusAboveThreeAndWithinHalfTheV
     EXPECT_TRUE(brush->isCentreValid());
     draw();
     EXPECT_EQ(brush->getSphere().radius(), brush->getRadius());
+}
+
+// A surface stored in metres, in millimetres or in tenths of a millimetre looks alike once framed:
+// the brush starts at the same size on screen and goes from a few pixels to half the view.
+TEST_F(SmoothBrushTest, TheBrushFollowsTheViewWhateverTheModelsUnit)
+{
+    std::vector<float> startPixels;
+    for (const float across : {1.0f, 100.0f, 10000.0f}) {
+        SCOPED_TRACE(across);
+        auto grid = makeGrid(40, across / 2);
+        for (std::size_t v = 0; v < grid->vertices().size(); v += 3)
+            grid->vertices()[v].z = across / 200;
+        renderer->setSurface(grid, std::nullopt, 255, 0, 0, L"scaled");
+        ASSERT_TRUE(view().OnCommand("Camera: Fit", nullptr));
+        draw();
+        ASSERT_TRUE(start());
+        mouse(wxEVT_MOTION, kMiddleX, kMiddleY, true, false);
+        ASSERT_TRUE(brush->isCentreValid());
+        const float perPixel =
+            niControls::niBrushScale::worldPerPixel(view().getCamera(), brush->getCentre());
+        ASSERT_GT(perPixel, 0.0f);
+        startPixels.push_back(brush->getRadius() / perPixel);
+        // The smallest brush moves a few vertices, not the surface.
+        for (int press = 0; press < 60; ++press)
+            key('[');
+        EXPECT_LT(brush->getRadius() / perPixel, 3.0f / 0.9f * 1.01f);
+        mouse(wxEVT_MOTION, kMiddleX, kMiddleY, true, false);
+        EXPECT_LE(brush->getBrushVertices().front().size(), 4u);
+        for (int press = 0; press < 60; ++press)
+            key(']');
+        EXPECT_NEAR(brush->getRadius() / perPixel, 0.5f * std::min(kWidth, kHeight), 1.0f);
+        brush->finish(true, view().getContext());
+        view().getManipulators().activate(0);
+    }
+    EXPECT_NEAR(startPixels[1], startPixels[0], startPixels[0] * 0.02f);
+    EXPECT_NEAR(startPixels[2], startPixels[0], startPixels[0] * 0.02f);
 }
 
 TEST_F(SmoothBrushTest, CancelPutsEveryVertexBackAndCountsOneRevisionWhileApplyKeepsTheResult)
@@ -353,7 +396,7 @@ TEST_F(SmoothBrushTest, CancelPutsEveryVertexBackAndCountsOneRevisionWhileApplyK
 
 TEST_F(SmoothBrushTest, TheBrushWorksInTheSurfaceCoordinatesOfAScaledPlacedSurface)
 {
-    // Twice the size and moved by 20 along x: the sphere of radius 50 covers 25 grid units.
+    // Twice the size and moved by 20 along x: the sphere covers half its radius in grid units.
     niTypes::niMatrix4d placed = niTypes::niMatrix4d::scale(2.0, niPoint3<float>(0.0f, 0.0f, 0.0f));
     placed.setTranslation(niPoint3<float>(20.0f, 0.0f, 0.0f));
     renderer->setTransform(placed);
@@ -367,7 +410,8 @@ TEST_F(SmoothBrushTest, TheBrushWorksInTheSurfaceCoordinatesOfAScaledPlacedSurfa
     std::vector<int> expected;
     for (std::size_t v = 0; v < surface->vertices().size(); ++v) {
         const niPoint3<float> d = surface->vertices()[v] - local;
-        if (d.x * d.x + d.y * d.y + d.z * d.z < 25.0f * 25.0f)
+        const float localRadius = brush->getRadius() / 2.0f;
+        if (d.x * d.x + d.y * d.y + d.z * d.z < localRadius * localRadius)
             expected.push_back(static_cast<int>(v));
     }
     std::vector<int> marked = brush->getBrushVertices().front();

@@ -237,6 +237,35 @@ TEST_F(TransformToolTest, ADragOnTheXArrowMovesAlongXOnly)
     EXPECT_NEAR(centre().x - onArrow.x, 10, 2);
 }
 
+// Seen along Z, the X and Y rings are lines through the centre that meet the Z ring at 12, 3, 6
+// and 9 o'clock: there the ring facing the viewer is the one meant, elsewhere the nearest line.
+TEST_F(TransformToolTest, TheRingNearestThePointerOnScreenIsPicked)
+{
+    startTool();
+    key('W');
+    const wxPoint c = centre();
+    const int r = niTransformManipulator::kGizmoSize;
+    const auto ringAt = [&c, r](double degrees, int inward) {
+        const double a = degrees * M_PI / 180.0;
+        return c + wxPoint(int(std::lround((r - inward) * std::cos(a))),
+                           -int(std::lround((r - inward) * std::sin(a))));
+    };
+    const struct
+    {
+        wxPoint at;
+        int handle;
+    } cases[] = {
+        {ringAt(0, 0), niControls::HANDLE_RING_Z},      {ringAt(0, 2), niControls::HANDLE_RING_Z},
+        {ringAt(90, 0), niControls::HANDLE_RING_Z},     {ringAt(180, -2), niControls::HANDLE_RING_Z},
+        {ringAt(270, 1), niControls::HANDLE_RING_Z},    {ringAt(30, 0), niControls::HANDLE_RING_Z},
+        {ringAt(0, r / 2), niControls::HANDLE_RING_Y},  {ringAt(180, r / 2), niControls::HANDLE_RING_Y},
+        {ringAt(90, r / 2), niControls::HANDLE_RING_X}, {ringAt(270, r / 3), niControls::HANDLE_RING_X}};
+    for (const auto& pick : cases) {
+        SCOPED_TRACE(std::to_string(pick.at.x) + "," + std::to_string(pick.at.y));
+        EXPECT_EQ(tool().hitTest(pick.at.x, pick.at.y), pick.handle);
+    }
+}
+
 TEST_F(TransformToolTest, ADragAlongTheZRingTurnsAboutZ)
 {
     startTool();

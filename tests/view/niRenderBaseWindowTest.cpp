@@ -730,7 +730,8 @@ TEST_F(CanvasTest, ARendererThatThrowsIsReportedOnceAndTheRestOfTheSceneDraws)
     ASSERT_TRUE(view().OnCommand("Render: Light off", nullptr));
     for (int pass = 0; pass < 2; ++pass) {
         view().restartScene();
-        ASSERT_TRUE(view().getRenderContext().sceneComplete);
+        // The first step may run out of its time on a slow (sanitizer) build; later steps finish.
+        ASSERT_TRUE(pumpUntil([this] { return view().getRenderContext().sceneComplete; }, 5000));
     }
     const auto scene = view().getBuffer(niRenderWindow::BUFFER_SCENE, 0)->readPixels(true);
     const unsigned char* middle = scene->row(kHeight / 2) + 4 * (kWidth / 2);
