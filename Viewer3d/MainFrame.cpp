@@ -9,6 +9,7 @@
 #include "Viewer3d/Gui/Panels/CommonSettPanel.h"
 #include "Viewer3d/Gui/Widgets/RegisterWindow.h"
 #include "image/niPNGFile.h"
+#include "platform/sys/MemoryFacts.h"
 #include "platform/wx/NativeWindowPlacement.h"
 #include "platform/wx/ProcessStart.h"
 #include "platform/wx/RecentlyUsed.h"
@@ -233,7 +234,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
                      long style)
     : wxFrame(parent, wxID_ANY, title, position, size, style, "frame"),
       m_browser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
-      m_ownProgram(wxStandardPaths::Get().GetExecutablePath())
+      m_ownProgram(wxStandardPaths::Get().GetExecutablePath()), m_title(title)
 {
     loadSettings();
     m_recentFiles = Utils::RecentFiles::fromText(m_settings.text(SettingKey::RecentFiles));
@@ -260,6 +261,13 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
     SetDropTarget(new Gui::FileDropTarget([this](const wxArrayString& files) { acceptDrop(files); }));
     bindMenuActions();
     bindMenuStates();
+    niControls::niEditHistory& history = view().getHistory();
+    const auto requested =
+        static_cast<std::size_t>(std::max(m_settings.number(SettingKey::EditHistoryMiB), 0)) << 20;
+    history.setBudget(
+        niControls::niEditHistory::allowedBudget(requested, Platform::memoryStatus().totalPhysical));
+    history.setChangeHandler([this] { showEditState(); });
+    showEditState();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
     Bind(wxEVT_MOVE, &MainFrame::onMoveOrSize, this);
     Bind(wxEVT_SIZE, &MainFrame::onMoveOrSize, this);
@@ -267,6 +275,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxString& title, const wxPoint& pos
 
 MainFrame::~MainFrame()
 {
+    view().getHistory().setChangeHandler(nullptr);
     m_docking.UnInit();
     if (theMainFrame == this)
         theMainFrame = nullptr;
@@ -322,7 +331,11 @@ void MainFrame::createMenuBar()
     file->Insert(1, ID_OPEN_RECENT, _("Open &Recent"), m_recentMenu);
     rebuildRecentMenu();
     bar->Append(file, _("&File"));
-    bar->Append(makeMenu(editItems), _("&Edit"));
+    wxMenu* edit = makeMenu(editItems);
+    edit->Insert(0, ID_UNDO, _("&Undo"));
+    edit->Insert(1, ID_REDO, _("&Redo"));
+    edit->InsertSeparator(2);
+    bar->Append(edit, _("&Edit"));
     bar->Append(makeMenu(viewItems), _("&View"));
     bar->Append(makeMenu(windowItems), _("&Window"));
     bar->Append(makeMenu(helpItems), _("&Help"));
@@ -371,6 +384,7 @@ void MainFrame::onPress(const niControls::TBEventInfo& info, int, int)
 
 void MainFrame::onToolSwitched(bool on)
 {
+    showEditState();
     wxAuiPaneInfo& pane = m_docking.GetPane(kPanesRegister);
     niControls::niToolbarGL& toolbar = m_toolbar->getToolbar();
     if (on) {
@@ -664,6 +678,8 @@ void MainFrame::bindMenuActions()
         {ID_VISIT_ZANTOR, [this] { m_browser(kZantorSite); }},
         {ID_VISIT_ORVANE, [this] { m_browser(Gui::Dialogs::AboutDlg::kWebSite); }},
         {ID_CHECK_FOR_UPDATES, [this] { checkForUpdates(); }},
+        {ID_UNDO, [this] { undoOrRedo(true); }},
+        {ID_REDO, [this] { undoOrRedo(false); }},
         {ID_CLEAR_RECENT, [this] { clearRecent(); }},
         {ID_SAVE_PICTURE, [this] { askAndSavePicture(); }},
         {ID_COPY_PICTURE, [this] { copyPicture(); }},
@@ -739,6 +755,22 @@ void MainFrame::bindMenuStates()
         ID_GRID);
 }
 
+void MainFrame::undoOrRedo(bool undo)
+{
+    m_viewHost->applyRunningTool();
+    niControls::niEditHistory& history = view().getHistory();
+    try {
+        if (undo)
+            history.undo();
+        else
+            history.redo();
+    } catch (const std::exception& error) {
+        wxLogError("%s", wxString::FromUTF8(error.what()));
+    }
+    m_surfaceList->updateRotationCentre();
+    view().refresh();
+}
+
 void MainFrame::noteFile(const wxString& path)
 {
     m_recentFiles.add(path);
@@ -779,6 +811,21 @@ void MainFrame::clearRecent()
 
 namespace {
 
+// The name of the step a tool's run becomes when it is applied.
+wxString runName(int tool)
+{
+    switch (tool) {
+    case niControls::iManipulator::ID_TRANSFORM:
+        return _("Move/Rotate/Scale");
+    case niControls::iManipulator::ID_SMOOTH:
+        return _("Smooth Brush");
+    case niControls::iManipulator::ID_ERASE:
+        return _("Erase");
+    default:
+        return wxString();
+    }
+}
+
 // The picture of the view as chosen; null when the view could not draw it.
 std::shared_ptr<niTypes::niImage<unsigned char>> pictureOf(niControls::niRenderWindow& view,
                                                            niControls::niSceneDecorations& decorations,
@@ -791,6 +838,41 @@ std::shared_ptr<niTypes::niImage<unsigned char>> pictureOf(niControls::niRenderW
 }
 
 } // namespace
+
+// A running tool's run counts as the last edit: undo applies it and takes it back at once.
+bool MainFrame::canUndo() const
+{
+    return view().getHistory().canUndo() ||
+           view().getManipulators().getActiveId() != niControls::iManipulator::ID_NONE;
+}
+
+void MainFrame::showEditState()
+{
+    const niControls::niEditHistory& history = view().getHistory();
+    const int running = view().getManipulators().getActiveId();
+    const wxString undoName =
+        running != niControls::iManipulator::ID_NONE ? runName(running) : wxString(history.undoName());
+    const wxString redoName =
+        running != niControls::iManipulator::ID_NONE ? wxString() : wxString(history.redoName());
+    wxMenuBar* bar = GetMenuBar();
+    if (wxMenuItem* item = bar ? bar->FindItem(ID_UNDO) : nullptr) {
+        item->SetItemLabel((undoName.empty() ? _("&Undo") : wxString::Format(_("&Undo %s"), undoName)) +
+                           "\tCtrl+Z");
+        item->Enable(canUndo());
+    }
+    if (wxMenuItem* item = bar ? bar->FindItem(ID_REDO) : nullptr) {
+        item->SetItemLabel((redoName.empty() ? _("&Redo") : wxString::Format(_("&Redo %s"), redoName)) +
+                           "\tCtrl+Shift+Z");
+        // The second shortcut of Redo; setting the label keeps only the first.
+        item->ClearExtraAccels();
+        item->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y'));
+        item->Enable(!redoName.empty());
+    }
+    const bool unsaved = m_surfaceList && m_surfaceList->unsavedCount() > 0;
+    SetTitle(unsaved ? "*" + m_title : m_title);
+    if (m_surfaceList)
+        m_surfaceList->showUnsavedMarks();
+}
 
 bool MainFrame::savePicture(const wxString& path, const Gui::Dialogs::PictureChoice& choice)
 {
@@ -870,6 +952,14 @@ void MainFrame::onAbout(wxCommandEvent&)
 
 void MainFrame::onClose(wxCloseEvent& event)
 {
+    if (event.CanVeto()) {
+        // What the view shows counts: a tool's run is applied first, as one edit.
+        m_viewHost->applyRunningTool();
+        if (!m_surfaceList->resolveUnsaved({})) {
+            event.Veto();
+            return;
+        }
+    }
     rememberListWidth();
     rememberWindowPlacement();
     m_settings.setText(SettingKey::PanesPerspective, m_settings.number(SettingKey::LanguageChange) != 0

@@ -72,6 +72,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
         ID_TOOL_TRANSFORM = 10032,
         ID_TOOL_SMOOTH = 10033,
         ID_TOOL_ERASER = 10034,
+        ID_UNDO = 10035,
+        ID_REDO = 10036,
         ID_OPEN_RECENT = 10100,
         ID_RECENT_FIRST = 10101,
         ID_RECENT_LAST = ID_RECENT_FIRST + Utils::RecentFiles::kMaxCount - 1,
@@ -159,6 +161,11 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     void followMaximizedStart();
     void bindMenuActions();
     void bindMenuStates();
+    // Applies a running tool's run first, then takes one step of the edit history back (or again).
+    void undoOrRedo(bool undo);
+    // The Edit menu's texts and states, the title's unsaved mark and the list's marks.
+    void showEditState();
+    bool canUndo() const;
     // A surface was read from the file or written to it: it goes first in Open Recent and into
     // the desktop's list of recently used files.
     void noteFile(const wxString& path);
@@ -198,6 +205,8 @@ class MainFrame : public wxFrame, public niControls::niToolbarGLEvent
     BrowserLauncher m_browser;
     wxString m_ownProgram;
     std::unique_ptr<ManipulatorEvent> m_toolEvents;
+    // The title without the unsaved mark.
+    wxString m_title;
     bool m_listHiddenByTool = false;
     Utils::RecentFiles m_recentFiles;
     wxMenu* m_recentMenu = nullptr;

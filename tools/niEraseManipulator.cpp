@@ -7,6 +7,7 @@
 #include "tools/niBrushScale.h"
 #include "tools/niBrushShapes.h"
 #include "tools/niDepthGrab.h"
+#include "tools/niEditSteps.h"
 #include "tools/niPolySurfRenderer.h"
 #include "tools/niStrokeHide.h"
 #include "tools/niSurfacePick.h"
@@ -353,17 +354,22 @@ void niEraseManipulator::endRun()
 
 void niEraseManipulator::commit()
 {
+    std::vector<niEraseStep::Target> erased;
     for (const auto& target : targets) {
-        niPolySurfRenderer* renderer = surfaceRenderer(target);
+        auto renderer = std::dynamic_pointer_cast<niPolySurfRenderer>(target);
         if (!renderer || !renderer->surface() || !masksMatch(*renderer))
-            return;
+            break;
+        niEraseStep::Target step{renderer, {}, renderer->selectionType(), renderer->selection()};
         // A surface that cannot be rewritten stays as it was; its masks still go below.
         try {
-            niTypes::removeHiddenElements(*renderer->surface(), renderer->vertexVisibility(),
-                                          renderer->triangleVisibility());
+            if (niTypes::removeHiddenElements(*renderer->surface(), renderer->vertexVisibility(),
+                                              renderer->triangleVisibility(), &step.erased))
+                erased.push_back(std::move(step));
         } catch (const std::exception&) {
         }
     }
+    if (!erased.empty())
+        window.getHistory().push(std::make_unique<niEraseStep>(std::move(erased)));
 }
 
 void niEraseManipulator::showHint(const std::wstring& text)

@@ -1,6 +1,7 @@
 #include "tools/niSmoothManipulator.h"
 
 #include "tools/niBrushScale.h"
+#include "tools/niEditSteps.h"
 #include "tools/niSurfacePick.h"
 
 #include "tools/niPolySurfRenderer.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 using niTypes::niMatrix4d;
@@ -82,6 +84,9 @@ bool niSmoothManipulator::begin(const std::vector<std::shared_ptr<iRenderer>>&, 
         octree.build(surface.vertices(), radius);
 
         targets = {target};
+        touched.assign(1, std::vector<unsigned char>(start.size(), 0));
+        touchedPlaces.assign(1, {});
+        startNormals.assign(1, {});
         startVertices.clear();
         startVertices.push_back(std::move(start));
         octrees.clear();
@@ -104,6 +109,8 @@ void niSmoothManipulator::finish(bool revert, RenderContext&)
 {
     if (targets.empty())
         return;
+    for (std::size_t i = 0; !revert && i < targets.size(); ++i)
+        recordStep(i);
     for (std::size_t i = 0; revert && i < targets.size(); ++i) {
         const auto& surface = targets[i]->surface();
         if (!surface || startVertices[i].size() != surface->vertices().size())
@@ -125,9 +132,79 @@ void niSmoothManipulator::finish(bool revert, RenderContext&)
     window.refresh();
 }
 
+void niSmoothManipulator::recordStep(std::size_t index)
+{
+    const auto& surface = targets[index]->surface();
+    const std::vector<niPoint3<float>>& start = startVertices[index];
+    if (!surface || start.size() != surface->vertices().size())
+        return;
+    const std::vector<niPoint3<float>>& vertices = surface->vertices();
+    const std::vector<niPoint3<float>>& normals = surface->vertexNormals();
+    const std::vector<int>& listed = touchedPlaces[index];
+    const std::vector<niPoint3<float>>& oldNormals = startNormals[index];
+    const bool withNormals = oldNormals.size() == listed.size() && normals.size() == vertices.size() &&
+                             surface->vertexTriangleOffsets().size() == vertices.size() + 1;
+    const auto differ = [](const niPoint3<float>& a, const niPoint3<float>& b) {
+        return std::memcmp(&a, &b, sizeof(a)) != 0;
+    };
+    // In increasing order of the vertices, so that their places keep as runs.
+    std::vector<std::size_t> order(listed.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(),
+              [&listed](std::size_t a, std::size_t b) { return listed[a] < listed[b]; });
+    niTypes::niIndexRuns places;
+    std::vector<niPoint3<float>> positions;
+    niSmoothStep::NormalExceptions before;
+    niSmoothStep::NormalExceptions after;
+    for (const std::size_t k : order) {
+        const int v = listed[k];
+        const auto at = std::size_t(v);
+        if (!differ(vertices[at], start[at]) && !(withNormals && differ(normals[at], oldNormals[k])))
+            continue;
+        places.push(v);
+        positions.push_back(start[at]);
+        if (!withNormals)
+            continue;
+        // Undo and redo compute these normals from the positions; only those that differ are kept.
+        if (differ(recomputedVertexNormal(*surface, start, v), oldNormals[k])) {
+            before.places.push(v);
+            before.normals.push_back(oldNormals[k]);
+        }
+        if (differ(recomputedVertexNormal(*surface, vertices, v), normals[at])) {
+            after.places.push(v);
+            after.normals.push_back(normals[at]);
+        }
+    }
+    if (places.empty())
+        return;
+    positions.shrink_to_fit();
+    window.getHistory().push(std::make_unique<niSmoothStep>(
+        targets[index], std::move(places), std::move(positions), std::move(before), std::move(after)));
+}
+
+void niSmoothManipulator::keepStartNormals(std::size_t index, const std::vector<int>& listed)
+{
+    const auto& surface = targets[index]->surface();
+    const std::vector<niPoint3<float>>& normals = surface->vertexNormals();
+    const bool withNormals = normals.size() == surface->vertices().size();
+    std::vector<unsigned char>& seen = touched[index];
+    for (const int v : listed) {
+        if (v < 0 || std::size_t(v) >= seen.size() || seen[std::size_t(v)])
+            continue;
+        seen[std::size_t(v)] = 1;
+        touchedPlaces[index].push_back(v);
+        if (withNormals)
+            startNormals[index].push_back(normals[std::size_t(v)]);
+    }
+}
+
 void niSmoothManipulator::dropTargets()
 {
     targets.clear();
+    touched.clear();
+    touchedPlaces.clear();
+    startNormals.clear();
     startVertices.clear();
     octrees.clear();
     brushVertices.clear();
@@ -281,6 +358,7 @@ bool niSmoothManipulator::brushTarget(std::size_t index, const niPoint3<float>& 
     octrees[index].pointsInSphere(local, radius / scaleOf(transform), inside);
     if (inside.empty() || !left)
         return true;
+    keepStartNormals(index, inside);
     if (!smoothVertices(*surface, inside))
         throw std::logic_error("the surface lacks the neighbourhood data of the brush");
     recomputeVertexNormals(*surface, inside);

@@ -88,6 +88,10 @@ class niSmoothManipulator : public iManipulator
     void drawTarget(std::size_t index, RenderContext& context);
     void showHint(const std::wstring& text);
     void dropTargets();
+    // Keeps the normals of the listed vertices that the run has not touched before.
+    void keepStartNormals(std::size_t index, const std::vector<int>& listed);
+    // Puts the run's moved vertices into the view's edit history.
+    void recordStep(std::size_t index);
 
     niRenderWindow& window;
     niEventListener* selector = nullptr;
@@ -100,6 +104,11 @@ class niSmoothManipulator : public iManipulator
     wxPoint cursor{-1, -1};
     std::vector<std::shared_ptr<niPolySurfRenderer>> targets;
     std::vector<std::vector<niTypes::niPoint3<float>>> startVertices;
+    // Per target, one byte per vertex the brush has touched, the touched vertices in order and
+    // their normals from before the run (when the surface has vertex normals).
+    std::vector<std::vector<unsigned char>> touched;
+    std::vector<std::vector<int>> touchedPlaces;
+    std::vector<std::vector<niTypes::niPoint3<float>>> startNormals;
     std::vector<PointOctree> octrees;
     std::vector<std::vector<int>> brushVertices;
     niSphereObject sphere;

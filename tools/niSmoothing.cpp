@@ -83,18 +83,25 @@ void recomputeVertexNormals(niTypes::niPolySurface& surface, const std::vector<i
     NormalsLease normals(surface);
     const bool triangleNormalsBuilt = normals.triangle.size() == triangles.size();
     for (const int v : listed) {
-        niPoint3<float> sum(0.0f, 0.0f, 0.0f);
-        for (int i = checkedAt(offsets, v); i < checkedAt(offsets, v + 1); ++i) {
-            const int t = checkedAt(incident, i);
-            const niPoint3<float> n = unitNormal(vertices, checkedAt(triangles, t));
-            if (triangleNormalsBuilt)
-                normals.triangle[static_cast<std::size_t>(t)] = n;
-            sum += n;
-        }
-        niTypes::normalize(sum);
         // The offset checks above have shown that v indexes the vertices.
-        normals.vertex[static_cast<std::size_t>(v)] = sum;
+        normals.vertex[static_cast<std::size_t>(v)] = recomputedVertexNormal(surface, vertices, v);
+        for (int i = checkedAt(offsets, v); triangleNormalsBuilt && i < checkedAt(offsets, v + 1); ++i) {
+            const int t = checkedAt(incident, i);
+            normals.triangle[static_cast<std::size_t>(t)] = unitNormal(vertices, checkedAt(triangles, t));
+        }
     }
+}
+
+niPoint3<float> recomputedVertexNormal(const niTypes::niPolySurface& surface,
+                                       const std::vector<niPoint3<float>>& positions, int v)
+{
+    const std::vector<int>& offsets = surface.vertexTriangleOffsets();
+    const std::vector<int>& incident = surface.vertexTriangles();
+    niPoint3<float> sum(0.0f, 0.0f, 0.0f);
+    for (int i = checkedAt(offsets, v); i < checkedAt(offsets, v + 1); ++i)
+        sum += unitNormal(positions, checkedAt(surface.triangles(), checkedAt(incident, i)));
+    niTypes::normalize(sum);
+    return sum;
 }
 
 } // namespace niControls

@@ -21,4 +21,10 @@ bool smoothVertices(niTypes::niPolySurface& surface, const std::vector<int>& lis
 // vertex normals, triangles or vertices.
 void recomputeVertexNormals(niTypes::niPolySurface& surface, const std::vector<int>& listed);
 
+// The normal recomputeVertexNormals gives vertex v when the surface's vertices are at positions
+// (one per vertex of the surface, whose VERTEX_TRIANGLES must be built).
+niTypes::niPoint3<float> recomputedVertexNormal(const niTypes::niPolySurface& surface,
+                                                const std::vector<niTypes::niPoint3<float>>& positions,
+                                                int v);
+
 } // namespace niControls

@@ -1,5 +1,6 @@
 #include "tools/niTransformManipulator.h"
 
+#include "tools/niEditSteps.h"
 #include "view/glMatrices.h"
 #include "view/iIDTranslator.h"
 #include "view/iViewToolbar.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <limits>
 
@@ -138,6 +140,8 @@ void niTransformManipulator::finish(bool revert, RenderContext& context)
         for (std::size_t i = 0; i < targets.size(); ++i)
             targets[i]->setTransform(startTransforms[i]);
         setCentre(startCentre);
+    } else if (targets.size() == startTransforms.size()) {
+        recordStep();
     }
     if (captured) {
         view.releaseInput(this);
@@ -707,6 +711,18 @@ void niTransformManipulator::updateStatus()
         toolbar->showHint(status);
 }
 
+void niTransformManipulator::recordStep()
+{
+    std::vector<niTransformStep::Target> moved;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const niMatrix4d after = targets[i]->getTransform();
+        if (std::memcmp(&after, &startTransforms[i], sizeof(after)) != 0)
+            moved.push_back({targets[i], startTransforms[i], after});
+    }
+    if (!moved.empty())
+        view.getHistory().push(std::make_unique<niTransformStep>(std::move(moved)));
+}
+
 void niTransformManipulator::redrawScene()
 {
     if (fullRedraw)
@@ -751,11 +767,7 @@ bool niTransformManipulator::appendItems(wxMenu& menu, iIDTranslator& translator
 void niTransformManipulator::onMenuCommand(int localId, niRenderWindow& window)
 {
     if (localId == MENU_ENABLE) {
-        setEnabled(!isEnabled());
-        if (isEnabled() && targets.empty())
-            begin({}, window.getContext());
-        else if (!isEnabled() && !targets.empty())
-            finish(false, window.getContext());
+        window.requestTool(isEnabled() ? ID_NONE : ID_TRANSFORM);
     } else if (localId >= MENU_MOVE && localId <= MENU_SCALE && !locked) {
         setMode(MODE_TRANSLATE + localId - MENU_MOVE);
     }

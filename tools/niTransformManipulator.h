@@ -82,6 +82,8 @@ class niTransformManipulator : public iManipulator, public iMenu
     void applyRotation(const niTypes::niPoint3<float>& axis, float radians);
     void applyScale();
     void revertStep();
+    // Puts the run's change of the transforms into the view's edit history.
+    void recordStep();
     void drag(const wxPoint& from, const wxPoint& to);
     void dragRing(const wxPoint& to);
     void dragTrackball(const wxPoint& to);

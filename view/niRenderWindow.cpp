@@ -256,10 +256,50 @@ void niRenderWindow::dispatchKey(KeyHandler handler, wxKeyEvent& event)
     }
 }
 
+namespace {
+
+// The tool a switching command names: -1 for any other command.
+int toolOfCommand(const std::string& command)
+{
+    const std::pair<const char*, int> tools[] = {
+        {kTransformToolCommand, iManipulator::ID_TRANSFORM},
+        {kSmoothToolCommand, iManipulator::ID_SMOOTH},
+        {kEraseToolCommand, iManipulator::ID_ERASE},
+        {kManipulatorOffCommand, iManipulator::ID_NONE},
+    };
+    for (const auto& [name, id] : tools) {
+        if (command == name)
+            return id;
+    }
+    return -1;
+}
+
+} // namespace
+
+void niRenderWindow::requestTool(int id)
+{
+    if (toolActivator) {
+        toolActivator(id);
+        return;
+    }
+    if (iManipulator* active = manipulators.getActive();
+        active && active->getId() != id && active->hasTargets())
+        active->finish(false, context);
+    manipulators.activate(id);
+    if (iManipulator* tool = manipulators.getActive(); tool && !tool->hasTargets())
+        tool->begin(getSelectedRenderers(), context);
+    refresh();
+}
+
 bool niRenderWindow::OnCommand(const std::string& command, niCommandResults* results)
 {
     if (renderers.OnCommand(command, results))
         return true;
+    // With an activator every switch of tools takes its one path, which shows apply and cancel.
+    if (const int tool = toolOfCommand(command); tool >= 0 && toolActivator) {
+        requestTool(tool);
+        return true;
+    }
     if (manipulators.OnCommand(command, results)) {
         const RendererList selected = getSelectedRenderers();
         if (!selected.empty())

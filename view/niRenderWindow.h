@@ -3,6 +3,7 @@
 #include "view/RenderContext.h"
 #include "view/iManipulator.h"
 #include "view/niCommandListener.h"
+#include "view/niEditHistory.h"
 #include "view/niFrameBufferObject.h"
 #include "view/niManipulatorCollection.h"
 #include "view/niMenuCollection.h"
@@ -45,6 +46,8 @@ class niRenderWindow : public niCommandListener
     using RecreateHandler = std::function<void(bool stereo)>;
     // True for a renderer drawn after all others because it is see-through.
     using TranslucencyTest = std::function<bool(const iRenderer&)>;
+    // Switches a tool on (its id) or every tool off (0), the one way all of the view's controls do.
+    using ToolActivator = std::function<void(int id)>;
 
     // Buffer kinds; the buffer of kind k for eye e is slot 2k + e.
     enum BufferKind
@@ -121,6 +124,12 @@ class niRenderWindow : public niCommandListener
     // list after the renderer collection and the tools added before it.
     void addManipulator(std::unique_ptr<iManipulator> tool);
     niManipulatorCollection& getManipulators() { return manipulators; }
+    void setToolActivator(ToolActivator activator) { toolActivator = std::move(activator); }
+    // Asks for tool id (0: none) through the activator; without one the collection switches
+    // directly, ending the run of the tool left with its result kept.
+    void requestTool(int id);
+    // The edit history of every surface in the view.
+    niEditHistory& getHistory() { return history; }
     // The renderers that hold a selection, in collection order: what a tool works on.
     RendererList getSelectedRenderers() const;
     RenderContext& getContext() { return context; }
@@ -239,6 +248,8 @@ class niRenderWindow : public niCommandListener
 
     niManipulatorCollection manipulators;
     niRendererCollection renderers;
+    // After the renderers: its steps share some of them and go first.
+    niEditHistory history;
     std::vector<niEventListener*> listeners;
     niMenuCollection menus;
     niViewCamera camera;
@@ -269,6 +280,7 @@ class niRenderWindow : public niCommandListener
     wxGLContext* glContext = nullptr;
     TranslucencyTest translucent;
     RecreateHandler recreate;
+    ToolActivator toolActivator;
     // The picture's size while one is drawn, else empty.
     wxSize pictureSize;
 };

@@ -79,6 +79,7 @@ niRenderWindow& niRenderWindowFrame::getRenderWindow()
 void niRenderWindowFrame::connectCanvas()
 {
     canvas->getRenderWindow().setRecreateHandler([this](bool stereo) { requestRecreate(stereo); });
+    canvas->getRenderWindow().setToolActivator([this](int id) { activateTool(id); });
     canvas->Bind(wxEVT_KEY_DOWN, &niRenderWindowFrame::onCanvasKey, this);
 }
 
@@ -231,18 +232,23 @@ void niRenderWindowFrame::activateTool(int id)
 {
     niRenderWindow& view = getRenderWindow();
     niManipulatorCollection& tools = view.getManipulators();
-    if (id == tools.getActiveId())
+    const int activeId = tools.getActiveId();
+    if (id == activeId)
         return;
+    iManipulator* tool = tools.find(id);
     if (id == iManipulator::ID_NONE) {
         switchToolsOff();
+    } else if (!tool || !tool->canBegin()) {
+        // A tool that cannot start leaves the running one as it was, its button pressed again.
+        showToolState(activeId, activeId != iManipulator::ID_NONE);
     } else {
-        showToolState(id, tools.getActiveId() != iManipulator::ID_NONE);
-        // The run of the tool being left ends first, so that nothing of it stays pending (an
-        // eraser's hidden elements, a hint text) while the next tool works.
+        showToolState(id, activeId != iManipulator::ID_NONE);
+        // The run of the tool being left ends first, as one step of the edit history, so that
+        // nothing of it stays pending (an eraser's hidden elements, a hint text) while the next
+        // tool works.
         endRun(false);
         try {
-            iManipulator* tool = tools.find(id);
-            if (tool && tool->begin(view.getSelectedRenderers(), view.getContext())) {
+            if (tool->begin(view.getSelectedRenderers(), view.getContext())) {
                 tools.activate(id);
                 showToolState(id, true);
             } else {
@@ -254,6 +260,12 @@ void niRenderWindowFrame::activateTool(int id)
     }
     view.refresh();
     manager.Update();
+}
+
+void niRenderWindowFrame::applyRunningTool()
+{
+    if (getRenderWindow().getManipulators().getActiveId() != iManipulator::ID_NONE)
+        finishTool(false);
 }
 
 void niRenderWindowFrame::finishTool(bool revert)

@@ -73,8 +73,12 @@ class niRenderWindowFrame : public wxWindow, public niObjectSelectorlListener
 
     void setToolStateHandler(ToolStateHandler handler) { toolState = std::move(handler); }
     // Switches tool id on over the selected surfaces, or every tool off for 0; nothing when id
-    // is the active tool already. A tool that refuses or fails leaves every tool off.
+    // is the active tool already. The run of the tool left is applied as one step of the edit
+    // history. A tool that cannot begin (too few surfaces) leaves the running run as it was; one
+    // that refuses or fails once begun leaves every tool off.
     void activateTool(int id);
+    // Applies the running tool's run, if any, and switches tools off.
+    void applyRunningTool();
     // Ends the active tool's run, keeping its result or undoing it, and switches tools off.
     void finishTool(bool revert);
 

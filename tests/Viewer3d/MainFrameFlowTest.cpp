@@ -14,6 +14,9 @@
 #include "toolbar/niToolbarGL.h"
 #include "toolbar/niViewToolbar.h"
 #include "tools/niObjectSelector.h"
+#include "tools/niPolySurfRenderer.h"
+#include "tools/niSmoothManipulator.h"
+#include "view/iMenu.h"
 #include "view/iObjectSelector.h"
 #include "view/niCommandResults.h"
 #include "view/niCommandTables.h"
@@ -31,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <gtk/gtk.h>
 #include <thread>
@@ -206,6 +210,8 @@ TEST_F(MainFrameFlowTest, MenuBarHasItsItemsKindsAndAccelerators)
         {"&File", MainFrame::ID_SAVE_PICTURE, "Save &picture...", wxITEM_NORMAL},
         {"&File", MainFrame::ID_OPTIONS, "Option&s...\tAlt-S", wxITEM_NORMAL},
         {"&File", wxID_EXIT, "E&xit\tAlt-X", wxITEM_NORMAL},
+        {"&Edit", MainFrame::ID_UNDO, "&Undo\tCtrl+Z", wxITEM_NORMAL},
+        {"&Edit", MainFrame::ID_REDO, "&Redo\tCtrl+Shift+Z", wxITEM_NORMAL},
         {"&Edit", MainFrame::ID_COPY_PICTURE, "&Copy picture\tCtrl-Shift-C", wxITEM_NORMAL},
         {"&View", MainFrame::ID_HOME, "Home", wxITEM_NORMAL},
         {"&View", MainFrame::ID_TEXTURE, "Texture on/off", wxITEM_CHECK},
@@ -744,3 +750,385 @@ TEST_F(MainFrameFlowTest, CommandLineFilesOpenInOrderAtTheOriginAndShowInTheView
 }
 
 } // namespace
+
+namespace {
+
+// What undo and redo must give back of a surface in the view, compared bit for bit.
+struct SurfaceState
+{
+    std::vector<niTypes::niPoint3<float>> vertices;
+    std::vector<niTypes::niPoint3<int>> triangles;
+    std::vector<niTypes::niPoint3<float>> normals;
+    niTypes::niMatrix4d transform;
+    int selectionType = 0;
+    std::vector<int> selection;
+
+    bool operator==(const SurfaceState& other) const
+    {
+        const auto same = [](const auto& a, const auto& b) {
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+        };
+        return same(vertices, other.vertices) && same(triangles, other.triangles) &&
+               same(normals, other.normals) &&
+               std::memcmp(&transform, &other.transform, sizeof(transform)) == 0 &&
+               selectionType == other.selectionType && selection == other.selection;
+    }
+};
+
+SurfaceState stateOf(const niControls::niPolySurfRenderer& renderer)
+{
+    const niTypes::niPolySurface& surface = *renderer.surface();
+    return {surface.vertices(),  surface.triangles(),      surface.vertexNormals(),
+            surface.transform(), renderer.selectionType(), renderer.selection()};
+}
+
+// A finished edit of the first surface of the list, through the tools as the user runs them.
+struct EditCase
+{
+    const char* name;
+    const wchar_t* step;
+    std::function<void(MainFrame&, niControls::niPolySurfRenderer&)> edit;
+};
+
+void eraseFirstTriangle(MainFrame& frame, niControls::niPolySurfRenderer& renderer)
+{
+    renderer.setSelection(niControls::iRenderer::SELECT_POLYGON, {0});
+    frame.viewHost().activateTool(niControls::iManipulator::ID_ERASE);
+    frame.viewHost().finishTool(false);
+}
+
+const EditCase editCases[] = {
+    {"Erase", L"Erase", eraseFirstTriangle},
+    {"Transform", L"Move/Rotate/Scale",
+     [](MainFrame& frame, niControls::niPolySurfRenderer& renderer) {
+         frame.viewHost().activateTool(niControls::iManipulator::ID_TRANSFORM);
+         renderer.setTransform(
+             niTypes::niMatrix4d::translation(niTypes::niPoint3<float>(0.25f, -1.5f, 3.0f)));
+         frame.viewHost().finishTool(false);
+     }},
+    {"Smooth", L"Smooth Brush",
+     [](MainFrame& frame, niControls::niPolySurfRenderer&) {
+         frame.viewHost().activateTool(niControls::iManipulator::ID_SMOOTH);
+         frame.view().OnCommand("Camera: Fit", nullptr);
+         finishedScene(frame.view());
+         auto* brush = dynamic_cast<niControls::niSmoothManipulator*>(
+             frame.view().getManipulators().find(niControls::iManipulator::ID_SMOOTH));
+         const wxSize size = frame.view().getClientSize();
+         ASSERT_NE(brush, nullptr);
+         // The view frames the loose point too: the brush goes where the surface is.
+         niTypes::niPoint3<float> hit;
+         wxPoint at(-1, -1);
+         for (int y = 0; y < size.y && at.x < 0; y += 10) {
+             for (int x = 0; x < size.x && at.x < 0; x += 10)
+                 at = frame.view().pickPoint(x, y, hit) ? wxPoint(x, y) : at;
+         }
+         ASSERT_TRUE(brush->applyBrush(at.x, at.y, true, true));
+         ASSERT_TRUE(brush->isCentreValid()) << "the brush found the surface under the middle of the view";
+         frame.viewHost().finishTool(false);
+     }},
+};
+
+} // namespace
+
+// A surface with a loose point (5) that no triangle uses, which erasing must leave alone.
+class EditHistoryFlowTest : public MainFrameFlowTest
+{
+  protected:
+    niControls::niPolySurfRenderer& openScan(const std::string& name = "scan.ply")
+    {
+        niTypes::niPolySurface surface;
+        surface.vertices() = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 0.8f}, {3, 3, 3}};
+        surface.triangles() = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+        path = sandbox.root() / name;
+        EXPECT_TRUE(niTypes::saveSurface(surface, path.string()));
+        frame->openFiles(wxArrayString(1, std::vector<wxString>{wxString(path.string())}.data()), false);
+        return *frame->surfaceList().entries().back().renderer;
+    }
+
+    wxString menuLabel(int id)
+    {
+        frame->UpdateWindowUI();
+        return frame->GetMenuBar()->FindItem(id)->GetItemLabel();
+    }
+
+    bool menuEnabled(int id) { return frame->GetMenuBar()->IsEnabled(id); }
+
+    std::size_t trianglesInFile()
+    {
+        niTypes::niPolySurface reloaded;
+        EXPECT_TRUE(niTypes::loadSurface(reloaded, path.string()));
+        return reloaded.triangles().size();
+    }
+
+    bool closeAnswering(int answer)
+    {
+        std::size_t asked = 0;
+        frame->surfaceList().setSavePrompt([&asked, answer](std::size_t count) {
+            asked = count;
+            return answer;
+        });
+        const bool closed = frame->Close(false);
+        EXPECT_EQ(asked, 1u);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        if (closed)
+            frame = nullptr;
+        return closed;
+    }
+
+    fs::path path;
+};
+
+TEST_F(EditHistoryFlowTest, EachEditIsUndoneAndRedoneBitForBitFromTheEditMenu)
+{
+    for (const EditCase& c : editCases) {
+        SCOPED_TRACE(c.name);
+        niControls::niPolySurfRenderer& renderer = openScan(std::string(c.name) + ".ply");
+        // Normals as a reader takes them from a scanner's file, not those the surface would compute.
+        renderer.surface()->setVertexNormals({{0.1f, 0.2f, 0.97f},
+                                              {-0.1f, 0.3f, 0.9f},
+                                              {0, 0.6f, 0.8f},
+                                              {0.6f, 0, 0.8f},
+                                              {0, 0, 1},
+                                              {1, 0, 0}});
+        EXPECT_FALSE(menuEnabled(MainFrame::ID_UNDO));
+        renderer.setSelection(niControls::iRenderer::SELECT_POLYGON, {0});
+        const SurfaceState before = stateOf(renderer);
+        c.edit(*frame, renderer);
+        const SurfaceState after = stateOf(renderer);
+        ASSERT_FALSE(after == before);
+        EXPECT_EQ(menuLabel(MainFrame::ID_UNDO), wxString("&Undo ") + c.step + "\tCtrl+Z");
+        EXPECT_TRUE(menuEnabled(MainFrame::ID_UNDO));
+        EXPECT_FALSE(menuEnabled(MainFrame::ID_REDO));
+        EXPECT_EQ(frame->GetTitle(), "*Orvane beta for Windows");
+        EXPECT_TRUE(frame->surfaceList().isUnsaved(0));
+
+        choose(MainFrame::ID_UNDO);
+        EXPECT_TRUE(stateOf(renderer) == before);
+        EXPECT_EQ(menuLabel(MainFrame::ID_REDO), wxString("&Redo ") + c.step + "\tCtrl+Shift+Z");
+        EXPECT_FALSE(menuEnabled(MainFrame::ID_UNDO));
+        EXPECT_EQ(frame->GetTitle(), "Orvane beta for Windows");
+        choose(MainFrame::ID_REDO);
+        EXPECT_TRUE(stateOf(renderer) == after);
+        choose(MainFrame::ID_UNDO);
+        EXPECT_TRUE(stateOf(renderer) == before);
+
+        // Clearing the list is a step of its own; the surface's edit steps go with it.
+        frame->surfaceList().clearAll();
+        EXPECT_EQ(frame->view().getHistory().undoName(), L"Clear all");
+        EXPECT_EQ(frame->view().getHistory().size(), 1u);
+        frame->view().getHistory().clear();
+    }
+}
+
+TEST_F(EditHistoryFlowTest, TheEraserRemovesOnlyWhatItErasedAndLeavesLoosePoints)
+{
+    niControls::niPolySurfRenderer& renderer = openScan();
+    eraseFirstTriangle(*frame, renderer);
+    EXPECT_EQ(renderer.surface()->triangles().size(), 3u);
+    EXPECT_EQ(renderer.surface()->vertices().size(), 6u) << "vertex 0 is still used, the loose point 5 stays";
+
+    // Applying a run that erased nothing changes nothing and adds no step.
+    frame->viewHost().activateTool(niControls::iManipulator::ID_ERASE);
+    frame->viewHost().finishTool(false);
+    EXPECT_EQ(renderer.surface()->vertices().size(), 6u);
+    EXPECT_EQ(frame->view().getHistory().size(), 1u);
+}
+
+TEST_F(EditHistoryFlowTest, ClosingAsksOnceAndCancelKeepsEverything)
+{
+    niControls::niPolySurfRenderer& renderer = openScan();
+    eraseFirstTriangle(*frame, renderer);
+    EXPECT_FALSE(closeAnswering(wxID_CANCEL));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsBeingDeleted());
+    EXPECT_EQ(renderer.surface()->triangles().size(), 3u);
+    EXPECT_TRUE(frame->view().getHistory().canUndo());
+    EXPECT_EQ(trianglesInFile(), 4u);
+
+    // Removing the edited surface asks the same question; Cancel keeps it.
+    frame->surfaceList().selectRows({0});
+    frame->surfaceList().setSavePrompt([](std::size_t) { return wxID_CANCEL; });
+    frame->surfaceList().removeSelected();
+    EXPECT_EQ(frame->surfaceList().entries().size(), 1u);
+}
+
+TEST_F(EditHistoryFlowTest, ClosingWithDiscardLeavesTheFile)
+{
+    eraseFirstTriangle(*frame, openScan());
+    EXPECT_TRUE(closeAnswering(wxID_NO));
+    EXPECT_EQ(trianglesInFile(), 4u);
+}
+
+TEST_F(EditHistoryFlowTest, ClosingWithSaveWritesEachEditedSurfaceOverItsFile)
+{
+    eraseFirstTriangle(*frame, openScan());
+    EXPECT_TRUE(closeAnswering(wxID_YES));
+    EXPECT_EQ(trianglesInFile(), 3u);
+}
+
+TEST_F(EditHistoryFlowTest, ASwitchThatFailsLeavesTheRunningRunAsItWas)
+{
+    niControls::niPolySurfRenderer& first = openScan("first.ply");
+    openScan("second.ply");
+    frame->surfaceList().selectAll();
+    first.setSelection(niControls::iRenderer::SELECT_POLYGON, {0});
+    frame->viewToolbar().click(niControls::niViewToolbar::BUTTON_ERASER);
+    ASSERT_EQ(frame->view().getManipulators().getActiveId(), niControls::iManipulator::ID_ERASE);
+    ASSERT_TRUE(first.isTriangleHidden(0));
+
+    // The brush works on one visible surface only: it cannot start with two.
+    frame->viewToolbar().click(niControls::niViewToolbar::BUTTON_SMOOTH_BRUSH);
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), niControls::iManipulator::ID_ERASE);
+    EXPECT_TRUE(frame->viewToolbar().isPressed(niControls::niViewToolbar::BUTTON_ERASER));
+    EXPECT_FALSE(frame->viewToolbar().isPressed(niControls::niViewToolbar::BUTTON_SMOOTH_BRUSH));
+    EXPECT_TRUE(first.isTriangleHidden(0));
+    EXPECT_EQ(first.surface()->triangles().size(), 4u);
+    EXPECT_FALSE(frame->view().getHistory().canUndo());
+
+    // Cancel still takes the whole run back.
+    frame->viewToolbar().click(niControls::niViewToolbar::BUTTON_CANCEL);
+    EXPECT_EQ(first.surface()->triangles().size(), 4u);
+    EXPECT_FALSE(first.isTriangleHidden(0));
+}
+
+TEST_F(EditHistoryFlowTest, TheToolFromTheContextMenuOffersApplyAndCancelAndRunsAlone)
+{
+    niControls::niPolySurfRenderer& renderer = openScan();
+    niControls::niViewToolbar& toolbar = frame->viewToolbar();
+    const auto shown = [&toolbar](niControls::niViewToolbar::Button button) {
+        return toolbar.getToolbar().find(toolbar.getId(button))->isVisible();
+    };
+    auto* menuOwner = dynamic_cast<niControls::iMenu*>(
+        frame->view().getManipulators().find(niControls::iManipulator::ID_TRANSFORM));
+    ASSERT_NE(menuOwner, nullptr);
+    // "Manipulator > Enable" of the view's context menu (local item 0).
+    menuOwner->onMenuCommand(0, frame->view());
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), niControls::iManipulator::ID_TRANSFORM);
+    EXPECT_TRUE(shown(niControls::niViewToolbar::BUTTON_APPLY));
+    EXPECT_TRUE(shown(niControls::niViewToolbar::BUTTON_CANCEL));
+    EXPECT_TRUE(toolbar.isPressed(niControls::niViewToolbar::BUTTON_TRANSFORM));
+
+    const niTypes::niMatrix4d start = renderer.getTransform();
+    renderer.setTransform(niTypes::niMatrix4d::translation(niTypes::niPoint3<float>(2, 0, 0)));
+    toolbar.click(niControls::niViewToolbar::BUTTON_CANCEL);
+    EXPECT_EQ(std::memcmp(&start, &renderer.surface()->transform(), sizeof(start)), 0);
+
+    menuOwner->onMenuCommand(0, frame->view());
+    toolbar.click(niControls::niViewToolbar::BUTTON_ERASER);
+    int enabled = 0;
+    for (const niControls::iManipulator* tool : frame->view().getManipulators().getManipulators())
+        enabled += tool->isEnabled() ? 1 : 0;
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), niControls::iManipulator::ID_ERASE);
+
+    // The command that switches a tool on takes the same path.
+    frame->view().OnCommand(niControls::kTransformToolCommand, nullptr);
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), niControls::iManipulator::ID_TRANSFORM);
+    EXPECT_TRUE(shown(niControls::niViewToolbar::BUTTON_APPLY));
+}
+
+TEST_F(EditHistoryFlowTest, SaveAsDuringARunAppliesTheRunFirstAsOneStep)
+{
+    niControls::niPolySurfRenderer& renderer = openScan();
+    frame->surfaceList().selectRows({0});
+    renderer.setSelection(niControls::iRenderer::SELECT_POLYGON, {0});
+    frame->viewHost().activateTool(niControls::iManipulator::ID_ERASE);
+    FileDialogRecorder dialog;
+    choose(MainFrame::ID_SAVE_AS);
+    EXPECT_EQ(frame->view().getManipulators().getActiveId(), 0);
+    EXPECT_EQ(renderer.surface()->triangles().size(), 3u);
+    EXPECT_EQ(frame->view().getHistory().undoName(), L"Erase");
+}
+
+namespace {
+
+// What a list edit changes: the list's rows in order with their names, colours and selection, and
+// the surfaces the view draws.
+struct ListState
+{
+    std::vector<const void*> renderers;
+    std::vector<std::wstring> names;
+    std::vector<Zantor::Viewer3d::Utils::Colour> colours;
+    std::vector<long> selected;
+    std::size_t drawn = 0;
+
+    bool operator==(const ListState& other) const
+    {
+        return renderers == other.renderers && names == other.names && colours == other.colours &&
+               selected == other.selected && drawn == other.drawn;
+    }
+};
+
+ListState listStateOf(MainFrame& frame)
+{
+    ListState state;
+    const auto& list = frame.surfaceList();
+    for (std::size_t row = 0; row < list.entries().size(); ++row) {
+        state.renderers.push_back(list.entries()[row].renderer.get());
+        state.names.push_back(list.entries()[row].name);
+        state.colours.push_back(list.rowColour(long(row)));
+    }
+    state.selected = list.selectedRows();
+    niControls::niRendererCollection::RendererList drawn;
+    frame.view().getRendererCollection().getSurfaceRenderers(
+        drawn, niControls::niRendererCollection::FILTER_RENDERABLE);
+    state.drawn = drawn.size();
+    return state;
+}
+
+using SurfaceList = Zantor::Viewer3d::Gui::Widgets::RegisterWindow;
+
+struct ListCase
+{
+    const char* name;
+    const wchar_t* step;
+    std::vector<long> selected;
+    std::function<void(SurfaceList&)> edit;
+};
+
+const ListCase listCases[] = {
+    {"Remove", L"Remove", {0}, [](SurfaceList& list) { list.removeSelected(); }},
+    {"ClearAll", L"Clear all", {0, 1}, [](SurfaceList& list) { list.clearAll(); }},
+    {"Rename", L"Rename", {0, 1}, [](SurfaceList& list) { list.rename(1, "renamed"); }},
+    {"Colour",
+     L"Colour",
+     {0, 1},
+     [](SurfaceList& list) {
+         list.changeRowColour(0, {{1, 2, 3}});
+     }},
+    {"Order", L"Order", {0}, [](SurfaceList& list) { list.moveDown(); }},
+};
+
+} // namespace
+
+TEST_F(EditHistoryFlowTest, EachListEditIsUndoneAndRedoneFromTheEditMenu)
+{
+    for (const ListCase& c : listCases) {
+        SCOPED_TRACE(c.name);
+        niControls::niPolySurfRenderer& first = openScan(std::string(c.name) + "-a.ply");
+        eraseFirstTriangle(*frame, first);
+        openScan(std::string(c.name) + "-b.ply");
+        frame->surfaceList().setSavePrompt([](std::size_t) { return wxID_NO; });
+        frame->surfaceList().selectRows(c.selected);
+        const SurfaceState surfaceBefore = stateOf(first);
+        const ListState before = listStateOf(*frame);
+        c.edit(frame->surfaceList());
+        const ListState after = listStateOf(*frame);
+        ASSERT_FALSE(after == before);
+        EXPECT_EQ(menuLabel(MainFrame::ID_UNDO), wxString("&Undo ") + c.step + "\tCtrl+Z");
+
+        choose(MainFrame::ID_UNDO);
+        EXPECT_TRUE(listStateOf(*frame) == before);
+        EXPECT_TRUE(stateOf(first) == surfaceBefore) << "the surface comes back as it was";
+        choose(MainFrame::ID_REDO);
+        EXPECT_TRUE(listStateOf(*frame) == after);
+        choose(MainFrame::ID_UNDO);
+        EXPECT_TRUE(listStateOf(*frame) == before);
+
+        frame->view().getHistory().clear();
+        frame->surfaceList().clearAll();
+        frame->view().getHistory().clear();
+    }
+}

@@ -39,6 +39,7 @@ const Expected numberSettings[] = {
     {SettingKey::WindowWidth, "WindowWidth", 0},
     {SettingKey::WindowHeight, "WindowHeight", 0},
     {SettingKey::WindowMaximized, "WindowMaximized", 0},
+    {SettingKey::EditHistoryMiB, "EditHistoryMiB", 1024},
 };
 
 class SettingsRecordTest : public testing::Test
@@ -75,7 +76,7 @@ TEST_F(SettingsRecordTest, FirstSaveWritesAllValuesInOrder)
               "AopEdgeQuality=80\nLocale=0\nNumSimpleRenderVerts=50000\nPanesPerspective=\nLanguageChange=0\n"
               "OpenFileInExistInstance=1\nUseRotationCenter=1\nMoveToOrigin=1\nAopInterpolateHoles=0\n"
               "AopCutEdges=0\nRenderSurfacesInUniqueColors=1\nWindowLeft=0\nWindowTop=0\nWindowWidth=0\n"
-              "WindowHeight=0\nWindowMaximized=0\nRecentFiles=\n");
+              "WindowHeight=0\nWindowMaximized=0\nRecentFiles=\nEditHistoryMiB=1024\n");
 }
 
 TEST_F(SettingsRecordTest, ValuesRoundTripThroughTheFile)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -262,6 +263,108 @@ TEST_F(WindowManagerTest, TheWindowComesBackWhereTheUserLeftItAndMaximisedIfItWa
         const FrameRect restored = awaitFrame(windows[0], left);
         EXPECT_PRED2(near, restored, left);
     }
+}
+
+// A scan of odd coordinates far from the origin, as a binary PLY: a grid of 40 x 40 vertices.
+std::string scanFile(const fs::path& folder)
+{
+    niTypes::niPolySurface scan;
+    const int side = 40;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column)
+            scan.vertices().push_back(
+                {512.0f + 0.0022874101f * float(column * 37 % 11) + 0.1f * float(column),
+                 -3.0f + 0.1f * float(row) + 0.000173f * float(row * column % 7),
+                 0.00228741f * float((row + column) % 5)});
+    }
+    for (int row = 0; row + 1 < side; ++row) {
+        for (int column = 0; column + 1 < side; ++column) {
+            const int v = row * side + column;
+            scan.triangles().push_back({v, v + 1, v + side});
+            scan.triangles().push_back({v + 1, v + side + 1, v + side});
+        }
+    }
+    const fs::path path = folder / "scan.ply";
+    niTypes::saveSurface(scan, path.string());
+    return path.string();
+}
+
+// The number of vertices whose values differ in their bits; all of them when the counts differ.
+std::size_t differingVertices(const niTypes::niPolySurface& a, const niTypes::niPolySurface& b)
+{
+    if (a.vertices().size() != b.vertices().size())
+        return std::max(a.vertices().size(), b.vertices().size());
+    std::size_t differing = 0;
+    for (std::size_t v = 0; v < a.vertices().size(); ++v)
+        differing += std::memcmp(&a.vertices()[v], &b.vertices()[v], sizeof(a.vertices()[v])) != 0 ? 1 : 0;
+    return differing;
+}
+
+// Opened from the command line (moved to the origin, the default), part of it erased with a stroke
+// of the eraser, the erase undone from the Edit menu and the surface saved with Save as: the file
+// holds the opened file's vertices and triangles bit for bit.
+TEST_F(WindowManagerTest, AnEraseUndoneAndSavedGivesTheOpenedFileBack)
+{
+    const std::string opened = scanFile(sandbox.root());
+    niTypes::niPolySurface original;
+    ASSERT_TRUE(niTypes::loadSurface(original, opened));
+    Program viewer({opened});
+    const auto windows = awaitWindows(viewer.pid(), kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string window = windows[0];
+    ASSERT_GT(awaitSurfaceShare(window, 0.05), 0.05);
+
+    // The window's place on the screen, its menu bar included.
+    const std::string info = commandOutput("xwininfo -id " + window);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(
+        std::sscanf(info.c_str() + info.find("Absolute upper-left X:"), "Absolute upper-left X: %d", &x), 1);
+    ASSERT_EQ(
+        std::sscanf(info.c_str() + info.find("Absolute upper-left Y:"), "Absolute upper-left Y: %d", &y), 1);
+    ASSERT_EQ(std::sscanf(info.c_str() + info.find("Width:"), "Width: %d", &width), 1);
+    ASSERT_EQ(std::sscanf(info.c_str() + info.find("Height:"), "Height: %d", &height), 1);
+    const auto at = [&](int dx, int dy) { return std::to_string(x + dx) + " " + std::to_string(y + dy); };
+    // The 3D view keeps the keys while it has the focus: after the stroke the menus are opened
+    // with the mouse (File and Edit lie at the start of the menu bar) and walked with the keys.
+    const auto menu = [&](int labelX, const std::string& walk) {
+        commandOutput("xdotool mousemove " + at(labelX, 11) + " click 1 sleep 0.5 key --delay 150 " + walk);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    };
+
+    // The View menu by the keyboard, before the view has the focus: its last item is the eraser.
+    commandOutput("timeout 10 xdotool windowactivate --sync " + window + " key --delay 150 alt+v Up Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const double whole = surfaceShare(window);
+    commandOutput("xdotool mousemove " + at(width / 2, height / 2) +
+                  " keydown ctrl sleep 0.3 mousedown 1 sleep 0.3 " + "mousemove " +
+                  at(width / 2 + 60, height / 2) + " sleep 0.3 mousemove " + at(width / 2, height / 2 + 30) +
+                  " sleep 0.3 mouseup 1 sleep 0.3 keyup ctrl");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_LT(surfaceShare(window), whole - 0.005) << "the stroke erased a part of the surface";
+
+    // Edit > Undo applies the run as one step and takes it back; File > Save as (after Open and
+    // Open Recent) then writes it.
+    menu(59, "Down Return");
+    EXPECT_EQ(awaitWindows(viewer.pid(), kTitle).size(), 1u) << "nothing is unsaved after the undo";
+    EXPECT_GE(awaitSurfaceShare(window, whole - 0.001), whole - 0.001) << "the erased part is back";
+    menu(19, "Down Down Down Return");
+    const auto dialogs = awaitWindows(viewer.pid(), "Save model");
+    ASSERT_EQ(dialogs.size(), 1u);
+    const fs::path saved = sandbox.root() / "saved.ply";
+    commandOutput("timeout 10 xdotool windowactivate --sync " + dialogs[0] + " key ctrl+a");
+    commandOutput("xdotool type --delay 20 '" + saved.string() + "'");
+    commandOutput("xdotool key Return");
+    ASSERT_TRUE(pollUntil([&saved] { return fs::exists(saved); }, std::chrono::seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    niTypes::niPolySurface written;
+    ASSERT_TRUE(niTypes::loadSurface(written, saved.string()));
+    EXPECT_EQ(written.triangles().size(), original.triangles().size());
+    EXPECT_TRUE(written.triangles() == original.triangles());
+    EXPECT_EQ(differingVertices(written, original), 0u) << "of " << original.vertices().size() << " vertices";
 }
 
 // The size of a window as xdotool reports it.

@@ -282,18 +282,20 @@ TEST_F(ViewToolButtonsTest, ApplyKeepsAndCancelUndoesThenEveryToolIsOff)
     }
 }
 
-TEST_F(ViewToolButtonsTest, AToolThatRefusesOrFailsLeavesEveryToolOff)
+// A switch to a tool that cannot start leaves the running run as it was; a tool that fails once
+// started leaves every tool off, the run it replaced applied.
+TEST_F(ViewToolButtonsTest, AToolThatCannotStartLeavesTheRunningRunAndOneThatFailsLeavesEveryToolOff)
 {
     clickOn(niViewToolbar::BUTTON_TRANSFORM);
     tools[1]->takes = false;
     clickOn(niViewToolbar::BUTTON_SMOOTH_BRUSH);
-    EXPECT_EQ(takeLog(),
-              (Log{"begin 1 with 1", "tool 1 on", "finish 1 keep", "begin 2 with 1", "tool 1 off"}));
-    EXPECT_EQ(buttonState(), "000");
+    EXPECT_EQ(takeLog(), (Log{"begin 1 with 1", "tool 1 on"}));
+    EXPECT_EQ(buttonState(), "100 confirm");
+    EXPECT_EQ(view().getManipulators().getActiveId(), 1);
 
     tools[2]->throws = true;
     clickOn(niViewToolbar::BUTTON_ERASER);
-    EXPECT_EQ(takeLog(), (Log{"begin 3 with 1"}));
+    EXPECT_EQ(takeLog(), (Log{"finish 1 keep", "begin 3 with 1", "tool 1 off"}));
     EXPECT_EQ(buttonState(), "000");
     EXPECT_EQ(view().getManipulators().getActiveId(), 0);
 }

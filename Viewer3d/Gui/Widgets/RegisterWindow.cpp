@@ -16,6 +16,7 @@
 #include "view/niRenderWindowFrame.h"
 #include "view/niRendererCollection.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/colordlg.h>
 #include <wx/dcmemory.h>
@@ -190,8 +191,10 @@ void RegisterWindow::rendererChanged(const std::shared_ptr<niControls::iRenderer
     const auto found =
         std::find_if(m_entries.begin(), m_entries.end(),
                      [&renderer](const SurfaceEntry& entry) { return entry.renderer == renderer; });
-    if (found != m_entries.end())
-        dropEntry(static_cast<std::size_t>(found - m_entries.begin()));
+    if (found == m_entries.end())
+        return;
+    forgetSurfaces({*found});
+    dropEntry(static_cast<std::size_t>(found - m_entries.begin()));
 }
 
 // Takes one entry out, keeping the other rows selected as they were.
@@ -332,6 +335,7 @@ void RegisterWindow::addEntry(const LoadedSurface& loaded, const niTypes::niPoin
     entry.surface = surface;
     entry.uniqueColour = m_palette->nextColour();
     entry.name = wxFileName(loaded.path).GetName().ToStdWstring();
+    entry.path = loaded.path.ToStdWstring();
     entry.format = niTypes::surfaceFormatOf(narrowPath(loaded.path));
     if (loaded.centre) {
         entry.centre = *loaded.centre;
@@ -466,6 +470,7 @@ void RegisterWindow::moveRow(long from, long to)
 // of selected rows at the top stays where it is.
 void RegisterWindow::moveUp()
 {
+    SurfaceListState before = state();
     const std::vector<long> rows = selectedRows();
     {
         FlagGuard suppressed(m_applySuppressed);
@@ -477,10 +482,12 @@ void RegisterWindow::moveUp()
     refreshList();
     if (!rows.empty())
         applySelectionAndColours();
+    recordListEdit(_("Order"), std::move(before));
 }
 
 void RegisterWindow::moveDown()
 {
+    SurfaceListState before = state();
     const std::vector<long> rows = selectedRows();
     const long last = static_cast<long>(m_entries.size()) - 1;
     {
@@ -493,13 +500,15 @@ void RegisterWindow::moveDown()
     refreshList();
     if (!rows.empty())
         applySelectionAndColours();
+    recordListEdit(_("Order"), std::move(before));
 }
 
 void RegisterWindow::removeSelected()
 {
     const std::vector<long> rows = selectedRows();
-    if (rows.empty())
+    if (rows.empty() || !resolveUnsaved(rows))
         return;
+    SurfaceListState before = state();
     {
         // The list keeps selection by row number: clear it before the rows below move up.
         FlagGuard suppressed(m_applySuppressed);
@@ -508,16 +517,24 @@ void RegisterWindow::removeSelected()
     }
     niControls::niRendererCollection& renderers = view().getRendererCollection();
     FlagGuard removing(m_removing);
+    std::vector<SurfaceEntry> removed;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         const auto index = static_cast<std::size_t>(*row);
         renderers.removeRendererById(m_entries[index].viewId);
+        removed.push_back(m_entries[index]);
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    forgetSurfaces(removed);
     refreshAndApply();
+    recordListEdit(_("Remove"), std::move(before));
 }
 
 void RegisterWindow::clearAll()
 {
+    if (!resolveUnsaved({}))
+        return;
+    forgetSurfaces(m_entries);
+    SurfaceListState before = state();
     {
         FlagGuard suppressed(m_applySuppressed);
         for (long row : selectedRows())
@@ -530,16 +547,20 @@ void RegisterWindow::clearAll()
     }
     refreshList();
     view().refresh();
+    recordListEdit(_("Clear all"), std::move(before));
 }
 
 void RegisterWindow::rename(long row, const wxString& name)
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size() ||
+        m_entries[static_cast<std::size_t>(row)].name == name.ToStdWstring())
         return;
+    SurfaceListState before = state();
     SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
     entry.name = name.ToStdWstring();
     entry.renderer->setName(entry.name);
     m_list->RefreshItem(row);
+    recordListEdit(_("Rename"), std::move(before));
 }
 
 long RegisterWindow::singleSelectedRow() const
@@ -587,11 +608,17 @@ bool RegisterWindow::saveAs(long row, const wxString& path)
     } catch (const std::exception& error) {
         reason = error.what();
     }
-    if (!saved)
+    if (!saved) {
         wxLogError("%s", _("Can't save surface ") + path + withReason(reason));
-    else if (m_fileHandler)
+        return false;
+    }
+    SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+    entry.path = path.ToStdWstring();
+    entry.format = niTypes::surfaceFormatOf(narrow);
+    view().getHistory().markSaved(entry.surface.get());
+    if (m_fileHandler)
         m_fileHandler(path);
-    return saved;
+    return true;
 }
 
 void RegisterWindow::askAopSettings()
@@ -603,12 +630,140 @@ void RegisterWindow::askAopSettings()
 
 void RegisterWindow::saveSelectedAs()
 {
-    const long row = singleSelectedRow();
-    if (row < 0)
-        return;
+    // The file holds what the view shows: a tool's run is applied first, as one edit.
+    m_view.applyRunningTool();
+    saveRowAs(singleSelectedRow());
+}
+
+bool RegisterWindow::saveRowAs(long row)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
+        return false;
     const wxString path = askSavePath(m_entries[static_cast<std::size_t>(row)]);
-    if (!path.empty())
-        saveAs(row, path);
+    return !path.empty() && saveAs(row, path);
+}
+
+bool RegisterWindow::isUnsaved(long row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_entries.size() &&
+           view().getHistory().isUnsaved(m_entries[static_cast<std::size_t>(row)].surface.get());
+}
+
+std::size_t RegisterWindow::unsavedCount() const
+{
+    std::size_t count = 0;
+    for (long row = 0; static_cast<std::size_t>(row) < m_entries.size(); ++row)
+        count += isUnsaved(row) ? 1 : 0;
+    return count;
+}
+
+void RegisterWindow::showUnsavedMarks()
+{
+    m_list->Refresh();
+}
+
+bool RegisterWindow::resolveUnsaved(const std::vector<long>& rows)
+{
+    std::vector<long> unsaved;
+    for (long row = 0; static_cast<std::size_t>(row) < m_entries.size(); ++row) {
+        const bool asked = rows.empty() || std::find(rows.begin(), rows.end(), row) != rows.end();
+        if (asked && isUnsaved(row))
+            unsaved.push_back(row);
+    }
+    if (unsaved.empty())
+        return true;
+    const int answer = askSave(unsaved.size());
+    if (answer == wxID_NO)
+        return true;
+    if (answer != wxID_YES)
+        return false;
+    for (const long row : unsaved) {
+        if (!saveOver(row))
+            return false;
+    }
+    return true;
+}
+
+int RegisterWindow::askSave(std::size_t count)
+{
+    if (m_savePrompt)
+        return m_savePrompt(count);
+    wxMessageDialog dialog(this, wxString::Format(_("Save changes to %d surfaces?"), static_cast<int>(count)),
+                           wxTheApp->GetAppDisplayName(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    dialog.SetYesNoCancelLabels(_("Save"), _("Discard"), _("Cancel"));
+    return dialog.ShowModal();
+}
+
+// Over the surface's own file in its own format; where that cannot be written, the user picks
+// another through Save as.
+bool RegisterWindow::saveOver(long row)
+{
+    const SurfaceEntry& entry = m_entries[static_cast<std::size_t>(row)];
+    if (!entry.path.empty() && saveAs(row, wxString(entry.path)))
+        return true;
+    return saveRowAs(row);
+}
+
+SurfaceListState RegisterWindow::state() const
+{
+    return {m_entries, selectedRows(), defaultColour()};
+}
+
+void RegisterWindow::restoreState(SurfaceListState& wanted)
+{
+    const auto holds = [](const std::vector<SurfaceEntry>& entries, const SurfaceEntry& entry) {
+        return std::find_if(entries.begin(), entries.end(), [&entry](const SurfaceEntry& other) {
+                   return other.renderer == entry.renderer;
+               }) != entries.end();
+    };
+    {
+        FlagGuard suppressed(m_applySuppressed);
+        for (long row : selectedRows())
+            setRowSelected(row, false);
+    }
+    niControls::niRendererCollection& renderers = view().getRendererCollection();
+    {
+        FlagGuard removing(m_removing);
+        for (const SurfaceEntry& entry : m_entries) {
+            if (!holds(wanted.entries, entry))
+                renderers.removeRendererById(entry.viewId);
+        }
+    }
+    for (SurfaceEntry& entry : wanted.entries) {
+        const auto current =
+            std::find_if(m_entries.begin(), m_entries.end(),
+                         [&entry](const SurfaceEntry& other) { return other.renderer == entry.renderer; });
+        entry.viewId = current != m_entries.end() ? current->viewId : view().addRenderer(entry.renderer);
+        entry.renderer->setName(entry.name);
+    }
+    m_entries = wanted.entries;
+    m_settings.setNumber(SettingKey::SurfClrR, wanted.defaultColour[0]);
+    m_settings.setNumber(SettingKey::SurfClrG, wanted.defaultColour[1]);
+    m_settings.setNumber(SettingKey::SurfClrB, wanted.defaultColour[2]);
+    refreshList();
+    selectRows(wanted.selected);
+    view().refresh();
+}
+
+void RegisterWindow::recordListEdit(const wxString& name, SurfaceListState before)
+{
+    SurfaceListState after = state();
+    const auto same = [](const SurfaceEntry& a, const SurfaceEntry& b) {
+        return a.renderer == b.renderer && a.name == b.name && a.uniqueColour == b.uniqueColour;
+    };
+    // A move that moved nothing, a clear of an empty list: no edit.
+    if (before.defaultColour == after.defaultColour &&
+        std::equal(before.entries.begin(), before.entries.end(), after.entries.begin(), after.entries.end(),
+                   same))
+        return;
+    view().getHistory().push(
+        std::make_unique<SurfaceListStep>(name.ToStdWstring(), *this, std::move(before), std::move(after)));
+}
+
+void RegisterWindow::forgetSurfaces(const std::vector<SurfaceEntry>& removed)
+{
+    for (const SurfaceEntry& entry : removed)
+        view().getHistory().forget(entry.surface.get());
 }
 
 // The toolkit's dialog would ask about the name as typed, while the file written may get the
@@ -659,6 +814,7 @@ void RegisterWindow::changeRowColour(long row, const Colour& colour)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size() || colour == rowColour(row))
         return;
+    SurfaceListState before = state();
     if (uniqueColoursOn()) {
         m_entries[static_cast<std::size_t>(row)].uniqueColour = colour;
         m_swatches.Replace(static_cast<int>(row), swatchBitmap(colour));
@@ -670,6 +826,7 @@ void RegisterWindow::changeRowColour(long row, const Colour& colour)
         refreshList();
     }
     applySelectionAndColours();
+    recordListEdit(_("Colour"), std::move(before));
 }
 
 void RegisterWindow::chooseRowColour(long row)

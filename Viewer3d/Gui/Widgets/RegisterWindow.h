@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Viewer3d/Gui/Widgets/SurfaceEntry.h"
+#include "Viewer3d/Gui/Widgets/SurfaceListStep.h"
 #include "Viewer3d/Utils/iColourBank.h"
 #include "formats/niLoadWarnings.h"
 #include "view/niRendererObserver.h"
@@ -73,6 +74,22 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     // Asks where to save the one selected surface, proposing its name and the format it was
     // opened from, and saves it there.
     void saveSelectedAs();
+    // Asks for a file and writes the row's surface there; false when nothing was written.
+    bool saveRowAs(long row);
+
+    // The surface of the row has edits that are not saved.
+    bool isUnsaved(long row) const;
+    std::size_t unsavedCount() const;
+    // Shows again which rows are unsaved.
+    void showUnsavedMarks();
+    // Before the surfaces of rows (all rows when empty) go, asks once whether to save those with
+    // unsaved edits: Save writes each over its own file (through Save as when that fails),
+    // Discard goes on, Cancel keeps everything. True when the caller may go on.
+    bool resolveUnsaved(const std::vector<long>& rows);
+    // Asks "Save changes to N surfaces?" and answers wxID_YES (Save), wxID_NO (Discard) or
+    // wxID_CANCEL; a message box unless replaced.
+    using SavePrompt = std::function<int(std::size_t count)>;
+    void setSavePrompt(SavePrompt prompt) { m_savePrompt = std::move(prompt); }
     // The path chosen in the save dialog, with the chosen filter's extension added when the name
     // has no surface file extension of its own and does not ask for the AOP export.
     static wxString savePathFor(const wxString& path, int filterIndex);
@@ -97,6 +114,11 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     void setShowHandler(std::function<void(bool)> handler) { m_showHandler = std::move(handler); }
     // Told of every file a surface was read from or written to.
     void setFileHandler(std::function<void(const wxString&)> handler) { m_fileHandler = std::move(handler); }
+
+    // The list as it is, and the list put back as a state was: the surfaces that come back return
+    // to the view, those that go leave it (the state learns their ids in the view).
+    SurfaceListState state() const;
+    void restoreState(SurfaceListState& state);
 
     // A surface whose renderer left the view some other way leaves the list too.
     void rendererChanged(const std::shared_ptr<niControls::iRenderer>& renderer, bool added) override;
@@ -133,6 +155,12 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     Utils::Colour defaultColour() const;
     niControls::niRenderWindow& view() const;
     long singleSelectedRow() const;
+    bool saveOver(long row);
+    int askSave(std::size_t count);
+    // The edit history forgets surfaces that left the list for good.
+    void forgetSurfaces(const std::vector<SurfaceEntry>& removed);
+    // Puts the edit of the list since before into the edit history as one step.
+    void recordListEdit(const wxString& name, SurfaceListState before);
 
     void onSelectionChanged(wxListEvent& event);
     void onSelectTool(wxCommandEvent& event);
@@ -160,6 +188,7 @@ class RegisterWindow : public wxPanel, public niControls::niRendererObserver
     std::function<void(bool)> m_showHandler;
     std::function<void(const wxString&)> m_fileHandler;
     MenuPopup m_popup;
+    SavePrompt m_savePrompt;
 };
 
 } // namespace Zantor::Viewer3d::Gui::Widgets

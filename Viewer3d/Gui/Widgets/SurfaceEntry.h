@@ -25,6 +25,8 @@ struct SurfaceEntry
     Utils::Colour uniqueColour{{0, 0, 0}};
     // The file name without folder and extension, as the list shows it.
     std::wstring name;
+    // The file the surface was opened from or last saved to; empty when there is none.
+    std::wstring path;
     // The format of the file the surface was opened from, which Save as proposes.
     niTypes::niSurfaceFormat format = niTypes::niSurfaceFormat::Unknown;
     // The mean of the vertex positions in the surface's own coordinates, once computed.

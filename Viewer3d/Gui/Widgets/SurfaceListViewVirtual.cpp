@@ -40,7 +40,7 @@ wxString SurfaceListViewVirtual::OnGetItemText(long item, long column) const
     const auto& entries = m_owner.entries();
     if (column != 1 || item < 0 || static_cast<std::size_t>(item) >= entries.size())
         return wxEmptyString;
-    return wxString(entries[static_cast<std::size_t>(item)].name);
+    return wxString(entries[static_cast<std::size_t>(item)].name) + (m_owner.isUnsaved(item) ? "*" : "");
 }
 
 int SurfaceListViewVirtual::OnGetItemColumnImage(long item, long column) const

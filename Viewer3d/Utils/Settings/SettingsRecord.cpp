@@ -33,10 +33,11 @@ const char* const keyNames[SettingsRecord::keyCount] = {
     "WindowHeight",
     "WindowMaximized",
     "RecentFiles",
+    "EditHistoryMiB",
 };
 
-const int numberDefaults[SettingsRecord::keyCount] = {24, 111, 173, 100, 100, 80, 0, 50000, 0, 0, 1,
-                                                      1,  1,   0,   0,   1,   0,  0, 0,     0, 0, 0};
+const int numberDefaults[SettingsRecord::keyCount] = {24, 111, 173, 100, 100, 80, 0, 50000, 0, 0, 1,   1,
+                                                      1,  0,   0,   1,   0,   0,  0, 0,     0, 0, 1024};
 
 size_t indexOf(SettingKey key)
 {

@@ -33,6 +33,8 @@ enum class SettingKey
     WindowHeight,
     WindowMaximized,
     RecentFiles,
+    // The memory budget of the edit history in MiB (at most a quarter of the machine's memory).
+    EditHistoryMiB,
     Count
 };
 
