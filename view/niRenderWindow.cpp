@@ -420,6 +420,11 @@ void niRenderWindow::startFrame(int eye)
 {
     camera.applyEye(eye);
     drawIntoAttachment();
+    // Surfaces leave their own depth test behind (less-or-equal, or the mask off while a scene is
+    // incomplete). Every frame starts from the context's first state, so that the grid and axis
+    // meet the same way in each frame and in a picture, and the clear reaches the depth buffer.
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     if (frameStart) {
         frameStart->setRenderSettings(renderers.getDefaultSettings());
         frameStart->render(context);

@@ -141,6 +141,20 @@ TEST_F(PictureOfTheViewTest, ThePictureIsWhatTheViewShowsAtThatSize)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// The first frame after opening is drawn before any surface has set its own depth test: the
+// grid and the axis must cross the same way then as in every frame after it.
+TEST_F(PictureOfTheViewTest, AnUnchangedSceneIsDrawnTheSameEachTime)
+{
+    const Shown first = shown();
+    const Shown again = shown();
+    ASSERT_EQ(first.rgb.size(), again.rgb.size());
+    int different = 0;
+    for (std::size_t i = 0; i < first.rgb.size(); i += 3)
+        different += first.rgb[i] != again.rgb[i] || first.rgb[i + 1] != again.rgb[i + 1] ||
+                     first.rgb[i + 2] != again.rgb[i + 2];
+    EXPECT_EQ(different, 0);
+}
+
 TEST_F(PictureOfTheViewTest, WithoutTheBackgroundThePictureIsTransparentAroundTheSurface)
 {
     const Shown window = shown();
