@@ -142,10 +142,11 @@ class ObjLineReader
   public:
     // Reads the whole file, appending to data's arrays and groups.
     ObjLineReader(niObjData& data, std::uint64_t fileSize) : m_data(data), m_fileSize(fileSize) {}
-    // Reads the piece whose first items go to the places at. Its first group continues the
-    // group of the pieces before it.
-    ObjLineReader(niObjData& data, const ObjCounts& at)
-        : m_data(data), m_fileSize(0), m_piece(true), m_at(at), m_groups{{"", at.triangles, 0}}
+    // Reads the piece whose first items go to the places at, and whose items end before the
+    // places end, where the next piece's begin. Its first group continues the group of the
+    // pieces before it.
+    ObjLineReader(niObjData& data, const ObjCounts& at, const ObjCounts& end)
+        : m_data(data), m_fileSize(0), m_piece(true), m_at(at), m_end(end), m_groups{{"", at.triangles, 0}}
     {
     }
 
@@ -165,7 +166,7 @@ class ObjLineReader
     bool corner(const char*& p, const char* end, int& vertex, int& texture);
     void comment(const char* p, const char* end);
     niObjGroup& currentGroup();
-    template <typename T> bool place(std::vector<T>& array, std::size_t at, const T& value);
+    template <typename T> bool place(std::vector<T>& array, std::size_t at, std::size_t end, const T& value);
 
     niObjData& m_data;
     std::uint64_t m_fileSize;
@@ -173,6 +174,7 @@ class ObjLineReader
     bool m_overflowed = false;
     bool m_sawTexture = false;
     ObjCounts m_at;
+    ObjCounts m_end;
     std::vector<niObjGroup> m_groups;
     std::string m_mtlFile;
     bool m_namesMtl = false;
@@ -180,13 +182,16 @@ class ObjLineReader
     std::vector<int> m_textures;
 };
 
-template <typename T> bool ObjLineReader::place(std::vector<T>& array, std::size_t at, const T& value)
+// A piece writes only its own places: with rough counts a piece may hold more items than it was
+// given, and the places after its own belong to the piece after it, read at the same time.
+template <typename T>
+bool ObjLineReader::place(std::vector<T>& array, std::size_t at, std::size_t end, const T& value)
 {
     if (!m_piece) {
         array.push_back(value);
         return true;
     }
-    if (at >= array.size()) {
+    if (at >= end) {
         m_overflowed = true;
         return false;
     }
@@ -300,12 +305,14 @@ bool ObjLineReader::face(const char* p, const char* end)
     }
     for (std::size_t i = 2; i < m_vertices.size(); ++i, ++m_at.triangles) {
         const std::size_t t = m_at.triangles;
-        if (!place(triangles, t, niPoint3<int>(m_vertices[0], m_vertices[i - 1], m_vertices[i])))
+        if (!place(triangles, t, m_end.triangles,
+                   niPoint3<int>(m_vertices[0], m_vertices[i - 1], m_vertices[i])))
             return false;
-        if (textured && !place(triples, t, niPoint3<int>(m_textures[0], m_textures[i - 1], m_textures[i])))
+        if (textured && !place(triples, t, m_end.triangles,
+                               niPoint3<int>(m_textures[0], m_textures[i - 1], m_textures[i])))
             return false;
         if (!textured && !triples.empty() &&
-            !place(triples, t, niPoint3<int>(kObjNoTexture, kObjNoTexture, kObjNoTexture)))
+            !place(triples, t, m_end.triangles, niPoint3<int>(kObjNoTexture, kObjNoTexture, kObjNoTexture)))
             return false;
     }
     group.triangleCount += m_vertices.size() - 2;
@@ -336,7 +343,7 @@ bool ObjLineReader::line(const char* p, const char* end)
         return true;
     case ObjLine::Vertex: {
         niPoint3<float> v;
-        if (!numbers(p, end, &v.x, 3) || !place(m_data.mesh.vertices, m_at.vertices, v))
+        if (!numbers(p, end, &v.x, 3) || !place(m_data.mesh.vertices, m_at.vertices, m_end.vertices, v))
             return false;
         ++m_at.vertices;
         return true;
@@ -345,7 +352,7 @@ bool ObjLineReader::line(const char* p, const char* end)
         // v in double precision: 1 - v is then exact for a value the writer wrote as 1 - v.
         double uv[2];
         if (!numbers(p, end, uv, 2) ||
-            !place(m_data.texCoords, m_at.texCoords,
+            !place(m_data.texCoords, m_at.texCoords, m_end.texCoords,
                    niPoint2<float>(static_cast<float>(uv[0]), static_cast<float>(1.0 - uv[1]))))
             return false;
         ++m_at.texCoords;
@@ -455,7 +462,7 @@ ObjPiecesOutcome parseCountedPieces(const std::string& path, const std::vector<n
             result.overflowed = true;
             return;
         }
-        ObjLineReader reader(data, starts[i]);
+        ObjLineReader reader(data, starts[i], starts[i + 1]);
         result.failedLine =
             forEachLine(file, pieces[i], [&](const char* p, const char* end) { return reader.line(p, end); });
         result.end = reader.at();
