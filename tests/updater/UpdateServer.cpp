@@ -45,7 +45,7 @@ QString UpdateServer::baseUrl() const
 
 void UpdateServer::setRoute(const QString& path, const Route& route)
 {
-    routes_[path] = route;
+    routes_.insert(path, route);
 }
 
 void UpdateServer::answer(QTcpSocket& socket, const QByteArray& head)
