@@ -92,8 +92,12 @@ TEST_F(DesktopInstallTest, ThumbnailerEntryNamesTheInstalledProgramAndTheSurface
     const fs::path installed = prefix / "bin" / program.filename();
     ASSERT_TRUE(fs::exists(installed));
     const fs::path sample = fs::path(std::getenv("ORVANE_SOURCE_DIR")) / "resources/samples/scan_sample.ply";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY \"" + installed.string() + "\" -s 48 \"" +
-                                sample.string() + "\" \"" + (prefix / "thumbnail.png").string() + "\"";
+    // The thumbnailer draws through the GL driver, which the leak check cannot name (see
+    // tests/cli/ProgramRun.h).
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" \"" +
+        installed.string() + "\" -s 48 \"" + sample.string() + "\" \"" + (prefix / "thumbnail.png").string() +
+        "\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_GT(fs::file_size(prefix / "thumbnail.png"), 0u);
     EXPECT_TRUE(fs::exists(prefix / "bin/orvane-render"));
